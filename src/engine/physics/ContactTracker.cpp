@@ -1,0 +1,41 @@
+#include "engine/physics/ContactTracker.h"
+
+#include <algorithm>
+
+namespace Korvan::Engine {
+
+ContactTracker::Key ContactTracker::MakeKey(std::uint32_t a, std::uint32_t b) {
+    if (a > b) std::swap(a, b);
+    return (static_cast<Key>(a) << 32) | b;
+}
+
+void ContactTracker::Reserve(std::size_t pairs) {
+    current_.reserve(pairs);
+    previous_.reserve(pairs);
+    next_.reserve(pairs);
+}
+
+void ContactTracker::Finish(std::vector<ContactEvent>& begins) {
+    // Stable, so the first manifold of a pair is the one reported.
+    std::stable_sort(current_.begin(), current_.end(),
+                     [](const Touching& x, const Touching& y) { return x.key < y.key; });
+    next_.clear();
+    auto previous = previous_.begin();
+    for (std::size_t i = 0; i < current_.size(); ++i) {
+        const Key key = current_[i].key;
+        if (!next_.empty() && next_.back() == key) continue;
+        next_.push_back(key);
+        while (previous != previous_.end() && *previous < key) ++previous;
+        if (previous == previous_.end() || *previous != key) begins.push_back(current_[i].event);
+    }
+    std::swap(previous_, next_);
+    current_.clear();
+}
+
+void ContactTracker::Clear() {
+    current_.clear();
+    previous_.clear();
+    next_.clear();
+}
+
+}

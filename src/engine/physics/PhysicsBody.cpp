@@ -1,0 +1,289 @@
+#include "engine/physics/PhysicsBody.h"
+
+#include "engine/core/Log.h"
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/PhysicsWorld.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Korvan::Engine {
+
+using namespace BulletMath;
+
+namespace {
+
+float Positive(float value, float fallback, const char* what) {
+    if (std::isfinite(value) && value > 0.0f) return value;
+    Log::Error("collider {} {} is not a positive number; using {}", what, value, fallback);
+    return fallback;
+}
+
+glm::vec3 Positive(glm::vec3 v, const char* what) {
+    return {Positive(v.x, 0.01f, what), Positive(v.y, 0.01f, what), Positive(v.z, 0.01f, what)};
+}
+
+// `placed`: the shape sits in a compound that carries its placement; otherwise a plane carries it.
+btCollisionShape* MakeShape(const ColliderShape& s, bool placed) {
+    switch (s.kind) {
+        case ColliderShape::Kind::Box: return new btBoxShape(ToBt(Positive(s.halfExtents, "half extent")));
+        case ColliderShape::Kind::Sphere: return new btSphereShape(Positive(s.radius, 0.01f, "radius"));
+        case ColliderShape::Kind::Capsule: {
+            const float r = Positive(s.radius, 0.01f, "radius");
+            const float between = std::max(0.0f, Positive(s.height, 0.01f, "height") - 2.0f * r);
+            if (s.axis == 0) return new btCapsuleShapeX(r, between);
+            if (s.axis == 2) return new btCapsuleShapeZ(r, between);
+            return new btCapsuleShape(r, between);
+        }
+        case ColliderShape::Kind::Plane: {
+            if (placed) return new btStaticPlaneShape(btVector3(0, 1, 0), 0);
+            const btVector3 n = quatRotate(ToBt(s.rotation), btVector3(0, 1, 0));
+            return new btStaticPlaneShape(n, n.dot(ToBt(s.center)));
+        }
+    }
+    return new btSphereShape(0.5);
+}
+
+// The smallest half size of a shape: the swept sphere of continuous collision must fit inside.
+float SmallestHalfSize(const ColliderShape& s) {
+    switch (s.kind) {
+        case ColliderShape::Kind::Box: return std::min({s.halfExtents.x, s.halfExtents.y, s.halfExtents.z});
+        case ColliderShape::Kind::Sphere:
+        case ColliderShape::Kind::Capsule: return s.radius;
+        case ColliderShape::Kind::Plane: return 0.0f;
+    }
+    return 0.0f;
+}
+
+bool HasPlane(const BodySettings& settings) {
+    return std::any_of(settings.shapes.begin(), settings.shapes.end(),
+                       [](const ColliderShape& s) { return s.kind == ColliderShape::Kind::Plane; });
+}
+
+// A body with no shape still needs one for Bullet; a tiny sphere keeps it inert but valid.
+constexpr float kNoShapeRadius = 0.01f;  // m
+// Moves per step above this (m) use the swept test; slower bodies cannot pass through anything.
+constexpr float kCcdMotionThreshold = 0.5f;
+
+}
+
+PhysicsBody::PhysicsBody(PhysicsWorld& world, std::uint32_t id, const BodySettings& settings, glm::vec3 position,
+                         glm::quat rotation, void* owner)
+    : world_(world),
+      id_(id),
+      owner_(owner),
+      layer_(std::clamp(settings.layer, 0, 31)),
+      mass_(std::isfinite(settings.mass) && settings.mass > 0.0f ? settings.mass : 0.0f),
+      kinematic_(settings.kinematic),
+      useGravity_(settings.useGravity),
+      ccd_(settings.continuousCollision),
+      ccdRadius_(0.0f),
+      centerOfMass_(settings.centerOfMass) {
+    if (settings.layer != layer_) Log::Error("body layer {} is out of range 0..31; using {}", settings.layer, layer_);
+    if (!(std::isfinite(settings.mass) && settings.mass >= 0.0f)) {
+        Log::Error("body mass {} is not a number of 0 or more; the body is static", settings.mass);
+    }
+    if (mass_ > 0.0f && HasPlane(settings)) {
+        Log::Error("a plane collider cannot move; the body of mass {} is static", mass_);
+        mass_ = 0.0f;
+    }
+    if (!std::isfinite(centerOfMass_.x + centerOfMass_.y + centerOfMass_.z)) centerOfMass_ = glm::vec3(0.0f);
+
+    const bool trivial = settings.shapes.size() == 1 && centerOfMass_ == glm::vec3(0.0f) &&
+                         settings.shapes[0].center == glm::vec3(0.0f) &&
+                         settings.shapes[0].rotation == glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    if (settings.shapes.empty()) {
+        shape_ = new btSphereShape(kNoShapeRadius);
+    } else if (trivial || (settings.shapes.size() == 1 && settings.shapes[0].kind == ColliderShape::Kind::Plane)) {
+        // A lone plane carries its placement in its own equation.
+        ColliderShape only = settings.shapes[0];
+        only.center -= centerOfMass_;
+        shape_ = MakeShape(only, false);
+    } else {
+        auto* compound = new btCompoundShape(true, static_cast<int>(settings.shapes.size()));
+        for (const ColliderShape& s : settings.shapes) {
+            btCollisionShape* child = MakeShape(s, true);
+            children_.push_back(child);
+            compound->addChildShape(btTransform(ToBt(s.rotation), ToBt(s.center - centerOfMass_)), child);
+        }
+        shape_ = compound;
+    }
+    for (const ColliderShape& s : settings.shapes) ccdRadius_ = std::max(ccdRadius_, SmallestHalfSize(s));
+    // Smaller than the body, so the sweep does not stop it short of what it really touches.
+    ccdRadius_ *= 0.7f;
+
+    btVector3 inertia(0, 0, 0);
+    const float mass = kinematic_ ? 0.0f : mass_;
+    if (mass > 0.0f) shape_->calculateLocalInertia(mass, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape_, inertia);
+    info.m_friction = settings.friction;
+    info.m_restitution = settings.restitution;
+    info.m_linearDamping = std::clamp(settings.linearDamping, 0.0f, 1.0f);
+    info.m_angularDamping = std::clamp(settings.angularDamping, 0.0f, 1.0f);
+    const btQuaternion q = ToBt(glm::normalize(rotation));
+    info.m_startWorldTransform = btTransform(q, ToBt(position) + quatRotate(q, ToBt(centerOfMass_)));
+    body_ = new btRigidBody(info);
+    body_->setUserPointer(this);
+    body_->setLinearFactor(btVector3(settings.freezePosition.x ? 0 : 1, settings.freezePosition.y ? 0 : 1,
+                                     settings.freezePosition.z ? 0 : 1));
+    body_->setAngularFactor(btVector3(settings.freezeRotation.x ? 0 : 1, settings.freezeRotation.y ? 0 : 1,
+                                      settings.freezeRotation.z ? 0 : 1));
+    ApplyFlags();
+}
+
+PhysicsBody::~PhysicsBody() {
+    delete body_;
+    delete shape_;
+    for (btCollisionShape* child : children_) delete child;
+}
+
+void PhysicsBody::ApplyFlags() {
+    int flags = body_->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    if (kinematic_) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    else if (mass_ <= 0.0f) flags |= btCollisionObject::CF_STATIC_OBJECT;
+    body_->setCollisionFlags(flags);
+    if (kinematic_) body_->setActivationState(DISABLE_DEACTIVATION);
+    int bodyFlags = body_->getFlags();
+    body_->setFlags(useGravity_ ? bodyFlags & ~BT_DISABLE_WORLD_GRAVITY : bodyFlags | BT_DISABLE_WORLD_GRAVITY);
+    if (ccd_ && !IsStatic() && !kinematic_) {
+        body_->setCcdMotionThreshold(kCcdMotionThreshold);
+        body_->setCcdSweptSphereRadius(ccdRadius_);
+    } else {
+        body_->setCcdMotionThreshold(0);
+        body_->setCcdSweptSphereRadius(0);
+    }
+}
+
+void PhysicsBody::Readd() {
+    world_.RemoveBodyFromWorld(*this);
+    btVector3 inertia(0, 0, 0);
+    const float mass = kinematic_ ? 0.0f : mass_;
+    if (mass > 0.0f) shape_->calculateLocalInertia(mass, inertia);
+    body_->setMassProps(mass, inertia);
+    body_->updateInertiaTensor();
+    ApplyFlags();
+    if (mass > 0.0f) body_->forceActivationState(ACTIVE_TAG);
+    world_.AddBodyToWorld(*this);
+}
+
+void PhysicsBody::SetLayer(int layer) {
+    if (layer < 0 || layer > 31) {
+        Log::Error("body layer {} is out of range 0..31; left on {}", layer, layer_);
+        return;
+    }
+    if (layer == layer_) return;
+    layer_ = layer;
+    Readd();
+}
+
+void PhysicsBody::SetKinematic(bool kinematic) {
+    if (kinematic == kinematic_) return;
+    kinematic_ = kinematic;
+    if (kinematic) {
+        body_->setLinearVelocity(btVector3(0, 0, 0));
+        body_->setAngularVelocity(btVector3(0, 0, 0));
+    }
+    Readd();
+    if (!kinematic) body_->setActivationState(ACTIVE_TAG);
+}
+
+void PhysicsBody::SetMass(float mass) {
+    if (!(std::isfinite(mass) && mass >= 0.0f)) {
+        Log::Error("body mass {} is not a number of 0 or more; left at {}", mass, mass_);
+        return;
+    }
+    if (mass == mass_) return;
+    mass_ = mass;
+    Readd();
+}
+
+glm::vec3 PhysicsBody::Position() const {
+    const btTransform& t = body_->getWorldTransform();
+    return ToGlm(t.getOrigin() - quatRotate(t.getRotation(), ToBt(centerOfMass_)));
+}
+
+glm::quat PhysicsBody::Rotation() const { return ToGlm(body_->getWorldTransform().getRotation()); }
+
+glm::vec3 PhysicsBody::Forward() const {
+    return ToGlm(quatRotate(body_->getWorldTransform().getRotation(), btVector3(0, 0, 1)));
+}
+
+void PhysicsBody::SetPosition(glm::vec3 position) { SetPose(position, Rotation()); }
+
+void PhysicsBody::SetRotation(glm::quat rotation) { SetPose(Position(), rotation); }
+
+void PhysicsBody::SetPose(glm::vec3 position, glm::quat rotation) {
+    if (!std::isfinite(position.x + position.y + position.z) ||
+        !std::isfinite(rotation.x + rotation.y + rotation.z + rotation.w) || glm::length(rotation) < 1e-6f) {
+        Log::Error("body pose ({}, {}, {}) is not a finite placement; left where it was", position.x, position.y,
+                   position.z);
+        return;
+    }
+    const btQuaternion q = ToBt(glm::normalize(rotation));
+    const btTransform t(q, ToBt(position) + quatRotate(q, ToBt(centerOfMass_)));
+    body_->setWorldTransform(t);
+    // The interpolation state is where Bullet measures a kinematic body's motion from: a teleport
+    // must not read as velocity.
+    body_->setInterpolationWorldTransform(t);
+    body_->setInterpolationLinearVelocity(body_->getLinearVelocity());
+    body_->setInterpolationAngularVelocity(body_->getAngularVelocity());
+    world_.Native().updateSingleAabb(body_);
+    if (!IsStatic()) body_->activate(true);
+}
+
+glm::vec3 PhysicsBody::Velocity() const { return ToGlm(body_->getLinearVelocity()); }
+
+void PhysicsBody::SetVelocity(glm::vec3 velocity) {
+    if (!std::isfinite(velocity.x + velocity.y + velocity.z)) return;
+    if (IsStatic()) return;
+    body_->setLinearVelocity(ToBt(velocity) * body_->getLinearFactor());
+    body_->activate(true);
+}
+
+glm::vec3 PhysicsBody::AngularVelocity() const { return ToGlm(body_->getAngularVelocity()); }
+
+void PhysicsBody::SetAngularVelocity(glm::vec3 angularVelocity) {
+    if (!std::isfinite(angularVelocity.x + angularVelocity.y + angularVelocity.z)) return;
+    if (IsStatic()) return;
+    body_->setAngularVelocity(ToBt(angularVelocity) * body_->getAngularFactor());
+    body_->activate(true);
+}
+
+glm::vec3 PhysicsBody::VelocityAt(glm::vec3 point) const {
+    return ToGlm(body_->getVelocityInLocalPoint(ToBt(point) - body_->getCenterOfMassPosition()));
+}
+
+void PhysicsBody::SetDamping(float linear, float angular) {
+    body_->setDamping(std::clamp(linear, 0.0f, 1.0f), std::clamp(angular, 0.0f, 1.0f));
+}
+
+void PhysicsBody::SetUseGravity(bool useGravity) {
+    if (useGravity == useGravity_) return;
+    useGravity_ = useGravity;
+    Readd();
+}
+
+void PhysicsBody::SetContinuousCollision(bool on) {
+    ccd_ = on;
+    ApplyFlags();
+}
+
+void PhysicsBody::AddForce(glm::vec3 force) {
+    if (!std::isfinite(force.x + force.y + force.z) || IsStatic() || kinematic_) return;
+    body_->applyCentralForce(ToBt(force));
+    body_->activate();
+}
+
+void PhysicsBody::AddForceAtPosition(glm::vec3 force, glm::vec3 point) {
+    if (!std::isfinite(force.x + force.y + force.z) || IsStatic() || kinematic_) return;
+    body_->applyForce(ToBt(force), ToBt(point) - body_->getCenterOfMassPosition());
+    body_->activate();
+}
+
+void PhysicsBody::WakeUp() {
+    if (!IsStatic()) body_->activate(true);
+}
+
+}

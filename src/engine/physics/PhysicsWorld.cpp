@@ -1,0 +1,259 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include "engine/core/Time.h"
+#include "engine/physics/BodySettings.h"
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/ContactTracker.h"
+#include "engine/physics/PhysicsBody.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Korvan::Engine {
+
+using namespace BulletMath;
+
+namespace {
+
+std::uint32_t GroupOf(const btBroadphaseProxy* proxy) {
+    return static_cast<std::uint32_t>(proxy->m_collisionFilterGroup);
+}
+std::uint32_t MaskOfProxy(const btBroadphaseProxy* proxy) {
+    return static_cast<std::uint32_t>(proxy->m_collisionFilterMask);
+}
+
+// Layer filtering both ways, and no pair at all between two bodies that cannot move by physics:
+// custom groups drop Bullet's own static-static exclusion, and road pieces would pair up.
+struct PairFilter final : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+        if ((GroupOf(a) & MaskOfProxy(b)) == 0 || (GroupOf(b) & MaskOfProxy(a)) == 0) return false;
+        const auto* objectA = static_cast<const btCollisionObject*>(a->m_clientObject);
+        const auto* objectB = static_cast<const btCollisionObject*>(b->m_clientObject);
+        return !(objectA->isStaticOrKinematicObject() && objectB->isStaticOrKinematicObject());
+    }
+};
+
+// Casts see a body when its layer is in the cast's mask, whatever the body's own mask says.
+struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
+    RayCallback(const btVector3& from, const btVector3& to, std::uint32_t mask)
+        : ClosestRayResultCallback(from, to), mask_(mask) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return (GroupOf(proxy) & mask_) != 0; }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+        const btVector3 normal = normalInWorldSpace
+                                     ? result.m_hitNormalLocal
+                                     : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        // Leaving a body from inside is no hit.
+        if (normal.dot(m_rayToWorld - m_rayFromWorld) > 0) return m_closestHitFraction;
+        return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
+    std::uint32_t mask_;
+};
+
+struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
+    SweepCallback(std::uint32_t mask, bool all, std::vector<RaycastHit>* hits, float length)
+        : mask_(mask), all_(all), hits_(hits), length_(length) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return (GroupOf(proxy) & mask_) != 0; }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+        auto* body = static_cast<PhysicsBody*>(result.m_hitCollisionObject->getUserPointer());
+        const btVector3 normal =
+            normalInWorldSpace ? result.m_hitNormalLocal
+                               : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        RaycastHit hit{body, body ? body->Owner() : nullptr, ToGlm(result.m_hitPointLocal), ToGlm(normal),
+                       static_cast<float>(result.m_hitFraction) * length_};
+        if (!all_) {
+            m_closestHitFraction = result.m_hitFraction;
+            closest_ = hit;
+            return result.m_hitFraction;
+        }
+        // A compound reports each child it touches: keep the nearest per body.
+        for (RaycastHit& known : *hits_) {
+            if (known.body == body) {
+                if (hit.distance < known.distance) known = hit;
+                return m_closestHitFraction;
+            }
+        }
+        hits_->push_back(hit);
+        return m_closestHitFraction;
+    }
+    std::uint32_t mask_;
+    bool all_;
+    std::vector<RaycastHit>* hits_;
+    float length_;
+    RaycastHit closest_;
+};
+
+bool Finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// Direction normalised and length capped, or false when the cast cannot be made.
+bool PrepareCast(glm::vec3 origin, glm::vec3& direction, float& length) {
+    if (!Finite(origin) || !Finite(direction) || std::isnan(length) || length <= 0.0f) return false;
+    const float d = glm::length(direction);
+    if (d < 1e-12f) return false;
+    direction /= d;
+    length = std::min(length, PhysicsWorld::kMaxCastLength);
+    return true;
+}
+
+}
+
+struct PhysicsWorld::Impl {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    PairFilter filter;
+    mutable btSphereShape sweepSphere{1.0};
+    ContactTracker tracker;
+};
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
+    impl_->world.setGravity(btVector3(0, -9.81, 0));
+    impl_->world.getPairCache()->setOverlapFilterCallback(&impl_->filter);
+    // Static bodies move only when code moves them, and that updates their box at once.
+    impl_->world.setForceUpdateAllAabbs(false);
+    impl_->tracker.Reserve(256);
+    begins_.reserve(64);
+    bodies_.reserve(256);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (PhysicsBody* body : bodies_) {
+        impl_->world.removeRigidBody(body->Native());
+        delete body;
+    }
+}
+
+btDiscreteDynamicsWorld& PhysicsWorld::Native() { return impl_->world; }
+
+PhysicsBody* PhysicsWorld::CreateBody(const BodySettings& settings, glm::vec3 position, glm::quat rotation,
+                                      void* owner) {
+    auto* body = new PhysicsBody(*this, nextId_++, settings, position, rotation, owner);
+    body->index_ = bodies_.size();
+    bodies_.push_back(body);
+    AddBodyToWorld(*body);
+    return body;
+}
+
+void PhysicsWorld::AddBodyToWorld(PhysicsBody& body) {
+    const int group = static_cast<int>(LayerMask::Of(body.Layer()).value);
+    const int mask = static_cast<int>(matrix_.MaskOf(body.Layer()).value);
+    impl_->world.addRigidBody(body.Native(), group, mask);
+    if (body.Native()->getFlags() & BT_DISABLE_WORLD_GRAVITY) body.Native()->setGravity(btVector3(0, 0, 0));
+}
+
+void PhysicsWorld::RemoveBodyFromWorld(PhysicsBody& body) { impl_->world.removeRigidBody(body.Native()); }
+
+void PhysicsWorld::DestroyBody(PhysicsBody* body) {
+    if (body == nullptr) return;
+    for (ContactEvent& event : begins_) {
+        if (event.a == body || event.b == body) event.a = event.b = nullptr;
+    }
+    RemoveBodyFromWorld(*body);
+    const std::size_t index = body->index_;
+    bodies_[index] = bodies_.back();
+    bodies_[index]->index_ = index;
+    bodies_.pop_back();
+    delete body;
+}
+
+void PhysicsWorld::SetCollisionMatrix(const CollisionMatrix& matrix) {
+    if (matrix == matrix_) return;
+    matrix_ = matrix;
+    for (PhysicsBody* body : bodies_) {
+        RemoveBodyFromWorld(*body);
+        AddBodyToWorld(*body);
+    }
+}
+
+void PhysicsWorld::SetGravity(glm::vec3 gravity) {
+    if (!Finite(gravity)) return;
+    impl_->world.setGravity(ToBt(gravity));
+    for (PhysicsBody* body : bodies_) {
+        if (body->Native()->getFlags() & BT_DISABLE_WORLD_GRAVITY) body->Native()->setGravity(btVector3(0, 0, 0));
+    }
+}
+
+void PhysicsWorld::Step() {
+    for (PhysicsBody* body : bodies_) {
+        body->preStepVelocity_ = ToGlmD(body->Native()->getLinearVelocity());
+        body->preStepAngular_ = ToGlmD(body->Native()->getAngularVelocity());
+    }
+    begins_.clear();
+    const btScalar dt = Time::FixedDeltaTime();
+    impl_->world.stepSimulation(dt, 0, dt);
+    ++steps_;
+
+    btDispatcher& dispatcher = impl_->dispatcher;
+    const int manifolds = dispatcher.getNumManifolds();
+    for (int m = 0; m < manifolds; ++m) {
+        const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+        const int points = manifold->getNumContacts();
+        for (int p = 0; p < points; ++p) {
+            const btManifoldPoint& point = manifold->getContactPoint(p);
+            // Points within the margin that neither overlap nor push are near misses.
+            if (point.getDistance() > 0 && point.getAppliedImpulse() <= 0) continue;
+            auto* a = static_cast<PhysicsBody*>(manifold->getBody0()->getUserPointer());
+            auto* b = static_cast<PhysicsBody*>(manifold->getBody1()->getUserPointer());
+            if (a == nullptr || b == nullptr) break;
+            const btVector3 where = (point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5;
+            auto preStepVelocityAt = [&](const PhysicsBody* body) {
+                const btVector3 r = where - body->Native()->getCenterOfMassPosition();
+                return ToBt(body->preStepVelocity_) + ToBt(body->preStepAngular_).cross(r);
+            };
+            const btVector3 relative = preStepVelocityAt(a) - preStepVelocityAt(b);
+            impl_->tracker.Touch(ContactTracker::MakeKey(a->Id(), b->Id()),
+                                 ContactEvent{a, b, ToGlm(where), static_cast<float>(relative.length())});
+            break;
+        }
+    }
+    impl_->tracker.Finish(begins_);
+}
+
+int PhysicsWorld::TouchingPairCount() const { return static_cast<int>(impl_->tracker.TouchingPairs()); }
+
+int PhysicsWorld::ManifoldCount() const { return impl_->dispatcher.getNumManifolds(); }
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float length,
+                                                LayerMask mask) const {
+    if (!PrepareCast(origin, direction, length)) return std::nullopt;
+    const btVector3 from = ToBt(origin);
+    const btVector3 to = ToBt(origin) + ToBt(direction) * btScalar(length);
+    RayCallback callback(from, to, mask.value);
+    impl_->world.rayTest(from, to, callback);
+    if (!callback.hasHit()) return std::nullopt;
+    auto* body = static_cast<PhysicsBody*>(callback.m_collisionObject->getUserPointer());
+    return RaycastHit{body, body ? body->Owner() : nullptr, ToGlm(callback.m_hitPointWorld),
+                      ToGlm(callback.m_hitNormalWorld), static_cast<float>(callback.m_closestHitFraction) * length};
+}
+
+std::optional<RaycastHit> PhysicsWorld::SphereCast(glm::vec3 origin, float radius, glm::vec3 direction, float length,
+                                                   LayerMask mask) const {
+    if (!PrepareCast(origin, direction, length) || !(radius > 0.0f) || !std::isfinite(radius)) return std::nullopt;
+    SweepCallback callback(mask.value, false, nullptr, length);
+    impl_->sweepSphere.setUnscaledRadius(radius);
+    const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
+    const btTransform to(btQuaternion::getIdentity(), ToBt(origin) + ToBt(direction) * btScalar(length));
+    impl_->world.convexSweepTest(&impl_->sweepSphere, from, to, callback);
+    if (!callback.hasHit()) return std::nullopt;
+    return callback.closest_;
+}
+
+void PhysicsWorld::SphereCastAll(glm::vec3 origin, float radius, glm::vec3 direction, float length, LayerMask mask,
+                                 std::vector<RaycastHit>& hits) const {
+    hits.clear();
+    if (!PrepareCast(origin, direction, length) || !(radius > 0.0f) || !std::isfinite(radius)) return;
+    SweepCallback callback(mask.value, true, &hits, length);
+    impl_->sweepSphere.setUnscaledRadius(radius);
+    const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
+    const btTransform to(btQuaternion::getIdentity(), ToBt(origin) + ToBt(direction) * btScalar(length));
+    impl_->world.convexSweepTest(&impl_->sweepSphere, from, to, callback);
+    std::sort(hits.begin(), hits.end(), [](const RaycastHit& x, const RaycastHit& y) {
+        if (x.distance != y.distance) return x.distance < y.distance;
+        return x.body->Id() < y.body->Id();
+    });
+}
+
+}

@@ -1,0 +1,79 @@
+#pragma once
+#include "engine/physics/CollisionMatrix.h"
+#include "engine/physics/ContactEvent.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/RaycastHit.h"
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include <limits>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class btDiscreteDynamicsWorld;
+
+namespace Korvan::Engine {
+
+class PhysicsBody;
+struct BodySettings;
+
+// The rigid-body world: one Bullet step of Time::FixedDeltaTime() per Step(), never a variable
+// sub-step, gravity -9.81 along y. After every step it lists the pairs that began to touch.
+class PhysicsWorld final {
+public:
+    // A cast with this length runs to kMaxCastLength.
+    static constexpr float kUnbounded = std::numeric_limits<float>::infinity();
+    static constexpr float kMaxCastLength = 100000.0f;  // m
+
+    PhysicsWorld();
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    PhysicsBody* CreateBody(const BodySettings& settings, glm::vec3 position, glm::quat rotation,
+                            void* owner = nullptr);
+    // At once: the body leaves the world and its pending contact events are cleared.
+    void DestroyBody(PhysicsBody* body);
+
+    void Step();
+    // The pairs that began to touch in the last step, in a fixed order. Valid until the next Step.
+    const std::vector<ContactEvent>& ContactBegins() const { return begins_; }
+
+    void SetCollisionMatrix(const CollisionMatrix& matrix);
+    const CollisionMatrix& Matrix() const { return matrix_; }
+    void SetGravity(glm::vec3 gravity);
+
+    // The nearest hit of a ray against bodies on the layers of `mask`; a ray that starts inside
+    // a body does not hit that body.
+    std::optional<RaycastHit> Raycast(glm::vec3 origin, glm::vec3 direction, float length,
+                                      LayerMask mask = LayerMask::DefaultRaycastLayers()) const;
+    // A sphere swept along a direction; a sweep that starts inside a body does not hit it.
+    std::optional<RaycastHit> SphereCast(glm::vec3 origin, float radius, glm::vec3 direction, float length,
+                                         LayerMask mask = LayerMask::DefaultRaycastLayers()) const;
+    // Every body the sweep hits, one hit each, nearest first (ties by body id). Clears `hits`.
+    void SphereCastAll(glm::vec3 origin, float radius, glm::vec3 direction, float length, LayerMask mask,
+                       std::vector<RaycastHit>& hits) const;
+
+    int BodyCount() const { return static_cast<int>(bodies_.size()); }
+    int TouchingPairCount() const;
+    int ManifoldCount() const;
+    std::int64_t StepCount() const { return steps_; }
+
+    // Engine internals (the vehicle) only.
+    btDiscreteDynamicsWorld& Native();
+    void AddBodyToWorld(PhysicsBody& body);
+    void RemoveBodyFromWorld(PhysicsBody& body);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    CollisionMatrix matrix_;
+    std::vector<PhysicsBody*> bodies_;
+    std::vector<ContactEvent> begins_;
+    std::uint32_t nextId_ = 1;
+    std::int64_t steps_ = 0;
+};
+
+}

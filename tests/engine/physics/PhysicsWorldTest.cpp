@@ -1,0 +1,303 @@
+#include "PhysicsTestBodies.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Layers.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace Korvan::Engine;
+using namespace Korvan::Engine::Testing;
+
+namespace {
+
+int StepCountingBegins(PhysicsWorld& world, int steps, const PhysicsBody* of = nullptr) {
+    int begins = 0;
+    for (int i = 0; i < steps; ++i) {
+        world.Step();
+        for (const ContactEvent& e : world.ContactBegins()) {
+            if (of == nullptr || e.a == of || e.b == of) ++begins;
+        }
+    }
+    return begins;
+}
+
+}
+
+TEST(PhysicsWorld, StepsOnceByTheFixedStepUnderGravity) {
+    Time::Reset();
+    PhysicsWorld world;
+    PhysicsBody* ball = world.CreateBody(Sphere(1.0f, 0.5f), {0, 100, 0}, kIdentity);
+    world.Step();
+    EXPECT_NEAR(ball->Velocity().y, -9.81f * 0.02f, 1e-5f);
+    EXPECT_EQ(world.StepCount(), 1);
+    for (int i = 0; i < 49; ++i) world.Step();
+    EXPECT_NEAR(ball->Velocity().y, -9.81f, 1e-4f);  // one second of fall: 50 steps of 0.02 s
+}
+
+TEST(PhysicsWorld, ContactBeginsOncePerTouchAndAgainAfterSeparating) {
+    PhysicsWorld world;
+    PhysicsBody* ground = Ground(world);
+    // Two child boxes land at once: still one pair, one event.
+    BodySettings twin = Box(10.0f, {0.5f, 0.5f, 0.5f});
+    twin.shapes.push_back(twin.shapes[0]);
+    twin.shapes[0].center = {-1.0f, 0.0f, 0.0f};
+    twin.shapes[1].center = {1.0f, 0.0f, 0.0f};
+    PhysicsBody* box = world.CreateBody(twin, {0, 1.0f, 0}, kIdentity);
+    box->SetOwner(box);
+
+    EXPECT_EQ(StepCountingBegins(world, 100), 1);  // falls, lands, rests
+    EXPECT_NEAR(box->Position().y, 0.5f, 0.02f);
+    box->SetPose({0, 3.0f, 0}, kIdentity);
+    box->SetVelocity({0, 0, 0});
+    world.Step();
+    EXPECT_TRUE(world.ContactBegins().empty());
+    EXPECT_EQ(StepCountingBegins(world, 100), 1);
+
+    // The event names both bodies and the impact speed of the landing (3 m of fall from rest).
+    box->SetPose({0, 3.5f, 0}, kIdentity);
+    box->SetVelocity({0, 0, 0});
+    ContactEvent landing;
+    for (int i = 0; i < 100 && !landing.Alive(); ++i) {
+        world.Step();
+        if (!world.ContactBegins().empty()) landing = world.ContactBegins()[0];
+    }
+    ASSERT_TRUE(landing.Alive());
+    EXPECT_TRUE((landing.a == box && landing.b == ground) || (landing.a == ground && landing.b == box));
+    EXPECT_NEAR(landing.relativeSpeed, 7.67f, 0.5f);  // sqrt(2 g 3)
+    EXPECT_NEAR(landing.point.y, 0.0f, 0.05f);
+}
+
+TEST(PhysicsWorld, NearMissesWithinTheMarginAreNoContact) {
+    PhysicsWorld world;
+    BodySettings floating = Box(1.0f, {0.5f, 0.5f, 0.5f});
+    floating.useGravity = false;
+    world.CreateBody(Box(0.0f, {5.0f, 0.5f, 5.0f}), {0, -0.5f, 0}, kIdentity);
+    PhysicsBody* box = world.CreateBody(floating, {0, 0.53f, 0}, kIdentity);  // 3 cm above
+    EXPECT_EQ(StepCountingBegins(world, 20), 0);
+    box->SetVelocity({0, -0.5f, 0});
+    EXPECT_EQ(StepCountingBegins(world, 20), 1);
+}
+
+TEST(PhysicsWorld, DestroyingABodyClearsItsPendingEvents) {
+    PhysicsWorld world;
+    Ground(world);
+    PhysicsBody* a = world.CreateBody(Sphere(1.0f, 0.5f), {0, 0.49f, 0}, kIdentity);
+    PhysicsBody* b = world.CreateBody(Sphere(1.0f, 0.5f), {3, 0.49f, 0}, kIdentity);
+    world.Step();
+    ASSERT_EQ(world.ContactBegins().size(), 2u);
+    world.DestroyBody(a);
+    int alive = 0;
+    for (const ContactEvent& e : world.ContactBegins()) {
+        if (!e.Alive()) continue;
+        ++alive;
+        EXPECT_TRUE(e.a == b || e.b == b);
+    }
+    EXPECT_EQ(alive, 1);
+    EXPECT_EQ(world.BodyCount(), 2);
+    EXPECT_EQ(StepCountingBegins(world, 10), 0);  // b keeps resting; nothing new
+}
+
+TEST(PhysicsWorld, LayersThatDoNotCollidePassThrough) {
+    PhysicsWorld world;
+    CollisionMatrix matrix;
+    matrix.SetCollides(8, 9, false);
+    world.SetCollisionMatrix(matrix);
+    Ground(world, 8);
+    PhysicsBody* ghost = world.CreateBody(Sphere(1.0f, 0.5f, 9), {0, 1, 0}, kIdentity);
+    PhysicsBody* solid = world.CreateBody(Sphere(1.0f, 0.5f, 10), {5, 1, 0}, kIdentity);
+    EXPECT_EQ(StepCountingBegins(world, 60, ghost), 0);
+    EXPECT_LT(ghost->Position().y, -1.0f);
+    EXPECT_NEAR(solid->Position().y, 0.5f, 0.02f);
+    // Changing the matrix later reaches bodies that already exist.
+    matrix.SetCollides(8, 10, false);
+    world.SetCollisionMatrix(matrix);
+    StepCountingBegins(world, 60);
+    EXPECT_LT(solid->Position().y, -1.0f);
+}
+
+TEST(PhysicsWorld, TeleportsKeepVelocityAndMoveStaticBodiesForEveryone) {
+    PhysicsWorld world;
+    PhysicsBody* ball = world.CreateBody(Sphere(1.0f, 0.5f), {0, 10, 0}, kIdentity);
+    ball->SetUseGravity(false);
+    ball->SetVelocity({1, 0, 0});
+    world.Step();
+    ball->SetPose({100, 10, -5}, glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+    EXPECT_FLOAT_EQ(ball->Position().x, 100.0f);
+    EXPECT_NEAR(ball->Forward().x, 1.0f, 1e-6f);
+    world.Step();
+    EXPECT_NEAR(ball->Position().x, 100.02f, 1e-4f);
+    EXPECT_NEAR(ball->Velocity().x, 1.0f, 1e-5f);
+
+    // A static platform moved by code: rays and falling bodies find it at its new place at once.
+    PhysicsBody* platform = world.CreateBody(Box(0.0f, {2, 0.5f, 2}), {0, 0, 0}, kIdentity);
+    platform->SetPosition({50, 0, 0});
+    EXPECT_FALSE(world.Raycast({0, 5, 0}, {0, -1, 0}, 10).has_value());
+    auto hit = world.Raycast({50, 5, 0}, {0, -1, 0}, 10);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->body, platform);
+    PhysicsBody* crate = world.CreateBody(Box(1.0f, {0.5f, 0.5f, 0.5f}), {50, 2, 0}, kIdentity);
+    StepCountingBegins(world, 100);
+    EXPECT_NEAR(crate->Position().y, 1.0f, 0.02f);
+
+    // A bad pose is refused and logged.
+    std::string logged;
+    Log::SetListener([&](Log::Level, std::string_view line) { logged += line; });
+    crate->SetPosition({NAN, 0, 0});
+    Log::SetListener(nullptr);
+    EXPECT_NEAR(crate->Position().x, 50.0f, 1e-3f);
+    EXPECT_FALSE(logged.empty());
+}
+
+TEST(PhysicsWorld, CentreOfMassOffsetsKeepTheOwnersPose) {
+    PhysicsWorld world;
+    BodySettings s = Box(100.0f, {1, 0.25f, 2});
+    s.shapes[0].center = {0, 0.75f, 0};
+    s.centerOfMass = {0, 0.4f, 0};
+    s.useGravity = false;
+    const glm::quat yaw = glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 1, 0));
+    PhysicsBody* body = world.CreateBody(s, {3, 0, 7}, yaw);
+    EXPECT_NEAR(glm::distance(body->Position(), glm::vec3(3, 0, 7)), 0.0f, 1e-5f);
+    // It turns about the centre of mass, not about the owner's origin.
+    body->SetAngularVelocity({0, 0, 1});
+    world.Step();
+    const glm::vec3 com = body->Position() + body->Rotation() * s.centerOfMass;
+    EXPECT_NEAR(glm::distance(com, glm::vec3(3, 0.4f, 7)), 0.0f, 1e-4f);
+    // The box's top lies where its shape says.
+    auto hit = world.Raycast({3, 5, 7}, {0, -1, 0}, 10);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_NEAR(hit->point.y, 1.0f, 0.03f);
+}
+
+TEST(PhysicsWorld, FrozenAxesAndNoGravityMakeAFloatingObstacle) {
+    PhysicsWorld world;
+    Ground(world);
+    BodySettings traffic = Box(1500.0f, {0.9f, 0.7f, 2.2f});
+    traffic.useGravity = false;
+    traffic.freezePosition = {false, true, false};
+    traffic.freezeRotation = {true, false, true};
+    PhysicsBody* car = world.CreateBody(traffic, {0, 0.75f, 0}, kIdentity);
+    PhysicsBody* hitter = world.CreateBody(Box(1200.0f, {0.9f, 0.7f, 2.2f}), {-0.8f, 0.75f, -8}, kIdentity);
+    hitter->SetUseGravity(false);
+    hitter->SetVelocity({0, 3.0f, 20});  // upward too: the obstacle must not lift
+    StepCountingBegins(world, 50);
+    EXPECT_NEAR(car->Position().y, 0.75f, 1e-4f);
+    EXPECT_GT(glm::length(car->Velocity()), 0.5f);  // it was pushed
+    const glm::vec3 up = car->Rotation() * glm::vec3(0, 1, 0);
+    EXPECT_NEAR(up.y, 1.0f, 1e-4f);  // and stays upright
+    EXPECT_EQ(world.TouchingPairCount(), 0);  // it never rested on the ground
+}
+
+TEST(PhysicsWorld, ContinuousCollisionStopsFastBodiesTunnelling) {
+    for (bool ccd : {false, true}) {
+        SCOPED_TRACE(ccd ? "with continuous collision" : "without");
+        PhysicsWorld world;
+        PhysicsBody* wall = world.CreateBody(Box(0.0f, {3, 3, 0.2f}), {0, 0, 0}, kIdentity);
+        BodySettings s = Box(1200.0f, {0.9f, 0.7f, 2.1f});
+        s.useGravity = false;
+        s.continuousCollision = ccd;
+        PhysicsBody* car = world.CreateBody(s, {0, 0, -22.5f}, kIdentity);  // at -2.5, then 2.5
+        car->SetVelocity({0, 0, 250});  // 5 m per step: more than car and wall are deep together
+        const int begins = StepCountingBegins(world, 25, wall);
+        if (ccd) {
+            EXPECT_LT(car->Position().z, 0.0f);
+            EXPECT_EQ(begins, 1);
+        } else {
+            EXPECT_GT(car->Position().z, 0.0f);  // the fault the swept test exists for
+        }
+    }
+}
+
+TEST(PhysicsWorld, RaycastFindsTheFirstHitOnTheMaskOnly) {
+    PhysicsWorld world;
+    PhysicsBody* near = world.CreateBody(Box(0.0f, {1, 1, 1}, 3), {0, 0, 10}, kIdentity);
+    PhysicsBody* far = world.CreateBody(Box(0.0f, {1, 1, 1}, 4), {0, 0, 20}, kIdentity);
+    PhysicsBody* ignored = world.CreateBody(Box(0.0f, {1, 1, 1}, Layers::kIgnoreRaycast), {0, 0, 5}, kIdentity);
+    near->SetOwner(&world);
+    struct Case { glm::vec3 origin, dir; float length; LayerMask mask; PhysicsBody* want; float distance; };
+    const Case cases[] = {
+        {{0, 0, 0}, {0, 0, 1}, 100, LayerMask::DefaultRaycastLayers(), near, 9},
+        {{0, 0, 0}, {0, 0, 2}, 100, LayerMask::Of(4), far, 19},          // direction need not be unit
+        {{0, 0, 0}, {0, 0, 1}, 100, LayerMask::Everything(), ignored, 4},
+        {{0, 0, 0}, {0, 0, 1}, 8.9f, LayerMask::Everything() , ignored, 4},
+        {{0, 0, 0}, {0, 0, 1}, 8.9f, LayerMask::Of(3), nullptr, 0},      // too short
+        {{0, 0, 10}, {0, 0, 1}, 100, LayerMask::DefaultRaycastLayers(), far, 9},  // starts inside near
+        {{0, 0, 0}, {0, 0, 0}, 100, LayerMask::Everything(), nullptr, 0},
+        {{0, 0, 0}, {0, 0, 1}, -5, LayerMask::Everything(), nullptr, 0},
+        {{0, 0, 0}, {0, 0, 1}, PhysicsWorld::kUnbounded, LayerMask::Of(4), far, 19},
+        {{0, 5, 0}, {0, 0, 1}, 100, LayerMask::Everything(), nullptr, 0},  // passes above
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "origin z " << c.origin.z << " mask " << c.mask.value << " length "
+                                        << c.length);
+        auto hit = world.Raycast(c.origin, c.dir, c.length, c.mask);
+        if (c.want == nullptr) {
+            EXPECT_FALSE(hit.has_value());
+            continue;
+        }
+        ASSERT_TRUE(hit.has_value());
+        EXPECT_EQ(hit->body, c.want);
+        EXPECT_NEAR(hit->distance, c.distance, 1e-3f);
+        EXPECT_NEAR(hit->normal.z, -1.0f, 1e-3f);
+        EXPECT_EQ(hit->owner, c.want->Owner());
+    }
+}
+
+TEST(PhysicsWorld, SphereSweepsReportAllHitsNearestFirst) {
+    PhysicsWorld world;
+    std::vector<PhysicsBody*> boxes;
+    for (float z : {30.0f, 10.0f, 5000.0f, 20.0f}) {
+        boxes.push_back(world.CreateBody(Box(0.0f, {1, 1, 1}, 5), {0, 0, z}, kIdentity));
+    }
+    // A compound body is one hit however many children the sweep touches.
+    BodySettings pair = Box(0.0f, {0.5f, 0.5f, 0.5f}, 5);
+    pair.shapes.push_back(pair.shapes[0]);
+    pair.shapes[0].center = {-0.6f, 0, 0};
+    pair.shapes[1].center = {0.6f, 0, 0};
+    PhysicsBody* twin = world.CreateBody(pair, {0, 0, 40}, kIdentity);
+    world.CreateBody(Box(0.0f, {1, 1, 1}, 6), {0, 0, 15}, kIdentity);  // masked out
+
+    std::vector<RaycastHit> hits;
+    world.SphereCastAll({0, 0, 0}, 1.0f, {0, 0, 1}, PhysicsWorld::kUnbounded, LayerMask::Of(5), hits);
+    ASSERT_EQ(hits.size(), 5u);
+    const PhysicsBody* order[] = {boxes[1], boxes[3], boxes[0], twin, boxes[2]};
+    const float distance[] = {8, 18, 28, 38.5f, 4998};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(hits[i].body, order[i]) << i;
+        EXPECT_NEAR(hits[i].distance, distance[i], 0.05f) << i;
+    }
+
+    world.SphereCastAll({0, 0, 0}, 1.0f, {0, 0, 1}, 25, LayerMask::Of(5), hits);
+    EXPECT_EQ(hits.size(), 2u);
+    auto first = world.SphereCast({0, 0, 0}, 1.0f, {0, 0, 1}, 100, LayerMask::Everything());
+    ASSERT_TRUE(first.has_value());
+    EXPECT_NEAR(first->distance, 8.0f, 0.05f);
+    // Sideways offset: a sphere of 1 beside boxes of half width 1 grazes them at x = 1.9, not at 2.2.
+    EXPECT_TRUE(world.SphereCast({1.9f, 0, 0}, 1.0f, {0, 0, 1}, 100, LayerMask::Of(5)).has_value());
+    EXPECT_FALSE(world.SphereCast({2.2f, 0, 0}, 1.0f, {0, 0, 1}, 100, LayerMask::Of(5)).has_value());
+    EXPECT_FALSE(world.SphereCast({0, 0, 0}, 0.0f, {0, 0, 1}, 100, LayerMask::Of(5)).has_value());
+}
+
+TEST(PhysicsWorld, SameInputsGiveTheSameTrajectory) {
+    auto run = [] {
+        PhysicsWorld world;
+        Ground(world);
+        std::vector<PhysicsBody*> bodies;
+        for (int i = 0; i < 12; ++i) {
+            BodySettings s = Box(100.0f + i, {0.5f, 0.4f, 0.9f});
+            s.continuousCollision = true;
+            bodies.push_back(world.CreateBody(s, {0.3f * i, 0.5f + 1.1f * i, 0.2f * i},
+                                              glm::angleAxis(0.3f * i, glm::normalize(glm::vec3(1, 2, 3)))));
+        }
+        bodies[0]->SetVelocity({3, 0, 40});
+        std::vector<glm::vec3> trace;
+        for (int step = 0; step < 300; ++step) {
+            world.Step();
+            for (PhysicsBody* b : bodies) trace.push_back(b->Position());
+        }
+        return trace;
+    };
+    EXPECT_EQ(run(), run());
+}
