@@ -1,0 +1,148 @@
+#include "engine/core/Files.h"
+
+#include "engine/core/Log.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace Korvan::Engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ErrnoText(const char* what, const fs::path& path) {
+    return fmt::format("{} {}: {}", what, path.string(), std::strerror(errno));
+}
+
+// Closes the descriptor on every path out of WriteAtomically.
+struct Descriptor {
+    int fd = -1;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+    bool Close() {
+        const int result = ::close(fd);
+        fd = -1;
+        return result == 0;
+    }
+};
+
+bool WriteAll(int fd, std::string_view text) {
+    const char* data = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, left);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+bool SyncDescriptor(int fd) {
+    while (::fsync(fd) != 0) {
+        if (errno != EINTR) return false;
+    }
+    return true;
+}
+
+}
+
+bool Files::Exists(const fs::path& path) {
+    std::error_code ec;
+    return fs::exists(path, ec);
+}
+
+Files::ReadStatus Files::ReadAll(const fs::path& path, std::string& out, std::string& error) {
+    out.clear();
+    Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (file.fd < 0) {
+        if (errno == ENOENT) return ReadStatus::Missing;
+        error = ErrnoText("cannot open", path);
+        return ReadStatus::Failed;
+    }
+    char buffer[8192];
+    for (;;) {
+        const ssize_t got = ::read(file.fd, buffer, sizeof buffer);
+        if (got == 0) break;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            error = ErrnoText("cannot read", path);
+            return ReadStatus::Failed;
+        }
+        out.append(buffer, static_cast<std::size_t>(got));
+    }
+    return ReadStatus::Ok;
+}
+
+bool Files::WriteAtomically(const fs::path& path, std::string_view text, std::string& error) {
+    fs::path temp = path;
+    temp += ".tmp";
+    Descriptor file{::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)};
+    if (file.fd < 0) {
+        error = ErrnoText("cannot create", temp);
+        return false;
+    }
+    const auto fail = [&](const char* what) {
+        error = ErrnoText(what, temp);
+        ::unlink(temp.c_str());
+        return false;
+    };
+    if (!WriteAll(file.fd, text)) return fail("cannot write");
+    if (!SyncDescriptor(file.fd)) return fail("cannot sync");
+    if (!file.Close()) return fail("cannot close");
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        error = ErrnoText("cannot rename over", path);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    // Without this the rename itself may not survive a power cut. The new file is in place either
+    // way, so a directory that cannot be synced is only worth a warning.
+    const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    Descriptor directory{::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (directory.fd < 0 || !SyncDescriptor(directory.fd)) {
+        Log::Warn("saved {} but could not sync its directory: {}", path.string(), std::strerror(errno));
+    }
+    return true;
+}
+
+fs::path Files::CorruptName(const fs::path& path) {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    ::gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+    fs::path base = path;
+    base += ".corrupt-";
+    base += stamp;
+    fs::path candidate = base;
+    for (int n = 2; Exists(candidate); ++n) {
+        candidate = base;
+        candidate += fmt::format("-{}", n);
+    }
+    return candidate;
+}
+
+bool Files::SetAside(const fs::path& path, std::string_view reason) {
+    const fs::path aside = CorruptName(path);
+    if (::rename(path.c_str(), aside.c_str()) != 0) {
+        Log::Error("{} is unreadable ({}) and cannot be moved aside ({}); starting from defaults and "
+                   "never writing over it",
+                   path.string(), reason, std::strerror(errno));
+        return false;
+    }
+    Log::Error("{} is unreadable ({}); moved it to {} and starting from defaults", path.string(), reason,
+               aside.string());
+    return true;
+}
+
+}

@@ -1,0 +1,33 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace Korvan::Engine {
+
+// The engine's file I/O for records and preferences. Every write goes through WriteAtomically, so
+// a browser back end has one place to add its sync step after the rename.
+class Files final {
+public:
+    enum class ReadStatus { Ok, Missing, Failed };
+
+    static bool Exists(const std::filesystem::path& path);
+
+    // Reads the whole file into out. Missing is the normal first-launch case; Failed fills error.
+    static ReadStatus ReadAll(const std::filesystem::path& path, std::string& out, std::string& error);
+
+    // Writes NAME.tmp beside path, flushes and fsyncs it, renames it over path and fsyncs the
+    // directory: a crash at any instant leaves the old file or the new one. On failure the old file
+    // is untouched, the temporary is removed and error says why.
+    static bool WriteAtomically(const std::filesystem::path& path, std::string_view text, std::string& error);
+
+    // A file that could not be read or holds what the game never writes is renamed to
+    // NAME.corrupt-<UTC time> and one error line says so. Returns false (also logged) when it could
+    // not be moved: the caller must then never write over it.
+    static bool SetAside(const std::filesystem::path& path, std::string_view reason);
+
+    // NAME.corrupt-YYYYMMDDTHHMMSSZ for the current UTC time, with -2, -3... when taken.
+    static std::filesystem::path CorruptName(const std::filesystem::path& path);
+};
+
+}

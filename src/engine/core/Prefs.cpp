@@ -1,0 +1,142 @@
+#include "engine/core/Prefs.h"
+
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+
+#include <nlohmann/json.hpp>
+
+#include <limits>
+
+namespace Korvan::Engine {
+
+using nlohmann::json;
+
+std::filesystem::path Prefs::FilePath() { return Paths::DataDir() / kFileName; }
+
+Prefs::Entries& Prefs::Loaded() {
+    if (loaded_) return entries_;
+    loaded_ = true;
+    writeBlocked_ = false;
+    entries_.clear();
+    const auto path = FilePath();
+    std::string text;
+    std::string error;
+    switch (Files::ReadAll(path, text, error)) {
+        case Files::ReadStatus::Missing: return entries_;
+        case Files::ReadStatus::Failed: break;
+        case Files::ReadStatus::Ok:
+            if (Parse(text, entries_, error)) return entries_;
+            entries_.clear();
+            break;
+    }
+    writeBlocked_ = !Files::SetAside(path, error);
+    return entries_;
+}
+
+bool Prefs::Parse(std::string_view text, Entries& out, std::string& error) {
+    out.clear();
+    const json root = json::parse(text, nullptr, false);
+    if (root.is_discarded()) {
+        error = "not valid JSON";
+        return false;
+    }
+    if (!root.is_object()) {
+        error = "not a JSON object";
+        return false;
+    }
+    for (const auto& [key, value] : root.items()) {
+        if (value.is_string()) {
+            out.emplace(key, value.get<std::string>());
+        } else if (value.is_number_unsigned()) {
+            const auto n = value.get<std::uint64_t>();
+            if (n > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) {
+                error = fmt::format("\"{}\" is {}, beyond a 32-bit integer", key, n);
+                return false;
+            }
+            out.emplace(key, static_cast<int>(n));
+        } else if (value.is_number_integer()) {
+            const auto n = value.get<std::int64_t>();
+            if (n < std::numeric_limits<int>::min()) {
+                error = fmt::format("\"{}\" is {}, beyond a 32-bit integer", key, n);
+                return false;
+            }
+            out.emplace(key, static_cast<int>(n));
+        } else {
+            error = fmt::format("\"{}\" is neither an integer nor a text", key);
+            return false;
+        }
+    }
+    return true;
+}
+
+int Prefs::GetInt(std::string_view key, int defaultValue) {
+    const auto& entries = Loaded();
+    const auto it = entries.find(key);
+    if (it == entries.end()) return defaultValue;
+    const int* value = std::get_if<int>(&it->second);
+    return value ? *value : defaultValue;
+}
+
+std::string Prefs::GetString(std::string_view key, std::string_view defaultValue) {
+    const auto& entries = Loaded();
+    const auto it = entries.find(key);
+    if (it == entries.end()) return std::string(defaultValue);
+    const std::string* value = std::get_if<std::string>(&it->second);
+    return value ? *value : std::string(defaultValue);
+}
+
+bool Prefs::HasKey(std::string_view key) {
+    const auto& entries = Loaded();
+    return entries.find(key) != entries.end();
+}
+
+void Prefs::SetInt(std::string_view key, int value) {
+    auto& entries = Loaded();
+    entries.insert_or_assign(std::string(key), value);
+    Write();
+}
+
+void Prefs::SetString(std::string_view key, std::string_view value) {
+    auto& entries = Loaded();
+    entries.insert_or_assign(std::string(key), std::string(value));
+    Write();
+}
+
+void Prefs::DeleteKey(std::string_view key) {
+    auto& entries = Loaded();
+    const auto it = entries.find(key);
+    if (it == entries.end()) return;
+    entries.erase(it);
+    Write();
+}
+
+std::string Prefs::ToJson() {
+    json root = json::object();
+    for (const auto& [key, value] : Loaded()) {
+        std::visit([&, &k = key](const auto& v) { root[k] = v; }, value);
+    }
+    // A text that is not valid UTF-8 is written with replacement characters rather than throwing.
+    return root.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+void Prefs::Write() {
+    const auto path = FilePath();
+    if (writeBlocked_) {
+        Log::Error("not saving {}: the unreadable file there could not be moved aside", path.string());
+        return;
+    }
+    std::string error;
+    if (!Files::WriteAtomically(path, ToJson(), error)) {
+        Log::Error("cannot save the preferences ({}); keeping them in memory, the next change tries again",
+                   error);
+    }
+}
+
+void Prefs::Reload() {
+    loaded_ = false;
+    writeBlocked_ = false;
+    entries_.clear();
+}
+
+}

@@ -1,0 +1,49 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace Korvan::Engine {
+
+// The preferences store: integers and texts by key, with defaults for absent keys. One JSON object
+// in the file "Preferences" of the data directory, read on first use and written atomically on
+// every set. A corrupt file is moved aside and the store starts empty.
+class Prefs final {
+public:
+    using Value = std::variant<int, std::string>;
+    using Entries = std::map<std::string, Value, std::less<>>;
+
+    static constexpr const char* kFileName = "Preferences";
+
+    // A key that is absent, or holds the other kind of value, gives the default.
+    static int GetInt(std::string_view key, int defaultValue = 0);
+    static std::string GetString(std::string_view key, std::string_view defaultValue = {});
+    static bool HasKey(std::string_view key);
+
+    static void SetInt(std::string_view key, int value);
+    static void SetString(std::string_view key, std::string_view value);
+    static void DeleteKey(std::string_view key);
+
+    // Every entry as one compact JSON object, keys sorted (the console's `prefs`).
+    static std::string ToJson();
+
+    // The file's text to entries; false and a reason for anything the game never writes.
+    static bool Parse(std::string_view text, Entries& out, std::string& error);
+
+    // Forget what was read; the next use reads the file of the current data directory again.
+    static void Reload();
+
+private:
+    static Entries& Loaded();
+    static void Write();
+    static std::filesystem::path FilePath();
+
+    static inline Entries entries_;
+    static inline bool loaded_ = false;
+    static inline bool writeBlocked_ = false;  // the file could not be read nor moved aside
+};
+
+}

@@ -1,0 +1,122 @@
+#include "engine/core/Prefs.h"
+
+#include "engine/core/Paths.h"
+#include "support/FileText.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace Korvan::Engine {
+namespace {
+
+using Testing::FilesStartingWith;
+using Testing::ReadText;
+using Testing::WriteText;
+
+class PrefsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        Paths::SetDataDir(dir.Path());
+        Prefs::Reload();
+    }
+    void TearDown() override {
+        Paths::Reset();
+        Prefs::Reload();
+    }
+    std::filesystem::path File() const { return dir / Prefs::kFileName; }
+
+    Testing::TempDir dir;
+};
+
+TEST_F(PrefsTest, AbsentKeysGiveTheDefaultsAndNothingIsWritten) {
+    EXPECT_EQ(Prefs::GetInt("current_reward_streak"), 0);
+    EXPECT_EQ(Prefs::GetInt("current_reward_streak", 7), 7);
+    EXPECT_EQ(Prefs::GetString("last_got_the_reward", "never"), "never");
+    EXPECT_FALSE(Prefs::HasKey("last_got_the_reward"));
+    EXPECT_FALSE(std::filesystem::exists(File()));
+}
+
+TEST_F(PrefsTest, EverySetIsWrittenAndReadBackAfterARestart) {
+    Prefs::SetInt("current_reward_streak", 3);
+    Prefs::SetString("last_got_the_reward", "2024-05-01");
+    Prefs::SetInt("should_rate_game", -1);
+    EXPECT_EQ(ReadText(File()),
+              R"({"current_reward_streak":3,"last_got_the_reward":"2024-05-01","should_rate_game":-1})");
+
+    Prefs::Reload();
+    EXPECT_EQ(Prefs::GetInt("current_reward_streak"), 3);
+    EXPECT_EQ(Prefs::GetString("last_got_the_reward"), "2024-05-01");
+    EXPECT_EQ(Prefs::GetInt("should_rate_game"), -1);
+
+    Prefs::DeleteKey("should_rate_game");
+    Prefs::Reload();
+    EXPECT_FALSE(Prefs::HasKey("should_rate_game"));
+}
+
+TEST_F(PrefsTest, AKeyHoldingTheOtherKindGivesTheDefault) {
+    Prefs::SetString("last_rotated_wheel", "2024-05-01");
+    Prefs::SetInt("already_rate_game", 1);
+    EXPECT_EQ(Prefs::GetInt("last_rotated_wheel", 5), 5);
+    EXPECT_EQ(Prefs::GetString("already_rate_game", "d"), "d");
+}
+
+TEST_F(PrefsTest, ATextThatIsNotUtf8IsSavedWithoutThrowing) {
+    Prefs::SetString("last_rotated_wheel", std::string("bad \xff byte"));
+    Prefs::Reload();
+    EXPECT_TRUE(Prefs::HasKey("last_rotated_wheel"));
+}
+
+TEST_F(PrefsTest, ACorruptFileIsMovedAsideAndTheStoreStartsEmpty) {
+    const char* cases[] = {
+        "",                          // empty
+        "{\"a\":1",                  // truncated
+        "[1,2]",                     // not an object
+        "{\"a\":1.5}",               // float where only integers and texts are written
+        "{\"a\":4294967296}",        // beyond a 32-bit integer
+        "{\"a\":-2147483649}",
+        "{\"a\":true}",
+        "{\"a\":{\"b\":1}}",
+    };
+    for (const char* text : cases) {
+        SCOPED_TRACE(text);
+        Prefs::Reload();
+        for (const auto& name : FilesStartingWith(dir.Path(), "Preferences")) std::filesystem::remove(dir / name);
+        WriteText(File(), text);
+        Testing::LogCapture log;
+        EXPECT_EQ(Prefs::GetInt("a", 42), 42);
+        EXPECT_EQ(log.Errors().size(), 1u);
+        EXPECT_FALSE(std::filesystem::exists(File()));
+        const auto aside = FilesStartingWith(dir.Path(), "Preferences.corrupt-");
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(ReadText(dir / aside[0]), text);
+    }
+}
+
+TEST_F(PrefsTest, AFailedWriteKeepsTheValueInMemoryAndTheNextSetTriesAgain) {
+    Prefs::SetInt("current_reward_streak", 1);
+    std::filesystem::create_directory(dir / "Preferences.tmp");
+    {
+        Testing::LogCapture log;
+        Prefs::SetInt("current_reward_streak", 2);
+        EXPECT_EQ(log.Errors().size(), 1u);
+    }
+    EXPECT_EQ(Prefs::GetInt("current_reward_streak"), 2);
+    EXPECT_EQ(ReadText(File()), R"({"current_reward_streak":1})");
+
+    std::filesystem::remove(dir / "Preferences.tmp");
+    Prefs::SetInt("current_reward_streak", 3);
+    EXPECT_EQ(ReadText(File()), R"({"current_reward_streak":3})");
+}
+
+TEST_F(PrefsTest, ParseAcceptsWhatItWrites) {
+    Prefs::Entries entries;
+    std::string error;
+    ASSERT_TRUE(Prefs::Parse(R"({"a":-2147483648,"b":2147483647,"c":"t\u00e9xt"})", entries, error)) << error;
+    EXPECT_EQ(std::get<int>(entries["a"]), -2147483647 - 1);
+    EXPECT_EQ(std::get<int>(entries["b"]), 2147483647);
+    EXPECT_EQ(std::get<std::string>(entries["c"]), "t\xc3\xa9xt");
+}
+
+}
+}
