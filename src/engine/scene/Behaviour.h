@@ -1,0 +1,82 @@
+#pragma once
+#include "engine/scene/Collision.h"
+#include "engine/scene/Inspection.h"
+#include "engine/scene/Routine.h"
+
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+namespace Korvan::Engine {
+
+class ObjectRemap;
+class SceneObject;
+class Transform;
+
+// Base of every scene behaviour. The hooks are called by the scene and the frame loop:
+// Awake once, when the object is first active in a live scene; OnEnable / OnDisable each time the
+// behaviour becomes active-and-enabled or stops being so; Start once, right before its first
+// FixedUpdate or Update; OnDestroy when its object is destroyed (only if it was awoken).
+// Derive through BehaviourOf<Derived> so that Instantiate can copy it.
+class Behaviour {
+public:
+    virtual ~Behaviour();
+    Behaviour& operator=(const Behaviour&) = delete;
+
+    SceneObject& GetSceneObject() const { return *object_; }
+    Transform& GetTransform() const;
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    // OnEnable has run and OnDisable has not since: the object is active in a live scene and this
+    // behaviour is enabled.
+    bool IsActiveAndEnabled() const { return onEnabled_; }
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnCollisionEnter(const Collision&) {}
+    // What the automation console shows of this behaviour.
+    virtual void Inspect(Inspection&) const {}
+    // A short type name for the console and the log.
+    virtual const char* TypeName() const { return "Behaviour"; }
+
+    // A copy of this behaviour's fields, not yet on any object.
+    virtual std::unique_ptr<Behaviour> Clone() const = 0;
+    // After a tree is copied: point references into the original tree at the copies.
+    virtual void RemapReferences(const ObjectRemap&) {}
+
+    // Starts routine now (it runs to its first wait), on this behaviour: it stops when the object
+    // is deactivated or destroyed, or by StopAllRoutines. Refused, with an error line, when the
+    // object is not active in a live scene. The reference stays valid while this behaviour lives.
+    Routine& StartRoutine(Routine routine);
+    void StopAllRoutines();
+
+protected:
+    // The class name without its namespaces ("Storage" for Korvan::Common::Stores::Storage).
+    static std::string ShortTypeName(const std::type_info& type);
+
+    Behaviour() = default;
+    // Copies only what the behaviour's author set (enabled); the lifecycle state starts afresh.
+    Behaviour(const Behaviour& other) : enabled_(other.enabled_) {}
+
+private:
+    friend class SceneObject;
+    friend class SceneManager;
+
+    SceneObject* object_ = nullptr;
+    std::vector<std::unique_ptr<Routine>> routines_;
+    int updateSlot_ = -1;  // place in the scene manager's list; -1 when not listed
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool onEnabled_ = false;
+    bool started_ = false;
+    bool destroyed_ = false;
+};
+
+}

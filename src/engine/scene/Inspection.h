@@ -1,0 +1,40 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace Korvan::Engine {
+
+// What a behaviour shows to the automation console: an ordered list of key → value.
+class Inspection final {
+public:
+    // A value that is already JSON text (an object or an array) and is printed as it stands.
+    struct RawJson {
+        std::string text;
+    };
+    using Value = std::variant<std::string, double, bool, RawJson>;
+    struct Entry {
+        std::string key;
+        Value value;
+    };
+
+    void Add(std::string key, std::string value);
+    void Add(std::string key, const char* value) { Add(std::move(key), std::string(value)); }
+    void Add(std::string key, double value);
+    void Add(std::string key, int value) { Add(std::move(key), static_cast<double>(value)); }
+    void Add(std::string key, float value) { Add(std::move(key), static_cast<double>(value)); }
+    void Add(std::string key, bool value);
+    void AddRaw(std::string key, std::string json);
+
+    const std::vector<Entry>& Entries() const { return entries_; }
+    // The value of key, or nullptr.
+    const Value* Get(std::string_view key) const;
+    bool Empty() const { return entries_.empty(); }
+    void Clear() { entries_.clear(); }
+
+private:
+    std::vector<Entry> entries_;
+};
+
+}

@@ -1,0 +1,50 @@
+#pragma once
+#include "engine/scene/Behaviour.h"
+
+#include <type_traits>
+#include <unordered_map>
+
+namespace Korvan::Engine {
+
+class SceneObject;
+class Transform;
+
+// Maps objects of a copied tree to their copies. Anything outside the tree maps to itself.
+class ObjectRemap final {
+public:
+    template <class T>
+    T* Map(T* pointer) const {
+        using U = std::remove_const_t<T>;
+        if (!pointer) return pointer;
+        if constexpr (std::is_same_v<U, SceneObject>) {
+            return Lookup(objects_, pointer);
+        } else if constexpr (std::is_same_v<U, Transform>) {
+            return Lookup(transforms_, pointer);
+        } else {
+            static_assert(std::is_base_of_v<Behaviour, U>, "ObjectRemap maps scene objects, transforms and behaviours");
+            const Behaviour* base = static_cast<const Behaviour*>(pointer);
+            const auto it = behaviours_.find(base);
+            return it == behaviours_.end() ? pointer : static_cast<T*>(static_cast<U*>(it->second));
+        }
+    }
+    template <class T>
+    void Remap(T*& pointer) const {
+        pointer = Map(pointer);
+    }
+
+    void AddObject(const SceneObject& original, SceneObject& copy);
+    void AddBehaviour(const Behaviour& original, Behaviour& copy);
+
+private:
+    template <class T>
+    static T* Lookup(const std::unordered_map<const void*, void*>& map, T* pointer) {
+        const auto it = map.find(pointer);
+        return it == map.end() ? pointer : static_cast<T*>(it->second);
+    }
+
+    std::unordered_map<const void*, void*> objects_;
+    std::unordered_map<const void*, void*> transforms_;
+    std::unordered_map<const Behaviour*, Behaviour*> behaviours_;
+};
+
+}

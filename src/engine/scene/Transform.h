@@ -1,0 +1,93 @@
+#pragma once
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+#include <vector>
+
+namespace Korvan::Engine {
+
+class SceneObject;
+
+// Placement of a scene object: local position, rotation and scale under its parent, and the
+// world placement they give. World values are cached and recomputed only after a change above.
+// Euler angles are degrees, applied roll (z) first, then pitch (x), then yaw (y).
+class Transform final {
+public:
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    glm::vec3 LocalPosition() const { return localPosition_; }
+    void SetLocalPosition(glm::vec3 position);
+    glm::quat LocalRotation() const { return localRotation_; }
+    void SetLocalRotation(glm::quat rotation);
+    glm::vec3 LocalScale() const { return localScale_; }
+    void SetLocalScale(glm::vec3 scale);
+    // World scale as the product of the scales above (exact without rotated non-uniform scale).
+    glm::vec3 LossyScale() const;
+    glm::vec3 LocalEulerAngles() const { return ToEuler(localRotation_); }
+    void SetLocalEulerAngles(glm::vec3 degrees) { SetLocalRotation(FromEuler(degrees)); }
+
+    glm::vec3 Position() const;
+    void SetPosition(glm::vec3 position);
+    glm::quat Rotation() const;
+    void SetRotation(glm::quat rotation);
+    // One write of both, so a single revision marks it.
+    void SetPositionAndRotation(glm::vec3 position, glm::quat rotation);
+    glm::vec3 EulerAngles() const { return ToEuler(Rotation()); }
+    void SetEulerAngles(glm::vec3 degrees) { SetRotation(FromEuler(degrees)); }
+
+    glm::vec3 Forward() const;  // world +z of this object
+    glm::vec3 Right() const;    // world +x
+    glm::vec3 Up() const;       // world +y
+    const glm::mat4& LocalToWorldMatrix() const;
+    glm::vec3 TransformPoint(glm::vec3 local) const;
+    glm::vec3 InverseTransformPoint(glm::vec3 world) const;
+
+    Transform* Parent() const { return parent_; }
+    // Under parent (nullptr: a root of its scene). With worldPositionStays the world placement is
+    // kept and the local one recomputed; otherwise the local placement is kept.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    const std::vector<Transform*>& Children() const { return children_; }
+    std::size_t ChildCount() const { return children_.size(); }
+    Transform* Child(std::size_t index) const { return index < children_.size() ? children_[index] : nullptr; }
+    bool IsChildOf(const Transform& ancestor) const;  // true for ancestor itself
+    Transform& Root();
+
+    SceneObject& GetSceneObject() const { return *object_; }
+
+    // Changes whenever the world placement changes: a write here or on any ancestor, or a new
+    // parent. Whoever writes a pose and reads Revision() right after knows the mark of its own write.
+    std::uint64_t Revision() const { return revision_; }
+
+    // Rotation of Euler angles (degrees) and back; each angle read back lies in [0, 360).
+    static glm::quat FromEuler(glm::vec3 degrees);
+    static glm::vec3 ToEuler(glm::quat rotation);
+
+private:
+    friend class SceneObject;
+    friend class SceneManager;
+    explicit Transform(SceneObject& object) : object_(&object) {}
+
+    void MarkMoved();
+    void MarkSubtree(std::uint64_t revision);
+    void UpdateWorld() const;
+    glm::quat ParentRotation() const;
+
+    SceneObject* object_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    glm::vec3 localPosition_{0.0f};
+    glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale_{1.0f};
+    std::uint64_t revision_ = 0;
+
+    mutable glm::mat4 world_{1.0f};
+    mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable bool worldDirty_ = true;
+
+    static inline std::uint64_t lastRevision_ = 0;
+};
+
+}
