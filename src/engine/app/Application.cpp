@@ -1,0 +1,69 @@
+#include "engine/app/Application.h"
+
+#include "engine/app/HeadlessBackend.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Korvan::Engine {
+
+namespace {
+// Frame times are floats summed in a double; a step this close to due is due.
+constexpr double kStepSlack = 1e-6;  // s
+}
+
+Application::Application(ApplicationOptions options)
+    : backend_(options.backend ? std::move(options.backend) : std::make_unique<HeadlessBackend>(options.fps)),
+      maxFixedSteps_(std::max(1, options.maxFixedStepsPerFrame)) {
+    Time::Reset();
+    previous_ = current_;
+    current_ = this;
+}
+
+Application::~Application() {
+    // Behaviours' OnDisable/OnDestroy still find this application and its scenes.
+    scenes_.DestroyAll();
+    if (current_ == this) current_ = previous_;
+}
+
+void Application::AddFixedStepHook(IFixedStepHook& hook) {
+    if (std::find(hooks_.begin(), hooks_.end(), &hook) == hooks_.end()) hooks_.push_back(&hook);
+}
+
+void Application::RemoveFixedStepHook(IFixedStepHook& hook) { std::erase(hooks_, &hook); }
+
+void Application::RunFrame() {
+    backend_->PollInput();
+    Time::BeginFrame(backend_->FrameSeconds());
+
+    const double fixed = Time::FixedDeltaTime();
+    accumulator_ += Time::DeltaTime();
+    int steps = 0;
+    while (accumulator_ + kStepSlack >= fixed && steps < maxFixedSteps_) {
+        accumulator_ -= fixed;
+        ++steps;
+        Time::BeginFixedStep();
+        scenes_.FixedUpdatePass();
+        for (std::size_t i = 0; i < hooks_.size(); ++i) hooks_[i]->FixedStep(Time::FixedDeltaTime());
+        for (std::size_t i = 0; i < hooks_.size(); ++i) hooks_[i]->DeliverContacts();
+        Time::EndFixedStep();
+    }
+    if (accumulator_ + kStepSlack >= fixed) {
+        // Too far behind: give up the missing steps rather than owe them to the next frame.
+        accumulator_ = std::fmod(accumulator_, fixed);
+    }
+    fixedStepsLastFrame_ = steps;
+
+    scenes_.UpdatePass();
+    scenes_.ResumeRoutines();
+    scenes_.EndFrame();
+    backend_->Render();
+}
+
+void Application::RunFrames(int count) {
+    for (int i = 0; i < count; ++i) RunFrame();
+}
+
+}

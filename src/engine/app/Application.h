@@ -1,0 +1,49 @@
+#pragma once
+#include "engine/app/ApplicationOptions.h"
+#include "engine/app/IBackend.h"
+#include "engine/app/IFixedStepHook.h"
+#include "engine/scene/SceneManager.h"
+
+#include <memory>
+#include <vector>
+
+namespace Korvan::Engine {
+
+// The running game: its scenes, its clock and its back end, stepped one frame per RunFrame.
+// Making one resets the clock; the newest living one is Current().
+class Application final {
+public:
+    explicit Application(ApplicationOptions options = {});
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+    ~Application();
+
+    // The running application, or nullptr.
+    static Application* Current() { return current_; }
+
+    SceneManager& Scenes() { return scenes_; }
+    IBackend& Backend() { return *backend_; }
+    // Hooks run in the order added, once per fixed step; the caller keeps them alive (or removes them).
+    void AddFixedStepHook(IFixedStepHook& hook);
+    void RemoveFixedStepHook(IFixedStepHook& hook);
+
+    // One frame: input, clock, fixed steps (FixedUpdate, hooks), Update, routines, destroys and
+    // scene loads, render.
+    void RunFrame();
+    void RunFrames(int count);
+    int FixedStepsLastFrame() const { return fixedStepsLastFrame_; }
+
+private:
+    // Declared first so it outlives the scenes, whose behaviours may reach it while torn down.
+    std::unique_ptr<IBackend> backend_;
+    std::vector<IFixedStepHook*> hooks_;
+    SceneManager scenes_;
+    double accumulator_ = 0.0;  // s of scaled time not yet stepped
+    int maxFixedSteps_;
+    int fixedStepsLastFrame_ = 0;
+    Application* previous_ = nullptr;
+
+    static inline Application* current_ = nullptr;
+};
+
+}
