@@ -4,19 +4,19 @@
 
 namespace Korvan::Engine {
 
-void Inspection::Add(std::string key, std::string value) { entries_.push_back({std::move(key), std::move(value)}); }
+void Inspection::Add(std::string key, std::string value) { fields_.push_back({std::move(key), std::move(value)}); }
 
-void Inspection::Add(std::string key, double value) { entries_.push_back({std::move(key), value}); }
+void Inspection::Add(std::string key, double value) { fields_.push_back({std::move(key), value}); }
 
-void Inspection::Add(std::string key, bool value) { entries_.push_back({std::move(key), value}); }
+void Inspection::Add(std::string key, bool value) { fields_.push_back({std::move(key), value}); }
 
 void Inspection::AddRaw(std::string key, std::string json) {
-    entries_.push_back({std::move(key), RawJson{std::move(json)}});
+    fields_.push_back({std::move(key), RawJson{std::move(json)}});
 }
 
 const Inspection::Value* Inspection::Get(std::string_view key) const {
-    for (const auto& entry : entries_) {
-        if (entry.key == key) return &entry.value;
+    for (const auto& field : fields_) {
+        if (field.key == key) return &field.value;
     }
     return nullptr;
 }

@@ -14,7 +14,7 @@ public:
         std::string text;
     };
     using Value = std::variant<std::string, double, bool, RawJson>;
-    struct Entry {
+    struct Field {
         std::string key;
         Value value;
     };
@@ -27,14 +27,14 @@ public:
     void Add(std::string key, bool value);
     void AddRaw(std::string key, std::string json);
 
-    const std::vector<Entry>& Entries() const { return entries_; }
+    const std::vector<Field>& Fields() const { return fields_; }
     // The value of key, or nullptr.
     const Value* Get(std::string_view key) const;
-    bool Empty() const { return entries_.empty(); }
-    void Clear() { entries_.clear(); }
+    bool Empty() const { return fields_.empty(); }
+    void Clear() { fields_.clear(); }
 
 private:
-    std::vector<Entry> entries_;
+    std::vector<Field> fields_;
 };
 
 }

@@ -73,7 +73,7 @@ AsyncOperation SceneManager::LoadSceneAsync(int index) {
     return operation;
 }
 
-std::vector<SceneObject*> SceneManager::Find(std::string_view path) const {
+std::vector<SceneObject*> SceneManager::FindObjects(std::string_view path) const {
     std::vector<SceneObject*> found;
     active_->FindInto(path, found);
     persistent_->FindInto(path, found);

@@ -49,7 +49,7 @@ public:
     Scene& ActiveScene() { return *active_; }
     Scene& PersistentScene() { return *persistent_; }
     // Matches of path in the active scene, then in the persistent one (see Scene::Find).
-    std::vector<SceneObject*> Find(std::string_view path) const;
+    std::vector<SceneObject*> FindObjects(std::string_view path) const;
     // Scene loads finished so far.
     int LoadCount() const { return loadCount_; }
 

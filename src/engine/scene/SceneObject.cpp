@@ -13,10 +13,12 @@ SceneObject::SceneObject(std::string name, Scene& home) : name_(std::move(name))
 SceneObject::~SceneObject() = default;
 
 std::string SceneObject::Path() const {
-    std::string path = name_;
-    for (const Transform* t = transform_.Parent(); t; t = t->Parent()) {
-        path.insert(0, "/");
-        path.insert(0, t->GetSceneObject().name_);
+    std::vector<const SceneObject*> chain;
+    for (const Transform* t = &transform_; t; t = t->Parent()) chain.push_back(&t->GetSceneObject());
+    std::string path;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (!path.empty()) path += '/';
+        path += (*it)->name_;
     }
     return path;
 }
