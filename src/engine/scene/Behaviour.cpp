@@ -7,6 +7,7 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
+#include <exception>
 #include <utility>
 
 namespace Korvan::Engine {
@@ -47,8 +48,27 @@ Routine& Behaviour::StartRoutine(Routine routine) {
         started.Stop();
         return started;
     }
-    if (!started.Advance()) SceneManager::Instance().Routines().Add(started);
+    if (!started.Advance()) object_->Manager()->Routines().Add(started);
     return started;
+}
+
+void Behaviour::Run(Hook hook) {
+    static constexpr const char* kNames[] = {"Awake", "OnEnable", "Start", "Update", "FixedUpdate", "OnDisable", "OnDestroy"};
+    try {
+        switch (hook) {
+            case Hook::Awake: Awake(); break;
+            case Hook::OnEnable: OnEnable(); break;
+            case Hook::Start: Start(); break;
+            case Hook::Update: Update(); break;
+            case Hook::FixedUpdate: FixedUpdate(); break;
+            case Hook::OnDisable: OnDisable(); break;
+            case Hook::OnDestroy: OnDestroy(); break;
+        }
+    } catch (const std::exception& e) {
+        Log::Error("{} of {} on {} threw: {}", kNames[static_cast<int>(hook)], TypeName(), object_->Name(), e.what());
+    } catch (...) {
+        Log::Error("{} of {} on {} threw", kNames[static_cast<int>(hook)], TypeName(), object_->Name());
+    }
 }
 
 void Behaviour::StopAllRoutines() {

@@ -69,6 +69,10 @@ private:
     friend class SceneObject;
     friend class SceneManager;
 
+    enum class Hook { Awake, OnEnable, Start, Update, FixedUpdate, OnDisable, OnDestroy };
+    // Calls a hook; one that throws is logged and skipped, so one faulty behaviour cannot stop the game.
+    void Run(Hook hook);
+
     SceneObject* object_ = nullptr;
     std::vector<std::unique_ptr<Routine>> routines_;
     int updateSlot_ = -1;  // place in the scene manager's list; -1 when not listed

@@ -168,10 +168,10 @@ void SceneManager::FixedUpdatePass() {
         if (!b || !b->onEnabled_) continue;
         if (!b->started_) {
             b->started_ = true;
-            b->Start();
+            b->Run(Behaviour::Hook::Start);
             if (!b->onEnabled_) continue;
         }
-        b->FixedUpdate();
+        b->Run(Behaviour::Hook::FixedUpdate);
     }
 }
 
@@ -182,10 +182,10 @@ void SceneManager::UpdatePass() {
         if (!b || !b->onEnabled_) continue;
         if (!b->started_) {
             b->started_ = true;
-            b->Start();
+            b->Run(Behaviour::Hook::Start);
             if (!b->onEnabled_) continue;
         }
-        b->Update();
+        b->Run(Behaviour::Hook::Update);
     }
 }
 
@@ -285,11 +285,11 @@ void SceneManager::Teardown(SceneObject& object) {
         if (b.destroyed_) continue;
         if (b.onEnabled_) {
             b.onEnabled_ = false;
-            b.OnDisable();
+            b.Run(Behaviour::Hook::OnDisable);
         }
         b.StopAllRoutines();
         b.destroyed_ = true;
-        if (b.awoken_) b.OnDestroy();
+        if (b.awoken_) b.Run(Behaviour::Hook::OnDestroy);
         b.StopAllRoutines();
         UnregisterBehaviour(b);
     }

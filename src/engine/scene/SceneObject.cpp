@@ -43,6 +43,8 @@ Scene* SceneObject::GetScene() const { return home_->IsTemplateStore() ? nullptr
 
 bool SceneObject::IsTemplate() const { return home_->IsTemplateStore(); }
 
+SceneManager* SceneObject::Manager() const { return home_->manager_; }
+
 bool SceneObject::IsLive() const { return home_->manager_ && home_->hold_ == 0 && !destroying_; }
 
 Behaviour& SceneObject::Attach(std::unique_ptr<Behaviour> behaviour) {
@@ -58,17 +60,17 @@ void SceneObject::RefreshBehaviour(Behaviour& b) {
     if (b.destroyed_) return;
     if (!b.awoken_ && IsLive() && activeInHierarchy_) {
         b.awoken_ = true;
-        b.Awake();
+        b.Run(Behaviour::Hook::Awake);
     }
     // Awake may have changed anything; look again.
     const bool objectOn = IsLive() && activeInHierarchy_;
     const bool want = objectOn && b.enabled_ && !b.destroyed_;
     if (want && !b.onEnabled_) {
         b.onEnabled_ = true;
-        b.OnEnable();
+        b.Run(Behaviour::Hook::OnEnable);
     } else if (!want && b.onEnabled_) {
         b.onEnabled_ = false;
-        b.OnDisable();
+        b.Run(Behaviour::Hook::OnDisable);
     }
     if (!objectOn) b.StopAllRoutines();
 }

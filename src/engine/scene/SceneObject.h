@@ -11,6 +11,7 @@
 namespace Korvan::Engine {
 
 class Scene;
+class SceneManager;
 
 // An object of a scene (or of a template): name, placement, layer, active flag and behaviours.
 // Scenes own their objects; create them with CreateObject or Instantiate (engine/scene/Objects.h).
@@ -102,6 +103,7 @@ private:
         return nullptr;
     }
 
+    SceneManager* Manager() const;
     Behaviour& Attach(std::unique_ptr<Behaviour> behaviour);
     void RefreshBehaviour(Behaviour& behaviour);
     // Brings every behaviour of this tree up to date with its active and live state.

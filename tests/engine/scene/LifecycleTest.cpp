@@ -170,3 +170,23 @@ TEST_F(LifecycleTest, LayersOutsideTheRangeAreRefused) {
 }
 
 }
+
+namespace Korvan::Engine::Testing {
+
+TEST_F(LifecycleTest, AThrowingHookIsLoggedAndTheFrameGoesOn) {
+    Probe& faulty = CreateObject("Faulty").AddComponent<Probe>();
+    Probe& next = CreateObject("Next").AddComponent<Probe>();
+    faulty.onUpdate = [](Probe&) { throw std::invalid_argument("MobileAds not created"); };
+    std::vector<std::string> errors;
+    Log::SetListener([&](Log::Level level, std::string_view line) {
+        if (level == Log::Level::Error) errors.emplace_back(line);
+    });
+    app.RunFrames(2);
+    Log::SetListener(nullptr);
+    EXPECT_EQ(next.updates, 2);
+    EXPECT_EQ(faulty.updates, 2);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0], "Update of Probe on Faulty threw: MobileAds not created");
+}
+
+}

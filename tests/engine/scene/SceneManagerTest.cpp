@@ -43,8 +43,8 @@ TEST_F(SceneManagerTest, LoadReplacesTheSceneBetweenFramesAndKeepsPersistentObje
     EXPECT_EQ(scenes.ActiveScene().Index(), 2);
     EXPECT_EQ(Calls(), (Calls_t{"MenuRoot:Start", "Storage:Start", "MenuRoot:Update", "Storage:Update",
                                 "MenuRoot:OnDisable", "MenuRoot:OnDestroy", "GameRoot:Awake", "GameRoot:OnEnable"}));
-    EXPECT_TRUE(scenes.Find("MenuRoot").empty());
-    EXPECT_EQ(scenes.Find("Storage").size(), 1u);
+    EXPECT_TRUE(scenes.FindObjects("MenuRoot").empty());
+    EXPECT_EQ(scenes.FindObjects("Storage").size(), 1u);
     EXPECT_EQ(scenes.LoadCount(), 2);
 
     Calls().clear();
@@ -59,7 +59,7 @@ TEST_F(SceneManagerTest, AsyncLoadFinishesAtTheEndOfTheNextFrame) {
     scenes.LoadScene(0);
     app.RunFrame();
     // The loading scene's routine asks for the menu in the background and waits for it.
-    Probe& changer = *scenes.Find("Changer")[0]->GetComponent<Probe>();
+    Probe& changer = *scenes.FindObjects("Changer")[0]->GetComponent<Probe>();
     SceneObject& keeper = CreateObject("Keeper");
     Probe& keeperProbe = keeper.AddComponent<Probe>();
     DontDestroyOnLoad(keeper);
@@ -89,6 +89,23 @@ TEST_F(SceneManagerTest, AsyncLoadFinishesAtTheEndOfTheNextFrame) {
     EXPECT_EQ(scenes.ActiveScene().Name(), "Loading");
     app.RunFrame();
     EXPECT_EQ(keeperLog, (std::vector<std::int64_t>{0, 6}));
+}
+
+TEST_F(SceneManagerTest, AnObjectKeptWhileTheSceneIsBuiltWakesAtOnceAndSurvives) {
+    Load(1, [](Scene&) {
+        CreateObject("Before").AddComponent<Probe>();
+        SceneObject& keeper = CreateObject("Keeper");
+        keeper.AddComponent<Probe>();
+        DontDestroyOnLoad(keeper);
+        CreateObject("After").AddComponent<Probe>();
+    });
+    EXPECT_EQ(Calls(), (Calls_t{"Keeper:Awake", "Keeper:OnEnable", "Before:Awake", "Before:OnEnable", "After:Awake",
+                                "After:OnEnable"}));
+    app.Scenes().Register(2, "Next", nullptr);
+    app.Scenes().LoadScene(2);
+    app.RunFrame();
+    EXPECT_EQ(app.Scenes().FindObjects("Keeper").size(), 1u);
+    EXPECT_TRUE(app.Scenes().FindObjects("Before").empty());
 }
 
 TEST_F(SceneManagerTest, UnknownScenesAreRefusedAndTheLatestRequestWins) {
