@@ -1,8 +1,10 @@
 #include "common/stores/CarUpgradeRule.h"
 
 #include "common/stores/CarSettings.h"
+#include "common/stores/CarUpgradeConfiguration.h"
 #include "common/stores/GameData.h"
 #include "common/stores/GameSettings.h"
+#include "common/stores/Storage.h"
 
 #include <algorithm>
 
@@ -18,7 +20,7 @@ struct Quality {
     float scale;
 };
 
-Quality QualityOf(const CarUpgradeConfiguration& config, UpgradeType type) {
+Quality QualityOf(const MenuScene::CarUpgradeValues& config, UpgradeType type) {
     switch (type) {
         case UpgradeType::Engine:
             return {config.speed, config.maxUpgradeSpeed, static_cast<float>(CarUpgradeConfiguration::MaxSpeed)};
@@ -58,6 +60,9 @@ CarUpgradeRule::CarUpgradeRule(Impls::GameSettings& gameSettings, Impls::CarSett
                                Impls::GameData& gameData)
     : _gameSettings(gameSettings), _carSettings(carSettings), _gameData(gameData) {}
 
+CarUpgradeRule::CarUpgradeRule(Storage& storage)
+    : CarUpgradeRule(storage.GameSettings(), storage.CarSettings(), storage.GameData()) {}
+
 std::int32_t CarUpgradeRule::Level(const Impls::Car& car, UpgradeType type) {
     return LevelField(car, type);
 }
@@ -70,22 +75,22 @@ std::uint32_t CarUpgradeRule::UpgradePrice(const Impls::Car& car, UpgradeType ty
 
 bool CarUpgradeRule::IsMaxLevel(const Impls::Car& car, UpgradeType type) { return Level(car, type) > 4; }
 
-CarUpgradeRule::Progress CarUpgradeRule::ProgressValues(const CarUpgradeConfiguration& config, UpgradeType type,
+CarUpgradeRule::Progress CarUpgradeRule::ProgressValues(const MenuScene::CarUpgradeValues& config, UpgradeType type,
                                                         std::int32_t level) {
     const Quality q = QualityOf(config, type);
     return {q.base / q.scale + (q.bound - q.base) / q.scale / kSteps * static_cast<float>(level), q.bound / q.scale};
 }
 
-float CarUpgradeRule::Factor(const CarUpgradeConfiguration& config, UpgradeType type, std::int32_t level) {
+float CarUpgradeRule::Factor(const MenuScene::CarUpgradeValues& config, UpgradeType type, std::int32_t level) {
     const Quality q = QualityOf(config, type);
     return std::clamp((q.base + (q.bound - q.base) / kSteps * static_cast<float>(level)) / q.bound, 0.0f, 1.0f);
 }
 
-float CarUpgradeRule::TopSpeed(const CarUpgradeConfiguration& config, std::int32_t engineLevel) {
+float CarUpgradeRule::TopSpeed(const MenuScene::CarUpgradeValues& config, std::int32_t engineLevel) {
     return config.speed + (config.maxUpgradeSpeed - config.speed) / kSteps * static_cast<float>(engineLevel);
 }
 
-bool CarUpgradeRule::Apply(Impls::Car& car, const CarUpgradeConfiguration& config, UpgradeType type,
+bool CarUpgradeRule::Apply(Impls::Car& car, const MenuScene::CarUpgradeValues& config, UpgradeType type,
                            std::uint32_t shownPrice) {
     if (shownPrice == 0) _carSettings.UseFreeUpgrade(type);
     if (_gameData.Currency() < shownPrice) return false;

@@ -16,18 +16,18 @@ namespace {
 
 struct Bounds {
     const char* key;
-    float MenuScene::CarUpgradeConfiguration::*field;
+    float MenuScene::CarUpgradeValues::*field;
     float lo;
     float hi;
 };
 
 constexpr Bounds kConfigurationBounds[] = {
-    {"speed", &MenuScene::CarUpgradeConfiguration::speed, 160.0f, 600.0f},
-    {"handling", &MenuScene::CarUpgradeConfiguration::handling, 0.0f, 10.0f},
-    {"braking", &MenuScene::CarUpgradeConfiguration::braking, 0.0f, 10.0f},
-    {"maxUpgradeSpeed", &MenuScene::CarUpgradeConfiguration::maxUpgradeSpeed, 200.0f, 600.0f},
-    {"maxUpgradeHandling", &MenuScene::CarUpgradeConfiguration::maxUpgradeHandling, 1.0f, 10.0f},
-    {"maxUpgradeBrake", &MenuScene::CarUpgradeConfiguration::maxUpgradeBrake, 1.0f, 10.0f},
+    {"speed", &MenuScene::CarUpgradeValues::speed, 160.0f, 600.0f},
+    {"handling", &MenuScene::CarUpgradeValues::handling, 0.0f, 10.0f},
+    {"braking", &MenuScene::CarUpgradeValues::braking, 0.0f, 10.0f},
+    {"maxUpgradeSpeed", &MenuScene::CarUpgradeValues::maxUpgradeSpeed, 200.0f, 600.0f},
+    {"maxUpgradeHandling", &MenuScene::CarUpgradeValues::maxUpgradeHandling, 1.0f, 10.0f},
+    {"maxUpgradeBrake", &MenuScene::CarUpgradeValues::maxUpgradeBrake, 1.0f, 10.0f},
 };
 
 bool RequireKeys(const json& object, std::initializer_list<const char*> keys, JsonFieldReader& reader) {

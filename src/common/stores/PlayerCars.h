@@ -1,5 +1,5 @@
 #pragma once
-#include "common/stores/CarUpgradeConfiguration.h"
+#include "common/stores/CarUpgradeValues.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -23,7 +23,7 @@ public:
         std::int32_t id = 0;
         bool unlock = false;                 // owned from the first launch
         std::uint32_t price = 0;             // purchase price, also the base of the upgrade prices
-        MenuScene::CarUpgradeConfiguration upgradeConfiguration;
+        MenuScene::CarUpgradeValues upgradeConfiguration;  // carried by the template's CarUpgradeConfiguration
     };
 
     static constexpr const char* kAssetName = "PlayerCars";

@@ -1,4 +1,5 @@
 #include "common/stores/CarUpgradeRule.h"
+#include "common/stores/CarUpgradeConfiguration.h"
 
 #include "common/stores/CarSettings.h"
 #include "common/stores/GameData.h"
@@ -22,7 +23,7 @@ protected:
         rule.emplace(*gameSettings, *carSettings, *gameData);
     }
     Car& CarAt(std::size_t i) { return carSettings->GetCars()[i]; }
-    const CarUpgradeConfiguration& Config(std::size_t i) { return catalogue.cars[i].upgradeConfiguration; }
+    const MenuScene::CarUpgradeValues& Config(std::size_t i) { return catalogue.cars[i].upgradeConfiguration; }
 
     PlayerCars catalogue;
     std::optional<Impls::GameSettings> gameSettings;

@@ -1,0 +1,74 @@
+#include "common/stores/Storage.h"
+
+#include "common/stores/CarSettings.h"
+#include "common/stores/GameData.h"
+#include "common/stores/GameSettings.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/scene/Objects.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Templates.h"
+
+namespace Korvan::Common::Stores {
+
+Storage::Storage() = default;
+Storage::~Storage() {
+    if (_instance == this) _instance = nullptr;
+}
+
+Storage& Storage::Instance() {
+    if (!_instance) {
+        auto& object = Engine::CreateObject("Storage");
+        Engine::DontDestroyOnLoad(object);
+        auto& storage = object.AddComponent<Storage>();
+        if (!_instance) storage.Claim();
+    }
+    return *_instance;
+}
+
+void Storage::Awake() { Claim(); }
+
+void Storage::Claim() {
+    if (_claimed) return;
+    _claimed = true;
+    if (!_instance) _instance = this;
+    if (_instance != this) {
+        Engine::Destroy(GetSceneObject());
+        return;
+    }
+    Engine::DontDestroyOnLoad(GetSceneObject());
+
+    std::string error;
+    if (!PlayerCars::Load(PlayerCars::AssetPath(), _playerCars, error)) {
+        // main refuses to start on such a catalogue; here it can only mean the file changed since.
+        Engine::Log::Error("{}; the game has no cars", error);
+    }
+    for (auto& car : _playerCars.cars) {
+        car.car = Engine::Templates::Find(car.carName);
+        if (!car.car) Engine::Log::Error("car {}: no car template named {}", car.id, car.carName);
+    }
+
+    Engine::Paths::EnsureDataDir();
+    const auto dir = Engine::Paths::DataDir();
+    _carSettings = std::make_unique<Impls::CarSettings>(dir, _playerCars);
+    _gameSettings = std::make_unique<Impls::GameSettings>(dir);
+    _gameData = std::make_unique<Impls::GameData>(dir);
+}
+
+void Storage::OnDestroy() {
+    if (_instance == this) _instance = nullptr;
+}
+
+void Storage::SaveAll() {
+    _gameSettings->Save();
+    _carSettings->Save();
+    _gameData->Save();
+}
+
+void Storage::Inspect(Engine::Inspection& out) const {
+    if (!_gameData) return;
+    out.Add("currency", static_cast<double>(_gameData->Currency()));
+    out.Add("carId", _carSettings->CarId());
+}
+
+}

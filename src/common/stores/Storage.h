@@ -1,0 +1,55 @@
+#pragma once
+#include "common/stores/PlayerCars.h"
+#include "engine/scene/Behaviour.h"
+
+#include <memory>
+
+namespace Korvan::Common::Stores {
+
+namespace Impls {
+class CarSettings;
+class GameData;
+class GameSettings;
+}
+
+// The one owner of the three records for the life of the process, on a scene object kept across
+// loads. The first Storage wins: a second one destroys its own object.
+class Storage final : public Engine::Behaviour {
+public:
+    static constexpr const char* playerCarsPath = PlayerCars::kAssetName;
+
+    // Creates the object "Storage" and its records on first use; never fails.
+    static Storage& Instance();
+    // Whether one is live (without creating it).
+    static bool Exists() { return _instance != nullptr; }
+
+    Impls::GameSettings& GameSettings() { return *_gameSettings; }
+    Impls::CarSettings& CarSettings() { return *_carSettings; }
+    Impls::GameData& GameData() { return *_gameData; }
+    // The catalogue, with each car's template found by name.
+    const PlayerCars& GetPlayerCars() const { return _playerCars; }
+    // GameSettings, then CarSettings, then GameData.
+    void SaveAll();
+
+    Storage();
+    ~Storage() override;
+    void Awake() override;
+    void OnDestroy() override;
+    void Inspect(Engine::Inspection& out) const override;
+    const char* TypeName() const override { return "Storage"; }
+    // A copy is a new Storage: it has no records of its own and, once awake, gives way to the first.
+    std::unique_ptr<Engine::Behaviour> Clone() const override { return std::make_unique<Storage>(); }
+
+private:
+    // The creation step; Instance runs it at once when Awake has to wait for a scene being built.
+    void Claim();
+
+    static inline Storage* _instance = nullptr;
+    PlayerCars _playerCars;
+    std::unique_ptr<Impls::GameSettings> _gameSettings;
+    std::unique_ptr<Impls::CarSettings> _carSettings;
+    std::unique_ptr<Impls::GameData> _gameData;
+    bool _claimed = false;
+};
+
+}

@@ -1,0 +1,108 @@
+#include "common/stores/Storage.h"
+
+#include "common/stores/CarSettings.h"
+#include "common/stores/GameData.h"
+#include "common/stores/GameSettings.h"
+#include "common/stores/RecordsFixture.h"
+#include "engine/app/Application.h"
+#include "engine/core/Paths.h"
+#include "engine/scene/Objects.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Templates.h"
+
+namespace Korvan::Common::Stores {
+namespace {
+
+constexpr const char* kCatalogue =
+    R"({"cars":[{"car":"CarA","id":1,"unlock":true,"price":0,"upgradeConfiguration":{"speed":160,"handling":2,)"
+    R"("braking":2,"maxUpgradeSpeed":200,"maxUpgradeHandling":4,"maxUpgradeBrake":4}},)"
+    R"({"car":"CarB","id":2,"unlock":false,"price":5000,"upgradeConfiguration":{"speed":200,"handling":3,)"
+    R"("braking":3,"maxUpgradeSpeed":300,"maxUpgradeHandling":6,"maxUpgradeBrake":6}}]})";
+
+class StorageTest : public Testing::RecordsTest {
+protected:
+    StorageTest() {
+        Korvan::Testing::WriteText(assets / "PlayerCars.json", kCatalogue);
+        Engine::Paths::SetAssetsDir(assets.Path());
+        Engine::Paths::SetDataDir(dir / "data");
+        app.Scenes().Register(1, "Menu", [](Engine::Scene&) {});
+        app.Scenes().Register(2, "Game", [](Engine::Scene&) {});
+        Engine::Templates::Create("CarA");
+        Engine::Templates::Create("CarB");
+    }
+    ~StorageTest() override {
+        Engine::Templates::Clear();
+        Engine::Paths::Reset();
+    }
+    void LoadScene(int index) {
+        app.Scenes().LoadScene(index);
+        app.RunFrame();
+    }
+
+    Korvan::Testing::TempDir assets;
+    Engine::Application app;
+};
+
+TEST_F(StorageTest, InstanceCreatesTheRecordsOnceAndKeepsThemAcrossLoads) {
+    EXPECT_FALSE(Storage::Exists());
+    Storage& storage = Storage::Instance();
+    EXPECT_EQ(&Storage::Instance(), &storage);
+    EXPECT_EQ(storage.GetSceneObject().Name(), "Storage");
+    EXPECT_EQ(storage.GetSceneObject().GetScene(), &app.Scenes().PersistentScene());
+    EXPECT_EQ(storage.GameData().Currency(), 1000u);
+    EXPECT_TRUE(std::filesystem::exists(dir / "data" / "GameData")) << "the data directory is created";
+    ASSERT_EQ(storage.CarSettings().GetCars().size(), 2u);
+
+    storage.GameData().SetCurrency(7);
+    LoadScene(1);
+    LoadScene(2);
+    EXPECT_EQ(&Storage::Instance(), &storage);
+    EXPECT_EQ(Storage::Instance().GameData().Currency(), 7u);
+    EXPECT_EQ(app.Scenes().Find("Storage").size(), 1u);
+}
+
+TEST_F(StorageTest, ASecondStorageDestroysItsOwnObjectAndLeavesTheFirstUntouched) {
+    Storage& first = Storage::Instance();
+    first.GameData().SetCurrency(42);
+    LoadScene(1);
+    auto& intruder = Engine::CreateObject("SceneStorage");
+    auto& second = intruder.AddComponent<Storage>();
+    EXPECT_NE(&second, &first);
+    app.RunFrame();
+    EXPECT_TRUE(app.Scenes().Find("SceneStorage").empty());
+    EXPECT_EQ(&Storage::Instance(), &first);
+    EXPECT_EQ(first.GameData().Currency(), 42u);
+    EXPECT_EQ(Impls::GameData(dir / "data").Currency(), 42u);
+}
+
+TEST_F(StorageTest, AStorageInASceneBecomesTheInstanceAndSurvivesTheNextLoad) {
+    app.Scenes().Register(0, "Loading", [](Engine::Scene&) { Engine::CreateObject("Storage").AddComponent<Storage>(); });
+    LoadScene(0);
+    ASSERT_TRUE(Storage::Exists());
+    Storage* inScene = &Storage::Instance();
+    LoadScene(1);
+    EXPECT_EQ(&Storage::Instance(), inScene);
+    EXPECT_EQ(app.Scenes().Find("Storage").size(), 1u);
+}
+
+TEST_F(StorageTest, TheCatalogueCarsGetTheirTemplatesByName) {
+    Storage& storage = Storage::Instance();
+    ASSERT_NE(Engine::Templates::Find("CarA"), nullptr);
+    EXPECT_EQ(storage.GetPlayerCars().cars[0].car, Engine::Templates::Find("CarA"));
+    EXPECT_EQ(storage.CarSettings().Cars().at(2)->car, Engine::Templates::Find("CarB"));
+    EXPECT_EQ(storage.GetPlayerCars().cars[1].upgradeConfiguration.maxUpgradeSpeed, 300.0f);
+}
+
+TEST_F(StorageTest, SaveAllWritesTheThreeRecords) {
+    Storage& storage = Storage::Instance();
+    EXPECT_FALSE(std::filesystem::exists(dir / "data" / "GameSettings"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "data" / "CarSettings"));
+    storage.SaveAll();
+    for (const char* name : {"GameSettings", "CarSettings", "GameData"}) {
+        EXPECT_TRUE(std::filesystem::exists(dir / "data" / name)) << name;
+    }
+}
+
+}
+}
