@@ -59,7 +59,7 @@ TEST_F(StorageTest, InstanceCreatesTheRecordsOnceAndKeepsThemAcrossLoads) {
     LoadScene(2);
     EXPECT_EQ(&Storage::Instance(), &storage);
     EXPECT_EQ(Storage::Instance().GameData().Currency(), 7u);
-    EXPECT_EQ(app.Scenes().Find("Storage").size(), 1u);
+    EXPECT_EQ(app.Scenes().FindObjects("Storage").size(), 1u);
 }
 
 TEST_F(StorageTest, ASecondStorageDestroysItsOwnObjectAndLeavesTheFirstUntouched) {
@@ -70,7 +70,7 @@ TEST_F(StorageTest, ASecondStorageDestroysItsOwnObjectAndLeavesTheFirstUntouched
     auto& second = intruder.AddComponent<Storage>();
     EXPECT_NE(&second, &first);
     app.RunFrame();
-    EXPECT_TRUE(app.Scenes().Find("SceneStorage").empty());
+    EXPECT_TRUE(app.Scenes().FindObjects("SceneStorage").empty());
     EXPECT_EQ(&Storage::Instance(), &first);
     EXPECT_EQ(first.GameData().Currency(), 42u);
     EXPECT_EQ(Impls::GameData(dir / "data").Currency(), 42u);
@@ -83,7 +83,7 @@ TEST_F(StorageTest, AStorageInASceneBecomesTheInstanceAndSurvivesTheNextLoad) {
     Storage* inScene = &Storage::Instance();
     LoadScene(1);
     EXPECT_EQ(&Storage::Instance(), inScene);
-    EXPECT_EQ(app.Scenes().Find("Storage").size(), 1u);
+    EXPECT_EQ(app.Scenes().FindObjects("Storage").size(), 1u);
 }
 
 TEST_F(StorageTest, TheCatalogueCarsGetTheirTemplatesByName) {
