@@ -78,8 +78,13 @@ void Scene::Own(std::unique_ptr<SceneObject> object) {
 void Scene::AddRoot(SceneObject& object) { roots_.push_back(&object); }
 
 void Scene::RemoveRoot(SceneObject& object) {
-    const auto it = std::find(roots_.begin(), roots_.end(), &object);
-    if (it != roots_.end()) roots_.erase(it);
+    // From the back: the root just made (a copy about to be parented) is the usual one.
+    for (std::size_t i = roots_.size(); i-- > 0;) {
+        if (roots_[i] == &object) {
+            roots_.erase(roots_.begin() + static_cast<std::ptrdiff_t>(i));
+            return;
+        }
+    }
 }
 
 }

@@ -101,9 +101,12 @@ SceneObject& SceneManager::InstantiateIn(const SceneObject& original, Scene& hom
     ++home.hold_;
     ObjectRemap remap;
     std::vector<Behaviour*> copies;
-    SceneObject& copy = CopyTree(original, home, parent, remap, copies);
+    // Copied as a root first: the original's tree must not change while it is read (a copy
+    // under the original itself).
+    SceneObject& copy = CopyTree(original, home, nullptr, remap, copies);
     // A template is kept inactive so that it never runs; its copies are meant to.
     if (original.IsTemplate() && !original.transform_.Parent()) copy.activeSelf_ = true;
+    if (parent) copy.Reparent(parent, false);
     if (position && rotation) copy.transform_.SetPositionAndRotation(*position, *rotation);
     for (Behaviour* behaviour : copies) behaviour->RemapReferences(remap);
     --home.hold_;

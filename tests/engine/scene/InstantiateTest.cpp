@@ -138,6 +138,17 @@ TEST_F(InstantiateTest, UnderAParentKeepsTheLocalPlacement) {
     EXPECT_EQ(Templates::Count(), 1u);
 }
 
+TEST_F(InstantiateTest, ACopyUnderTheOriginalCopiesTheTreeAsItWas) {
+    SceneObject& root = CreateObject("Root");
+    CreateObject("Leaf", &root.GetTransform());
+    SceneObject& copy = Instantiate(root, &root.GetTransform());
+    EXPECT_EQ(copy.GetTransform().Parent(), &root.GetTransform());
+    ASSERT_EQ(copy.GetTransform().ChildCount(), 1u);
+    EXPECT_EQ(copy.GetTransform().Child(0)->GetSceneObject().Name(), "Leaf");
+    EXPECT_EQ(root.GetTransform().ChildCount(), 2u);
+    EXPECT_EQ(app.Scenes().ActiveScene().RootObjects().size(), 1u);
+}
+
 TEST_F(InstantiateTest, TemplatesAreNotDestroyedOrMixedWithSceneObjects) {
     CarTemplate car = MakeCar(nullptr);
     SceneObject& object = CreateObject("A");
