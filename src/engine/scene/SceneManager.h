@@ -50,6 +50,7 @@ public:
     Scene& PersistentScene() { return *persistent_; }
     // Matches of path in the active scene, then in the persistent one (see Scene::Find).
     std::vector<SceneObject*> FindObjects(std::string_view path) const;
+    std::vector<SceneObject*> Find(std::string_view path) const { return FindObjects(path); }
     // Scene loads finished so far.
     int LoadCount() const { return loadCount_; }
 
