@@ -45,6 +45,8 @@ public:
         return *static_cast<Shared*>(shared_);
     }
     int Count() const { return static_cast<int>(systems_.size()); }
+    // In the order added.
+    const std::vector<std::unique_ptr<ISystem>>& GetAllSystems() const { return systems_; }
 
 private:
     struct SharedFamily {};

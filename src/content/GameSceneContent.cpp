@@ -1,0 +1,39 @@
+#include "content/GameSceneContent.h"
+
+#include "engine/render/Camera.h"
+#include "engine/scene/Objects.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "game/frame/Startup.h"
+
+#include <glm/vec3.hpp>
+
+namespace Korvan::Content {
+
+namespace {
+// The road runs along +z from the origin; lanes are centred at x = -3.3, -1.1, 1.1 and 3.3.
+constexpr glm::vec3 kPlayerSpawn{1.1f, 0.5f, 50.0f};  // m, second lane from the right, ahead of the origin
+constexpr glm::vec3 kRivalSpawn{3.3f, 0.5f, 50.0f};   // m, the outer right lane, beside the player
+constexpr glm::vec3 kCameraOffset{0.0f, 3.0f, -10.0f};  // m, where the follow camera sits from the car
+constexpr int kRoadPoolSize = 10;
+}
+
+void GameSceneContent::Build(Engine::Scene&) {
+    Engine::SceneObject& camera = Engine::CreateObject("Camera");
+    camera.GetTransform().SetPosition(kPlayerSpawn + kCameraOffset);
+    Engine::Camera& view = camera.AddComponent<Engine::Camera>();
+
+    Engine::SceneObject& playerSpawn = Engine::CreateObject("PlayerSpawnPosition");
+    playerSpawn.GetTransform().SetPosition(kPlayerSpawn);
+    Engine::SceneObject& aiSpawn = Engine::CreateObject("AISpawnPosition");
+    aiSpawn.GetTransform().SetPosition(kRivalSpawn);
+
+    Engine::SceneObject& root = Engine::CreateObject("Startup");
+    GameScene::Startup& startup = root.AddComponent<GameScene::Startup>();
+    startup._camera = &view;
+    startup._playerSpawnPosition = &playerSpawn.GetTransform();
+    startup._aiSpawnPosition = &aiSpawn.GetTransform();
+    startup._roadPoolSize = kRoadPoolSize;
+}
+
+}

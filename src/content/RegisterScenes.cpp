@@ -1,0 +1,13 @@
+#include "content/RegisterScenes.h"
+
+#include "common/SceneIndexes.h"
+#include "content/GameSceneContent.h"
+#include "engine/scene/SceneManager.h"
+
+namespace Korvan::Content {
+
+void RegisterScenes(Engine::SceneManager& scenes) {
+    scenes.Register(static_cast<int>(Common::SceneIndexes::Game), "Game", &GameSceneContent::Build);
+}
+
+}

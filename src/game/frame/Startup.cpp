@@ -1,0 +1,148 @@
+#include "game/frame/Startup.h"
+
+#include "engine/core/Log.h"
+#include "engine/ecs/Systems.h"
+#include "engine/ecs/World.h"
+#include "engine/scene/Inspection.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "game/frame/ClearSystem.h"
+#include "game/frame/Components.h"
+#include "game/frame/GameSceneParameters.h"
+#include "game/frame/SceneData.h"
+
+namespace Korvan::GameScene {
+
+using namespace Components;
+using Systems::ClearSystem;
+
+Startup::Startup() = default;
+
+Startup::Startup(const Startup& other)
+    : BehaviourOf(other),
+      _camera(other._camera),
+      _playerSpawnPosition(other._playerSpawnPosition),
+      _aiSpawnPosition(other._aiSpawnPosition),
+      _roadPoolSize(other._roadPoolSize),
+      _roads(other._roads),
+      _roadLines(other._roadLines),
+      _trafficCars(other._trafficCars),
+      _joystickView(other._joystickView),
+      _gameplayMenuView(other._gameplayMenuView),
+      _gameOverMenuView(other._gameOverMenuView),
+      _countDownView(other._countDownView) {}
+
+Startup::~Startup() = default;
+
+void Startup::Start() {
+    _world = std::make_unique<Engine::World>();
+    _sceneData = std::make_unique<Data::SceneData>();
+    FillSceneData();
+
+    // Giving the game-over screen the world (GameOverMenuView) goes here, before any group exists.
+
+    _initSystems = std::make_unique<Engine::Systems>(*_world, _sceneData.get());
+    AddInitSystems(*_initSystems);
+    _initSystems->Init();
+
+    _updateSystems = std::make_unique<Engine::Systems>(*_world, _sceneData.get());
+    AddUpdateSystems(*_updateSystems);
+    _updateSystems->Init();
+
+    _fixedUpdateSystems = std::make_unique<Engine::Systems>(*_world, _sceneData.get());
+    AddFixedUpdateSystems(*_fixedUpdateSystems);
+    _fixedUpdateSystems->Init();
+
+    // The banner request (MobileAdsProxy::ShowBanner) goes here, last.
+}
+
+void Startup::FillSceneData() {
+    Data::SceneData& data = *_sceneData;
+    data.gameType = GameSceneParameters::gameType;
+    data.carSelectedId = GameSceneParameters::carSelectedId;
+    data.aiSelectedId = GameSceneParameters::secondCarSelectedId;
+    data.camera = _camera;
+    if (_playerSpawnPosition) {
+        data.playerSpawnPosition = _playerSpawnPosition->Position();
+    } else {
+        Engine::Log::Error("Startup: no player spawn marker; the player starts at the origin");
+    }
+    data.roadPoolSize = _roadPoolSize;
+    data.roadPoolItems = _roads;
+    data.roadLines = _roadLines;
+    data.trafficCars = _trafficCars;
+    data.joystickView = _joystickView;
+    data.gameplayMenuView = _gameplayMenuView;
+    data.gameOverMenuView = _gameOverMenuView;
+    data.countDownView = _countDownView;
+    if (_aiSpawnPosition) {
+        data.aiSpawnPosition = _aiSpawnPosition->Position();
+    } else {
+        Engine::Log::Error("Startup: no rival spawn marker; the rival starts at the origin");
+    }
+}
+
+// The schedule. Order matters: a later system sees what earlier ones did in the same pass. A
+// commented name is a system still to be written; it goes in at exactly that line.
+
+void Startup::AddInitSystems(Engine::Systems& systems) {
+    (void)systems;
+    // PlayerInitSystem        player spawn
+    // AICarInitSystem         rival spawn, duel only
+    // TrafficCarInitSystem    traffic spawn
+    // GameplayMenuInitSystem  heads-up display wiring
+}
+
+void Startup::AddUpdateSystems(Engine::Systems& systems) {
+    // RoadPoolSystem          also init: lays the road
+    // PlayerInputSystem
+    // PlayerHornSystem
+    // CameraFollowSystem      also init: makes the camera entity
+    // RespawnSystem
+    // GameplayInfoSystem
+    // GameplayMenuSystem
+    // CollisionCheckSystem
+    // TimeAttackSystem
+    // GameOverSystem
+    // BombAttackSystem
+    // MultiplayerSystem
+    // StartEngineSystem
+    // UnbreakableSystem
+    // ContinueGameSystem
+    systems.Add<ClearSystem<CollisionComponent>>();
+    systems.Add<ClearSystem<ContinueGameComponent>>();
+}
+
+void Startup::AddFixedUpdateSystems(Engine::Systems& systems) {
+    (void)systems;
+    // PlayerMoveSystem
+    // AICarMoveSystem
+    // TrafficCarMoveSystem
+    // TrafficCarLineChangeSystem
+}
+
+void Startup::Update() {
+    if (_updateSystems) _updateSystems->Run();
+}
+
+void Startup::FixedUpdate() {
+    if (_fixedUpdateSystems) _fixedUpdateSystems->Run();
+}
+
+void Startup::OnDestroy() {
+    for (auto* group : {&_initSystems, &_updateSystems, &_fixedUpdateSystems}) {
+        if (*group) (*group)->Destroy();
+    }
+    _initSystems.reset();
+    _updateSystems.reset();
+    _fixedUpdateSystems.reset();
+    _world.reset();
+    _sceneData.reset();
+}
+
+void Startup::Inspect(Engine::Inspection& out) const {
+    out.Add("started", _world != nullptr);
+    out.Add("entities", _world ? _world->AliveCount() : 0);
+}
+
+}
