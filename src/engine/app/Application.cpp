@@ -18,14 +18,13 @@ Application::Application(ApplicationOptions options)
     : backend_(options.backend ? std::move(options.backend) : std::make_unique<HeadlessBackend>(options.fps)),
       maxFixedSteps_(std::max(1, options.maxFixedStepsPerFrame)) {
     Time::Reset();
-    previous_ = current_;
-    current_ = this;
+    live_.push_back(this);
 }
 
 Application::~Application() {
     // Behaviours' OnDisable/OnDestroy still find this application and its scenes.
     scenes_.DestroyAll();
-    if (current_ == this) current_ = previous_;
+    std::erase(live_, this);
 }
 
 void Application::AddFixedStepHook(IFixedStepHook& hook) {

@@ -19,7 +19,7 @@ public:
     ~Application();
 
     // The running application, or nullptr.
-    static Application* Current() { return current_; }
+    static Application* Current() { return live_.empty() ? nullptr : live_.back(); }
 
     SceneManager& Scenes() { return scenes_; }
     IBackend& Backend() { return *backend_; }
@@ -41,9 +41,9 @@ private:
     double accumulator_ = 0.0;  // s of scaled time not yet stepped
     int maxFixedSteps_;
     int fixedStepsLastFrame_ = 0;
-    Application* previous_ = nullptr;
 
-    static inline Application* current_ = nullptr;
+    // Every living application, newest last, so that any order of ending leaves Current() valid.
+    static inline std::vector<Application*> live_;
 };
 
 }

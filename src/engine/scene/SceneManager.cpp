@@ -18,26 +18,24 @@ constexpr int kNoSceneIndex = -1;
 
 SceneManager::SceneManager()
     : active_(new Scene(kNoSceneIndex, "", this)), persistent_(new Scene(kPersistentIndex, "DontDestroyOnLoad", this)) {
-    previous_ = current_;
-    current_ = this;
+    live_.push_back(this);
 }
 
 SceneManager::~SceneManager() {
     DestroyAll();
-    if (current_ == this) current_ = previous_;
+    std::erase(live_, this);
 }
 
 SceneManager& SceneManager::Instance() {
-    if (current_) return *current_;
+    if (!live_.empty()) return *live_.back();
     // Only code run outside an Application gets here; give it a manager rather than a crash.
     static SceneManager* standIn = [] {
         Log::Error("no Application is running; scene objects go to a stand-in scene manager");
         auto* manager = new SceneManager();
-        current_ = nullptr;
-        manager->previous_ = nullptr;
+        std::erase(live_, manager);
         return manager;
     }();
-    return current_ ? *current_ : *standIn;
+    return *standIn;
 }
 
 void SceneManager::Register(int index, std::string name, Build build) {

@@ -112,9 +112,8 @@ private:
     std::vector<AsyncOperation> waiting_;  // async loads that finish with the next load
     int loadCount_ = 0;
     bool tearingDown_ = false;
-    SceneManager* previous_ = nullptr;
-
-    static inline SceneManager* current_ = nullptr;
+    // Every living manager, newest last: whichever order they end in, Instance() stays valid.
+    static inline std::vector<SceneManager*> live_;
 };
 
 }

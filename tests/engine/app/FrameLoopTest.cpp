@@ -127,3 +127,19 @@ TEST(FrameLoop, ANewApplicationStartsTheClockAfresh) {
 }
 
 }
+
+namespace Korvan::Engine {
+
+TEST(FrameLoop, CurrentStaysValidWhateverOrderApplicationsEndIn) {
+    auto first = std::make_unique<Application>(ApplicationOptions{});
+    auto second = std::make_unique<Application>(ApplicationOptions{});  // a fixture that remakes its app
+    first.reset();
+    EXPECT_EQ(Application::Current(), second.get());
+    EXPECT_EQ(&SceneManager::Instance(), &second->Scenes());
+    CreateObject("Lives");
+    EXPECT_EQ(second->Scenes().ActiveScene().ObjectCount(), 1u);
+    second.reset();
+    EXPECT_EQ(Application::Current(), nullptr);
+}
+
+}
