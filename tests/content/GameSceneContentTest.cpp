@@ -34,6 +34,10 @@ TEST(GameSceneContent, BootsHeadlessAndRuns) {
     ASSERT_NE(startup, nullptr);
     ASSERT_NE(startup->GetWorld(), nullptr);
     const GameScene::Data::SceneData& data = *startup->GetSceneData();
+    // Started without the menu: a one-way run with car 1 for both cars.
+    EXPECT_EQ(data.gameType, GameScene::Data::GameType::OneWay);
+    EXPECT_EQ(data.carSelectedId, 1);
+    EXPECT_EQ(data.aiSelectedId, 1);
     ASSERT_NE(data.camera, nullptr);
     EXPECT_EQ(&data.camera->GetSceneObject(), app.Scenes().Find("Camera").at(0));
     EXPECT_EQ(data.roadPoolSize, 10);

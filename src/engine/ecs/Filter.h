@@ -10,6 +10,7 @@ class World;
 // The entities that carry every included component type and none of the excluded ones, kept up
 // to date as components come and go. While an iteration runs, membership changes wait and take
 // effect when the last iteration over this filter ends, so every member is visited exactly once.
+// A loop that deletes components of members it has not reached yet must test Has before Get.
 // Made only by World; one object per include/exclude mask.
 class Filter final {
 public:
