@@ -1,0 +1,228 @@
+#include "engine/app/AutomationConsole.h"
+
+#include "engine/app/Application.h"
+#include "engine/app/ConsoleJson.h"
+#include "engine/core/Time.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Inspection.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneObject.h"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <istream>
+#include <memory>
+#include <ostream>
+#include <sstream>
+
+namespace Korvan::Engine {
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+std::vector<std::string> SplitWords(const std::string& line) {
+    std::vector<std::string> words;
+    std::istringstream in(line);
+    std::string word;
+    while (in >> word) words.push_back(word);
+    return words;
+}
+
+std::string ObjectPath(const SceneObject& object) {
+    std::string path = object.Name();
+    for (const Transform* parent = object.GetTransform().Parent(); parent; parent = parent->Parent()) {
+        path = parent->GetSceneObject().Name() + "/" + path;
+    }
+    return path;
+}
+
+// "Korvan::GameScene::CountDownView" -> "CountDownView".
+std::string TypeName(const Behaviour& behaviour) {
+    int status = 0;
+    const char* mangled = typeid(behaviour).name();
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                     std::free);
+    std::string name = (status == 0 && demangled) ? demangled.get() : mangled;
+    const auto colon = name.rfind("::");
+    return colon == std::string::npos ? name : name.substr(colon + 2);
+}
+
+Json InspectionToJson(const Inspection& inspection) {
+    Json out = Json::object();
+    for (const auto& field : inspection.Fields()) {
+        std::visit(
+            [&](const auto& value) {
+                using V = std::decay_t<decltype(value)>;
+                if constexpr (std::is_same_v<V, Inspection::RawJson>) {
+                    out[field.key] = Json::parse(value.text, nullptr, false);
+                } else if constexpr (std::is_same_v<V, double>) {
+                    out[field.key] = ConsoleFloat(static_cast<float>(value));
+                } else {
+                    out[field.key] = value;
+                }
+            },
+            field.value);
+    }
+    return out;
+}
+
+}
+
+AutomationConsole::AutomationConsole(Application& app, std::ostream& out) : app_(app), out_(out) {
+    AddBuiltins();
+}
+
+void AutomationConsole::AddCommand(std::string name, std::string usage, Command command) {
+    for (auto& entry : commands_) {
+        if (entry.name == name) {
+            entry = {std::move(name), std::move(usage), std::move(command)};
+            return;
+        }
+    }
+    commands_.push_back({std::move(name), std::move(usage), std::move(command)});
+}
+
+void AutomationConsole::AddStateSection(std::string name, StateSection section) {
+    sections_.push_back({std::move(name), std::move(section)});
+}
+
+const AutomationConsole::Entry* AutomationConsole::FindCommand(const std::string& name) const {
+    for (const auto& entry : commands_) {
+        if (entry.name == name) return &entry;
+    }
+    return nullptr;
+}
+
+void AutomationConsole::AddBuiltins() {
+    AddCommand("frames", "frames N", [this](const ConsoleArgs& args) {
+        args.Expect(1, 1, "frames N");
+        const long long n = args.Integer(0);
+        if (n < 0) throw ConsoleError("frames needs a count of 0 or more");
+        for (long long i = 0; i < n; ++i) app_.RunFrame();
+    });
+    AddCommand("seconds", "seconds S", [this](const ConsoleArgs& args) {
+        args.Expect(1, 1, "seconds S");
+        const double seconds = args.Number(0);
+        if (seconds < 0) throw ConsoleError("seconds needs a duration of 0 or more");
+        // Whole frames until S more seconds of unscaled time have passed.
+        const double until = Time::UnscaledTime() + seconds - 1e-9;
+        while (Time::UnscaledTime() < until) app_.RunFrame();
+    });
+    AddCommand("state", "state", [this](const ConsoleArgs& args) {
+        args.Expect(0, 0, "state");
+        PrintState();
+    });
+    AddCommand("get", "get PATH", [this](const ConsoleArgs& args) {
+        args.Expect(1, 1, "get PATH");
+        PrintObject(args.Text(0));
+    });
+    AddCommand("wait", "wait PATH [S]", [this](const ConsoleArgs& args) {
+        args.Expect(1, 2, "wait PATH [S]");
+        const double seconds = args.Has(1) ? args.Number(1) : 60.0;
+        if (seconds < 0) throw ConsoleError("wait needs a duration of 0 or more");
+        Wait(args.Text(0), seconds);
+    });
+    AddCommand("quit", "quit", [this](const ConsoleArgs& args) {
+        args.Expect(0, 0, "quit");
+        quit_ = true;
+    });
+}
+
+int AutomationConsole::Run(std::istream& script, std::ostream& err) {
+    std::string line;
+    int lineNumber = 0;
+    quit_ = false;
+    while (!quit_ && std::getline(script, line)) {
+        ++lineNumber;
+        if (const auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        std::vector<std::string> words = SplitWords(line);
+        if (words.empty()) continue;
+        const std::string name = words.front();
+        words.erase(words.begin());
+        try {
+            const Entry* entry = FindCommand(name);
+            if (!entry) throw ConsoleError(fmt::format("unknown command '{}'", name));
+            entry->command(ConsoleArgs(std::move(words)));
+            out_.flush();
+        } catch (const std::exception& e) {
+            out_.flush();
+            err << Json{{"error", e.what()}, {"line", lineNumber}}.dump() << std::endl;
+            return 2;
+        }
+    }
+    return 0;
+}
+
+void AutomationConsole::PrintState() {
+    Json state;
+    state["frame"] = Time::FrameCount();
+    state["time"] = Time::UnscaledTime();
+    state["gameTime"] = Time::GameTime();
+    state["timeScale"] = ConsoleFloat(Time::TimeScale());
+    const Scene* scene = app_.Scenes().ActiveScene();
+    state["scene"] = scene ? Json(scene->Name()) : Json(nullptr);
+    for (const auto& section : sections_) {
+        Json value = nullptr;
+        section.write(value);
+        state[section.name] = std::move(value);
+    }
+    out_ << state.dump() << '\n';
+}
+
+namespace {
+
+SceneObject& FindOne(Application& app, const std::string& path) {
+    std::vector<SceneObject*> matches = app.Scenes().FindObjects(path);
+    if (matches.size() == 1) return *matches.front();
+    if (matches.empty()) throw ConsoleError(fmt::format("no object at '{}'", path));
+    std::string candidates;
+    for (const SceneObject* match : matches) {
+        candidates += (candidates.empty() ? "" : ", ") + ObjectPath(*match);
+    }
+    throw ConsoleError(fmt::format("'{}' matches {} objects: {}", path, matches.size(), candidates));
+}
+
+}
+
+void AutomationConsole::PrintObject(const std::string& path) {
+    SceneObject& object = FindOne(app_, path);
+    Json out;
+    out["name"] = object.Name();
+    out["path"] = ObjectPath(object);
+    out["active"] = object.ActiveInHierarchy();
+    out["position"] = ConsoleVec(object.GetTransform().Position());
+    Json behaviours = Json::array();
+    for (const auto& behaviour : object.Behaviours()) {
+        Inspection inspection;
+        behaviour->Inspect(inspection);
+        Json entry;
+        entry["type"] = TypeName(*behaviour);
+        entry["enabled"] = behaviour->Enabled();
+        for (auto& [key, value] : InspectionToJson(inspection).items()) entry[key] = value;
+        behaviours.push_back(std::move(entry));
+    }
+    out["behaviours"] = std::move(behaviours);
+    out_ << out.dump() << '\n';
+}
+
+void AutomationConsole::Wait(const std::string& path, double seconds) {
+    const double until = Time::UnscaledTime() + seconds;
+    for (;;) {
+        // The object may not exist yet (a panel built later), so "no object" is not an error here.
+        std::vector<SceneObject*> matches = app_.Scenes().FindObjects(path);
+        if (matches.size() > 1) FindOne(app_, path);
+        if (matches.size() == 1 && matches.front()->ActiveInHierarchy()) return;
+        if (Time::UnscaledTime() >= until) {
+            throw ConsoleError(fmt::format("'{}' did not become active within {} s", path, seconds));
+        }
+        app_.RunFrame();
+    }
+}
+
+}

@@ -1,0 +1,61 @@
+#pragma once
+#include "engine/app/ConsoleArgs.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace Korvan::Engine {
+
+class Application;
+
+// Drives a headless game from a script, one command per line; how tests, the bot and benchmarks
+// check the real program. Layers add their own commands and `state` sections at start-up.
+class AutomationConsole {
+public:
+    using Command = std::function<void(const ConsoleArgs&)>;
+    using StateSection = std::function<void(nlohmann::ordered_json& section)>;
+
+    AutomationConsole(Application& app, std::ostream& out);
+
+    void AddCommand(std::string name, std::string usage, Command command);
+    // Sections are printed in the order they were added; a writer that leaves its section null
+    // prints null (e.g. `player` before a player exists).
+    void AddStateSection(std::string name, StateSection section);
+
+    // Runs the script to its end or its first error. 0 when it ran through or met `quit`;
+    // 2 after printing one error line on `err`.
+    int Run(std::istream& script, std::ostream& err);
+
+    // The output stream commands print their lines on.
+    std::ostream& Out() { return out_; }
+    Application& App() { return app_; }
+
+private:
+    struct Entry {
+        std::string name;
+        std::string usage;
+        Command command;
+    };
+    struct Section {
+        std::string name;
+        StateSection write;
+    };
+
+    void AddBuiltins();
+    const Entry* FindCommand(const std::string& name) const;
+    void PrintState();
+    void PrintObject(const std::string& path);
+    void Wait(const std::string& path, double seconds);
+
+    Application& app_;
+    std::ostream& out_;
+    std::vector<Entry> commands_;
+    std::vector<Section> sections_;
+    bool quit_ = false;
+};
+
+}

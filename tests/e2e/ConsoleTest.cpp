@@ -1,0 +1,150 @@
+#include "e2e/Korvan.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+
+using namespace KorvanE2E;
+using Json = nlohmann::json;
+
+namespace {
+
+RunResult RunScript(const std::string& script, std::vector<std::string> extra = {}) {
+    static TempDir data;  // the console tests never look at saved files
+    std::vector<std::string> args = {"--headless", "--script", "-", "--data-dir", data.Path().string(),
+                                     "--log-level", "error"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return RunKorvan(args, script);
+}
+
+}
+
+TEST(CommandLine, HelpListsEveryFlagAndVersionPrints) {
+    const RunResult help = RunKorvan({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* flag : {"--headless", "--frames", "--fps", "--seed", "--log-level", "--data-dir",
+                             "--assets", "--script", "--version"}) {
+        EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
+    }
+    const RunResult version = RunKorvan({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_NE(version.out.find("korvan "), std::string::npos);
+}
+
+TEST(CommandLine, BadFlagsGiveOneLineAndExit2) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--fps", "0"}, {"--seed", "abc"}, {"--frames", "-1"}, {"--bogus"}, {"--log-level", "loud"},
+        {"--fps"},
+    };
+    for (const auto& args : cases) {
+        SCOPED_TRACE(args.front());
+        std::vector<std::string> withHeadless = args;
+        withHeadless.insert(withHeadless.begin(), "--headless");
+        const RunResult r = RunKorvan(withHeadless);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(Lines(r.err).size(), 1u) << r.err;
+        EXPECT_TRUE(r.out.empty()) << r.out;
+    }
+}
+
+TEST(CommandLine, HeadlessRunsAFixedNumberOfFrames) {
+    TempDir data;
+    const RunResult r = RunKorvan({"--headless", "--frames", "120", "--data-dir", data.Path().string()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+}
+
+TEST(Console, StateAdvancesByFramesAndSeconds) {
+    const RunResult r = RunScript(
+        "state\n"
+        "frames 30   # half a second at 60 fps\n"
+        "state\n"
+        "\n"
+        "seconds 1\n"
+        "state\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 3u);
+    const Json a = Json::parse(lines[0]), b = Json::parse(lines[1]), c = Json::parse(lines[2]);
+    EXPECT_EQ(a["scene"], "Game");
+    EXPECT_EQ(b["frame"].get<int>() - a["frame"].get<int>(), 30);
+    EXPECT_NEAR(b["time"].get<double>() - a["time"].get<double>(), 0.5, 1e-6);
+    EXPECT_EQ(c["frame"].get<int>() - b["frame"].get<int>(), 60);
+    EXPECT_NEAR(c["gameTime"].get<double>() - b["gameTime"].get<double>(), 1.0, 1e-6);
+    EXPECT_EQ(c["timeScale"], 1);
+    // Keys in a fixed order.
+    const std::vector<std::string> keys = {"frame", "time", "gameTime", "timeScale", "scene"};
+    std::size_t at = 0;
+    for (const auto& key : keys) {
+        const auto found = lines[0].find("\"" + key + "\"");
+        ASSERT_NE(found, std::string::npos) << key;
+        EXPECT_GE(found, at) << key;
+        at = found;
+    }
+}
+
+TEST(Console, FpsSetsTheHeadlessFrameTime) {
+    const RunResult r = RunScript("frames 10\nstate\n", {"--fps", "20"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NEAR(Json::parse(Lines(r.out).at(0))["time"].get<double>(), 0.5, 1e-6);
+}
+
+TEST(Console, GetAndWaitFindObjectsByPathSuffix) {
+    const RunResult r = RunScript("get Startup\nwait Startup 1\nquit\nstate\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 1u);  // nothing after quit
+    const Json object = Json::parse(lines[0]);
+    EXPECT_EQ(object["name"], "Startup");
+    EXPECT_EQ(object["active"], true);
+    EXPECT_TRUE(object["position"].contains("z"));
+    bool hasStartup = false;
+    for (const auto& b : object["behaviours"]) hasStartup |= b["type"] == "Startup";
+    EXPECT_TRUE(hasStartup) << lines[0];
+}
+
+TEST(Console, EveryErrorPrintsOneJsonLineWithItsLineAndExits2) {
+    struct Case { std::string script; int line; std::string fragment; };
+    const Case cases[] = {
+        {"frames 1\nfly\n", 2, "unknown command"},
+        {"frames x\n", 1, "not a whole number"},
+        {"frames -3\n", 1, "0 or more"},
+        {"seconds\n", 1, "usage"},
+        {"state extra\n", 1, "usage"},
+        {"# comment\nget NoSuchObject\n", 2, "no object"},
+        {"wait NoSuchObject 0.5\n", 1, "did not become active"},
+        {"wait Startup abc\n", 1, "not a number"},
+        {"seconds nan\n", 1, "not a number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        const RunResult r = RunScript(c.script);
+        EXPECT_EQ(r.exitCode, 2);
+        const auto errLines = Lines(r.err);
+        ASSERT_EQ(errLines.size(), 1u) << r.err;
+        const Json error = Json::parse(errLines[0]);
+        EXPECT_EQ(error["line"], c.line);
+        EXPECT_NE(error["error"].get<std::string>().find(c.fragment), std::string::npos) << errLines[0];
+    }
+}
+
+TEST(Console, ScriptFromAFileAndAMissingFile) {
+    TempDir dir;
+    const auto path = dir.Path() / "run.txt";
+    std::ofstream(path) << "frames 2\nstate\n";
+    const RunResult ok = RunKorvan({"--headless", "--script", path.string(), "--data-dir", dir.Path().string()});
+    EXPECT_EQ(ok.exitCode, 0) << ok.err;
+    EXPECT_EQ(Json::parse(Lines(ok.out).at(0))["frame"], 2);
+    const RunResult missing =
+        RunKorvan({"--headless", "--script", (dir.Path() / "nope.txt").string(), "--data-dir", dir.Path().string()});
+    EXPECT_EQ(missing.exitCode, 2);
+}
+
+TEST(Console, SameSeedAndScriptGiveTheSameRun) {
+    const std::string script = "frames 90\nstate\nseconds 2.5\nstate\n";
+    const RunResult a = RunScript(script, {"--seed", "7"});
+    const RunResult b = RunScript(script, {"--seed", "7"});
+    ASSERT_EQ(a.exitCode, 0) << a.err;
+    EXPECT_EQ(a.out, b.out);
+    EXPECT_EQ(Lines(a.out).size(), 2u);
+}
