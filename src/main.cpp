@@ -1,35 +1,66 @@
+#include "content/Scenes.h"
+#include "engine/app/Application.h"
+#include "engine/app/AutomationConsole.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
 
 #include <CLI/CLI.hpp>
 
+#include <atomic>
+#include <csignal>
 #include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <random>
 #include <string>
 
+using namespace Korvan;
 using namespace Korvan::Engine;
 
-int main(int argc, char** argv) {
-    CLI::App cli{"Korvan: an arcade highway driving game"};
-    cli.set_version_flag("--version", std::string("korvan ") + KORVAN_VERSION);
+namespace {
 
+std::atomic<bool> interrupted{false};
+
+void OnSignal(int) { interrupted = true; }
+
+struct Launch {
     bool headless = false;
-    int frames = 0;
+    int frames = -1;  // -1: until the script ends, or until interrupted
     int fps = 60;
-    std::uint64_t seed = 1;
+    std::uint64_t seed = 0;
+    bool seedGiven = false;
     std::string logLevel = "info";
     std::string dataDir;
     std::string assetsDir;
     std::string script;
-    cli.add_flag("--headless", headless, "Run without a window, audio device or pacing");
-    cli.add_option("--frames", frames, "Run this many frames, then exit")->check(CLI::Range(0, 2147483647));
-    cli.add_option("--fps", fps, "Headless frame rate (fixed frame time 1/N s)")->check(CLI::Range(1, 100000));
-    cli.add_option("--seed", seed, "Seed of the shared random generator");
-    cli.add_option("--log-level", logLevel, "trace, debug, info, warn, error or off")
+};
+
+int RunScript(AutomationConsole& console, const std::string& script) {
+    if (script == "-") return console.Run(std::cin, std::cerr);
+    std::ifstream file(script);
+    if (!file) {
+        std::cerr << R"({"error":"cannot read the script file","line":0})" << std::endl;
+        return 2;
+    }
+    return console.Run(file, std::cerr);
+}
+
+}
+
+int main(int argc, char** argv) {
+    CLI::App cli{"Korvan: an arcade highway driving game"};
+    cli.set_version_flag("--version", std::string("korvan ") + KORVAN_VERSION, "Print the version and exit");
+    Launch launch;
+    cli.add_flag("--headless", launch.headless, "Run without a window, audio device or pacing");
+    cli.add_option("--frames", launch.frames, "Run this many frames, then exit")->check(CLI::Range(0, 2147483647));
+    cli.add_option("--fps", launch.fps, "Headless frame rate: every frame lasts 1/N s")->check(CLI::Range(1, 10000));
+    cli.add_option("--seed", launch.seed, "Seed of the shared random generator (default: a new one each run)");
+    cli.add_option("--log-level", launch.logLevel, "Log detail: trace, debug, info, warn, error or off")
         ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}));
-    cli.add_option("--data-dir", dataDir, "Directory of the saved records and preferences");
-    cli.add_option("--assets", assetsDir, "Directory of the game's assets");
-    cli.add_option("--script", script, "Run the automation console script FILE (- reads standard input)");
+    cli.add_option("--data-dir", launch.dataDir, "Directory of the saved records (default $XDG_DATA_HOME/korvan)");
+    cli.add_option("--assets", launch.assetsDir, "Directory of the game's assets");
+    cli.add_option("--script", launch.script, "Run the automation console script FILE (- reads standard input)");
 
     try {
         cli.parse(argc, argv);
@@ -41,13 +72,39 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "korvan: %s (see --help)\n", e.what());
         return 2;
     }
+    launch.seedGiven = cli.count("--seed") > 0;
 
     Log::Level level = Log::Level::Info;
-    Log::ParseLevel(logLevel, level);
+    Log::ParseLevel(launch.logLevel, level);
     Log::SetLevel(level);
-    if (!dataDir.empty()) Paths::SetDataDir(dataDir);
-    if (!assetsDir.empty()) Paths::SetAssetsDir(assetsDir);
-    Random::Seed(seed);
-    Log::Info("korvan {} (seed {})", KORVAN_VERSION, seed);
-    return 0;
+    if (!launch.dataDir.empty()) Paths::SetDataDir(launch.dataDir);
+    if (!launch.assetsDir.empty()) Paths::SetAssetsDir(launch.assetsDir);
+    if (!launch.seedGiven) launch.seed = (static_cast<std::uint64_t>(std::random_device{}()) << 32) | std::random_device{}();
+    Random::Seed(launch.seed);
+    Log::Info("korvan {}, seed {}", KORVAN_VERSION, launch.seed);
+
+    if (!launch.headless) {
+        std::fprintf(stderr, "korvan: this build has no window yet; run it with --headless (see --help)\n");
+        return 1;
+    }
+
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+
+    ApplicationOptions options;
+    options.fps = launch.fps;
+    Application app(std::move(options));
+    Content::RegisterScenes(app.Scenes());
+    app.Scenes().LoadScene(Content::FirstScene());
+
+    int code = 0;
+    if (!launch.script.empty()) {
+        AutomationConsole console(app, std::cout);
+        Content::RegisterConsole(console);
+        code = RunScript(console, launch.script);
+    } else {
+        for (int frame = 0; (launch.frames < 0 || frame < launch.frames) && !interrupted; ++frame) app.RunFrame();
+    }
+    std::cout.flush();
+    return code;
 }

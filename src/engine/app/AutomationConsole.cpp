@@ -8,6 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -55,7 +56,7 @@ std::string TypeName(const Behaviour& behaviour) {
 
 Json InspectionToJson(const Inspection& inspection) {
     Json out = Json::object();
-    for (const auto& field : inspection.Fields()) {
+    for (const auto& field : inspection.Entries()) {
         std::visit(
             [&](const auto& value) {
                 using V = std::decay_t<decltype(value)>;
@@ -165,8 +166,8 @@ void AutomationConsole::PrintState() {
     state["time"] = Time::UnscaledTime();
     state["gameTime"] = Time::GameTime();
     state["timeScale"] = ConsoleFloat(Time::TimeScale());
-    const Scene* scene = app_.Scenes().ActiveScene();
-    state["scene"] = scene ? Json(scene->Name()) : Json(nullptr);
+    const std::string& scene = app_.Scenes().ActiveScene().Name();
+    state["scene"] = scene.empty() ? Json(nullptr) : Json(scene);
     for (const auto& section : sections_) {
         Json value = nullptr;
         section.write(value);
@@ -178,7 +179,7 @@ void AutomationConsole::PrintState() {
 namespace {
 
 SceneObject& FindOne(Application& app, const std::string& path) {
-    std::vector<SceneObject*> matches = app.Scenes().FindObjects(path);
+    std::vector<SceneObject*> matches = app.Scenes().Find(path);
     if (matches.size() == 1) return *matches.front();
     if (matches.empty()) throw ConsoleError(fmt::format("no object at '{}'", path));
     std::string candidates;
@@ -215,7 +216,7 @@ void AutomationConsole::Wait(const std::string& path, double seconds) {
     const double until = Time::UnscaledTime() + seconds;
     for (;;) {
         // The object may not exist yet (a panel built later), so "no object" is not an error here.
-        std::vector<SceneObject*> matches = app_.Scenes().FindObjects(path);
+        std::vector<SceneObject*> matches = app_.Scenes().Find(path);
         if (matches.size() > 1) FindOne(app_, path);
         if (matches.size() == 1 && matches.front()->ActiveInHierarchy()) return;
         if (Time::UnscaledTime() >= until) {
