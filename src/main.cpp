@@ -1,4 +1,6 @@
-#include "content/Scenes.h"
+#include "common/SceneIndexes.h"
+#include "content/ConsoleCommands.h"
+#include "content/RegisterScenes.h"
 #include "engine/app/Application.h"
 #include "engine/app/AutomationConsole.h"
 #include "engine/core/Log.h"
@@ -95,7 +97,8 @@ int main(int argc, char** argv) {
     options.fps = launch.fps;
     Application app(std::move(options));
     Content::RegisterScenes(app.Scenes());
-    app.Scenes().LoadScene(Content::FirstScene());
+    // The loading and menu scenes come later; until then a launch opens the game scene.
+    app.Scenes().LoadScene(static_cast<int>(Common::SceneIndexes::Game));
 
     int code = 0;
     if (!launch.script.empty()) {
