@@ -99,6 +99,8 @@ int main(int argc, char** argv) {
     Content::RegisterScenes(app.Scenes());
     // The loading and menu scenes come later; until then a launch opens the game scene.
     app.Scenes().LoadScene(static_cast<int>(Common::SceneIndexes::Game));
+    // Finish that first load before frame 1, so that a script starts inside the scene.
+    app.Scenes().EndFrame();
 
     int code = 0;
     if (!launch.script.empty()) {

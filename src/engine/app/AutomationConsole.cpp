@@ -13,11 +13,8 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include <cxxabi.h>
-
 #include <cstdlib>
 #include <istream>
-#include <memory>
 #include <ostream>
 #include <sstream>
 
@@ -43,20 +40,9 @@ std::string ObjectPath(const SceneObject& object) {
     return path;
 }
 
-// "Korvan::GameScene::CountDownView" -> "CountDownView".
-std::string TypeName(const Behaviour& behaviour) {
-    int status = 0;
-    const char* mangled = typeid(behaviour).name();
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                                     std::free);
-    std::string name = (status == 0 && demangled) ? demangled.get() : mangled;
-    const auto colon = name.rfind("::");
-    return colon == std::string::npos ? name : name.substr(colon + 2);
-}
-
 Json InspectionToJson(const Inspection& inspection) {
     Json out = Json::object();
-    for (const auto& field : inspection.Entries()) {
+    for (const auto& field : inspection.Fields()) {
         std::visit(
             [&](const auto& value) {
                 using V = std::decay_t<decltype(value)>;
@@ -179,7 +165,7 @@ void AutomationConsole::PrintState() {
 namespace {
 
 SceneObject& FindOne(Application& app, const std::string& path) {
-    std::vector<SceneObject*> matches = app.Scenes().Find(path);
+    std::vector<SceneObject*> matches = app.Scenes().FindObjects(path);
     if (matches.size() == 1) return *matches.front();
     if (matches.empty()) throw ConsoleError(fmt::format("no object at '{}'", path));
     std::string candidates;
@@ -203,9 +189,10 @@ void AutomationConsole::PrintObject(const std::string& path) {
         Inspection inspection;
         behaviour->Inspect(inspection);
         Json entry;
-        entry["type"] = TypeName(*behaviour);
+        entry["type"] = behaviour->TypeName();
         entry["enabled"] = behaviour->Enabled();
-        for (auto& [key, value] : InspectionToJson(inspection).items()) entry[key] = value;
+        const Json exposed = InspectionToJson(inspection);
+        for (const auto& [key, value] : exposed.items()) entry[key] = value;
         behaviours.push_back(std::move(entry));
     }
     out["behaviours"] = std::move(behaviours);
@@ -216,7 +203,7 @@ void AutomationConsole::Wait(const std::string& path, double seconds) {
     const double until = Time::UnscaledTime() + seconds;
     for (;;) {
         // The object may not exist yet (a panel built later), so "no object" is not an error here.
-        std::vector<SceneObject*> matches = app_.Scenes().Find(path);
+        std::vector<SceneObject*> matches = app_.Scenes().FindObjects(path);
         if (matches.size() > 1) FindOne(app_, path);
         if (matches.size() == 1 && matches.front()->ActiveInHierarchy()) return;
         if (Time::UnscaledTime() >= until) {
