@@ -111,10 +111,12 @@ void Prefs::DeleteKey(std::string_view key) {
     Write();
 }
 
-std::string Prefs::ToJson() {
+std::string Prefs::ToJson() { return ToJson(Loaded()); }
+
+std::string Prefs::ToJson(const Entries& entries) {
     json root = json::object();
-    for (const auto& [key, value] : Loaded()) {
-        std::visit([&, &k = key](const auto& v) { root[k] = v; }, value);
+    for (const auto& entry : entries) {
+        std::visit([&](const auto& v) { root[entry.first] = v; }, entry.second);
     }
     // A text that is not valid UTF-8 is written with replacement characters rather than throwing.
     return root.dump(-1, ' ', false, json::error_handler_t::replace);

@@ -29,6 +29,7 @@ public:
 
     // Every entry as one compact JSON object, keys sorted (the console's `prefs`).
     static std::string ToJson();
+    static std::string ToJson(const Entries& entries);
 
     // The file's text to entries; false and a reason for anything the game never writes.
     static bool Parse(std::string_view text, Entries& out, std::string& error);
