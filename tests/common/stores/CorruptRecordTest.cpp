@@ -3,6 +3,11 @@
 #include "common/stores/GameSettings.h"
 #include "common/stores/RecordsFixture.h"
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <functional>
 
 namespace Korvan::Common::Stores::Impls {
@@ -128,6 +133,47 @@ TEST_F(RecordsTest, ADirectoryWhereARecordShouldBeIsMovedAsideToo) {
     EXPECT_EQ(Aside("GameSettings").size(), 1u);
     EXPECT_EQ(Text("GameSettings"), R"({"_soundEnabled":false,"_graphicsQuality":2})");
     EXPECT_EQ(log.Errors().size(), 1u);
+}
+
+}
+}
+
+namespace Korvan::Common::Stores::Impls {
+namespace {
+
+// Stops renames inside dir, even for root: the immutable flag where the file system has it, else
+// a read-only mode (which binds only other users). False when neither can be had here.
+bool LockDirectory(const std::filesystem::path& dir, bool locked) {
+    bool immutable = false;
+    if (const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0) {
+        int flags = 0;
+        if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags = locked ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+            immutable = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        ::close(fd);
+    }
+    if (immutable) return true;
+    if (::geteuid() == 0) return false;
+    using std::filesystem::perms;
+    std::filesystem::permissions(dir, locked ? perms::owner_read | perms::owner_exec : perms::owner_all);
+    return true;
+}
+
+TEST_F(RecordsTest, AnUnreadableFileThatCannotBeMovedAsideIsNeverWrittenOver) {
+    Write("GameData", "{\"_currency\":");
+    if (!LockDirectory(dir.Path(), true)) GTEST_SKIP() << "cannot stop renames in " << dir.Path();
+    Korvan::Testing::LogCapture log;
+    GameData data(dir.Path());
+    ASSERT_TRUE(LockDirectory(dir.Path(), false));
+    EXPECT_EQ(data.Currency(), 1000u) << "the game goes on from the defaults";
+    data.SetCurrency(5);
+    EXPECT_EQ(Text("GameData"), "{\"_currency\":");
+    EXPECT_TRUE(Aside("GameData").empty());
+    const auto errors = log.Errors();
+    ASSERT_EQ(errors.size(), 3u);  // cannot move it; the first-launch save and the change are refused
+    EXPECT_NE(errors[0].find("cannot be moved aside"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[2].find("not saving"), std::string::npos) << errors[2];
 }
 
 }
