@@ -1,4 +1,7 @@
 #include "common/SceneIndexes.h"
+#include "common/stores/PlayerCars.h"
+#include "common/stores/Storage.h"
+#include "content/CarTemplates.h"
 #include "content/ConsoleCommands.h"
 #include "content/RegisterScenes.h"
 #include "engine/app/Application.h"
@@ -85,6 +88,15 @@ int main(int argc, char** argv) {
     Random::Seed(launch.seed);
     Log::Info("korvan {}, seed {}", KORVAN_VERSION, launch.seed);
 
+    // A broken car catalogue stops the game here, before anything is written.
+    Common::Stores::PlayerCars catalogue;
+    std::string catalogueError;
+    if (!Common::Stores::PlayerCars::Load(Common::Stores::PlayerCars::AssetPath(), catalogue, catalogueError)) {
+        Log::Error("{}", catalogueError);
+        return 1;
+    }
+    Paths::EnsureDataDir();
+
     if (!launch.headless) {
         std::fprintf(stderr, "korvan: this build has no window yet; run it with --headless (see --help)\n");
         return 1;
@@ -97,10 +109,13 @@ int main(int argc, char** argv) {
     options.fps = launch.fps;
     Application app(std::move(options));
     Content::RegisterScenes(app.Scenes());
+    Content::BuildCarTemplates(catalogue);
     // The loading and menu scenes come later; until then a launch opens the game scene.
     app.Scenes().LoadScene(static_cast<int>(Common::SceneIndexes::Game));
     // Finish that first load before frame 1, so that a script starts inside the scene.
     app.Scenes().EndFrame();
+    // The loading scene will make the records before the menu; until it exists they are made here.
+    Common::Stores::Storage::Instance();
 
     int code = 0;
     if (!launch.script.empty()) {

@@ -1,12 +1,20 @@
 #include "content/ConsoleCommands.h"
 
+#include "common/stores/DataState.h"
 #include "engine/app/AutomationConsole.h"
+#include "engine/core/Prefs.h"
+
+#include <ostream>
 
 namespace Korvan::Content {
 
 void RegisterConsole(Engine::AutomationConsole& console) {
     // Sections print in the order added here; each layer adds its own below.
-    (void)console;
+    console.AddStateSection("data", [](nlohmann::ordered_json& section) { section = Common::Stores::DataState::Section(); });
+    console.AddCommand("prefs", "prefs", [&console](const Engine::ConsoleArgs& args) {
+        args.Expect(0, 0, "prefs");
+        console.Out() << Engine::Prefs::ToJson() << '\n';
+    });
 }
 
 }
