@@ -1,0 +1,231 @@
+#include "engine/vehicle/Vehicle.h"
+
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsWorld.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Korvan::Engine {
+
+using namespace BulletMath;
+
+namespace {
+
+constexpr float kAirDensity = 1.225f;     // kg/m³
+constexpr float kGovernorBand = 0.5f;     // m/s below the top speed over which the drive fades out
+constexpr float kReverseForceShare = 0.5f;
+constexpr float kKmh = 3.6f;
+
+float Fade(float speed, float limit) { return std::clamp((limit - speed) / kGovernorBand, 0.0f, 1.0f); }
+
+// Wheel rays see what the chassis collides with, never the chassis itself; the default caster
+// would use Bullet's default filter group and miss roads on custom layers.
+struct WheelRaycaster final : btVehicleRaycaster {
+    WheelRaycaster(btDynamicsWorld& world, btRigidBody& chassis) : world_(world), chassis_(chassis) {}
+
+    struct Callback final : btCollisionWorld::ClosestRayResultCallback {
+        Callback(const btVector3& from, const btVector3& to, const btCollisionObject* me, int mask)
+            : ClosestRayResultCallback(from, to), me_(me), mask_(mask) {}
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            return proxy->m_clientObject != me_ && (proxy->m_collisionFilterGroup & mask_) != 0;
+        }
+        const btCollisionObject* me_;
+        int mask_;
+    };
+
+    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
+        const btBroadphaseProxy* proxy = chassis_.getBroadphaseHandle();
+        Callback callback(from, to, &chassis_, proxy ? proxy->m_collisionFilterMask : -1);
+        world_.rayTest(from, to, callback);
+        if (!callback.hasHit()) return nullptr;
+        const btRigidBody* body = btRigidBody::upcast(callback.m_collisionObject);
+        if (body == nullptr || !body->hasContactResponse()) return nullptr;
+        result.m_hitPointInWorld = callback.m_hitPointWorld;
+        result.m_hitNormalInWorld = callback.m_hitNormalWorld.normalized();
+        result.m_distFraction = callback.m_closestHitFraction;
+        return const_cast<btRigidBody*>(body);
+    }
+
+    btDynamicsWorld& world_;
+    btRigidBody& chassis_;
+};
+
+// Bullet's vehicle, with our own input stage run inside the physics step, just before the wheels.
+struct RaycastCar final : btRaycastVehicle {
+    RaycastCar(const btVehicleTuning& tuning, btRigidBody* chassis, btVehicleRaycaster* raycaster, Vehicle& owner,
+               void (*step)(Vehicle&, float))
+        : btRaycastVehicle(tuning, chassis, raycaster), owner_(owner), step_(step) {}
+    void updateAction(btCollisionWorld*, btScalar dt) override {
+        step_(owner_, static_cast<float>(dt));
+        updateVehicle(dt);
+    }
+    Vehicle& owner_;
+    void (*step_)(Vehicle&, float);
+};
+
+}
+
+struct Vehicle::Native {
+    Native(btDynamicsWorld& world, btRigidBody& body, const btRaycastVehicle::btVehicleTuning& tuning, Vehicle& owner,
+           void (*step)(Vehicle&, float))
+        : raycaster(world, body), car(tuning, &body, &raycaster, owner, step) {}
+    WheelRaycaster raycaster;  // first: the car holds its address
+    RaycastCar car;
+};
+
+BodySettings Vehicle::ChassisSettings(const CarTuning& tuning, int layer) {
+    BodySettings s;
+    s.mass = tuning.mass;
+    s.centerOfMass = tuning.centerOfMass;
+    s.angularDamping = 0.1f;
+    s.friction = 0.3f;  // bodies slide along rails and other cars instead of catching on them
+    s.restitution = 0.1f;
+    s.continuousCollision = true;
+    s.layer = layer;
+    ColliderShape body;
+    body.kind = ColliderShape::Kind::Box;
+    body.center = tuning.bodyCenter;
+    body.halfExtents = tuning.bodyHalfExtents;
+    s.shapes.push_back(body);
+    return s;
+}
+
+float Vehicle::SteerLimitAt(const CarTuning& tuning, float speedMs) {
+    return tuning.maxSteer / (1.0f + std::fabs(speedMs) / tuning.steerFadeSpeed);
+}
+
+Vehicle::Vehicle(PhysicsWorld& world, PhysicsBody& chassis, const CarTuning& tuning, CarControls& controls)
+    : world_(world), chassis_(chassis), tuning_(tuning), controls_(controls) {
+    gearbox_.Configure({tuning.gears, tuning.gasCutTime, tuning.shiftTime, tuning.idleRpm, tuning.maxRpm});
+    btRigidBody* body = chassis.Native();
+    btRaycastVehicle::btVehicleTuning wheelTuning;
+    wheelTuning.m_suspensionStiffness = tuning.suspensionStiffness;
+    wheelTuning.m_suspensionCompression = tuning.suspensionCompression;
+    wheelTuning.m_suspensionDamping = tuning.suspensionRelaxation;
+    wheelTuning.m_maxSuspensionTravelCm = tuning.suspensionTravel * 100.0f;
+    wheelTuning.m_frictionSlip = tuning.tyreFriction;
+    wheelTuning.m_maxSuspensionForce = tuning.suspensionMaxForce;
+    native_ = std::make_unique<Native>(world.Native(), *body, wheelTuning, *this,
+                                       [](Vehicle& v, float dt) { v.Step(dt); });
+    btRaycastVehicle& car = native_->car;
+    car.setCoordinateSystem(0, 1, 2);  // right x, up y, forward z; Bullet's default is z up
+
+    const float halfTrack = tuning.wheelTrack * 0.5f;
+    const glm::vec3 points[kWheels] = {
+        {-halfTrack, tuning.wheelConnectionHeight, tuning.frontAxle},
+        {halfTrack, tuning.wheelConnectionHeight, tuning.frontAxle},
+        {-halfTrack, tuning.wheelConnectionHeight, tuning.rearAxle},
+        {halfTrack, tuning.wheelConnectionHeight, tuning.rearAxle},
+    };
+    for (int i = 0; i < kWheels; ++i) {
+        btWheelInfo& wheel = car.addWheel(ToBt(points[i] - tuning.centerOfMass), btVector3(0, -1, 0),
+                                          btVector3(-1, 0, 0), tuning.suspensionRestLength, tuning.wheelRadius,
+                                          wheelTuning, i < 2);
+        wheel.m_rollInfluence = tuning.rollInfluence;
+    }
+    body->setActivationState(DISABLE_DEACTIVATION);
+    world.Native().addAction(&car);
+    car.resetSuspension();
+    for (int i = 0; i < kWheels; ++i) car.updateWheelTransform(i, false);
+}
+
+Vehicle::~Vehicle() { world_.Native().removeAction(&native_->car); }
+
+float Vehicle::SpeedKmh() const { return glm::dot(chassis_.Velocity(), chassis_.Forward()) * kKmh; }
+
+float Vehicle::SteerLimit() const { return SteerLimitAt(tuning_, SpeedKmh() / kKmh); }
+
+float Vehicle::MaxSpeed() const { return controls_.maxSpeed > 0.0f ? controls_.maxSpeed : tuning_.topSpeed; }
+
+void Vehicle::Step(float dt) {
+    wheelInputs_ = controls_.TakeWheelInputs();
+    const CarInputs& in = wheelInputs_;
+    btRaycastVehicle& car = native_->car;
+    btRigidBody* body = chassis_.Native();
+
+    const btVector3 forward = quatRotate(body->getWorldTransform().getRotation(), btVector3(0, 0, 1));
+    const float speed = static_cast<float>(body->getLinearVelocity().dot(forward));
+    const float topSpeed = MaxSpeed() / kKmh;
+    const float reverseTopSpeed = tuning_.reverseTopSpeed / kKmh;
+    // A stopped engine cannot select reverse, and its pedals keep their plain meaning.
+    const bool running = controls_.engineRunning;
+    gearbox_.Update(speed, topSpeed, reverseTopSpeed, in.throttle, running ? in.brake : 0.0f, dt);
+    const int direction = running ? gearbox_.Direction() : 1;
+    // In reverse the brake pedal drives backwards and the throttle brakes.
+    const float drivePedal = direction > 0 ? in.throttle : in.brake;
+    const float brakePedal = direction > 0 ? in.brake : in.throttle;
+
+    const float scale = topSpeed / (tuning_.topSpeed / kKmh);
+    const float power = tuning_.enginePower * 1000.0f * scale * scale * scale;
+    const float maxForce = std::max(tuning_.maxDriveForce * scale, 1.05f * power / topSpeed);
+    float force = 0.0f;
+    if (running && gearbox_.Engaged()) {
+        if (direction > 0) {
+            force = drivePedal * std::min(maxForce, power / std::max(std::fabs(speed), 1.0f)) * Fade(speed, topSpeed);
+        } else {
+            force = -drivePedal * maxForce * kReverseForceShare * Fade(-speed, reverseTopSpeed);
+        }
+        force *= 1.0f - tuning_.damagePowerLoss * std::clamp(controls_.damage, 0.0f, 1.0f);
+    }
+    if (running && in.boost > 0.0f && direction > 0) {
+        force += tuning_.boostForce * scale * scale * Fade(speed, topSpeed + tuning_.boostTopSpeedGain / kKmh);
+    }
+    // The handbrake declutches, and a pressed brake wins over the throttle.
+    force *= (1.0f - in.handbrake) * (1.0f - brakePedal);
+
+    const bool driven[kWheels] = {
+        tuning_.drive != CarTuning::Drive::Rear, tuning_.drive != CarTuning::Drive::Rear,
+        tuning_.drive != CarTuning::Drive::Front, tuning_.drive != CarTuning::Drive::Front};
+    const float drivenCount = tuning_.drive == CarTuning::Drive::All ? 4.0f : 2.0f;
+    const float steering = glm::radians(in.steering * SteerLimitAt(tuning_, speed));
+    for (int i = 0; i < kWheels; ++i) {
+        btWheelInfo& wheel = car.getWheelInfo(i);
+        float wheelForce = 0.0f;
+        if (driven[i] && force != 0.0f) {
+            // A tyre cannot push harder than its grip: beyond it Bullet would lose the side grip too.
+            const float grip = tuning_.tyreFriction * static_cast<float>(wheel.m_wheelsSuspensionForce);
+            wheelForce = std::clamp(force / drivenCount, -grip, grip);
+        }
+        car.applyEngineForce(wheelForce, i);
+        // Bullet brakes only wheels without drive; its brake is the largest impulse per step.
+        const bool rear = i >= 2;
+        float brakeForce = brakePedal * tuning_.brakeForce / kWheels + tuning_.rollingResistance / kWheels;
+        if (rear) brakeForce += in.handbrake * tuning_.handbrakeForce / 2.0f;
+        car.setBrake(wheelForce == 0.0f ? brakeForce * dt : 0.0f, i);
+        if (i < 2) car.setSteeringValue(steering, i);
+    }
+
+    const btVector3 velocity = body->getLinearVelocity();
+    const btVector3 flat(velocity.x(), 0, velocity.z());
+    const btScalar drag = 0.5 * kAirDensity * tuning_.dragArea * flat.length();
+    body->applyCentralImpulse(-flat * drag * dt);
+}
+
+Vehicle::WheelState Vehicle::Wheel(int index) const {
+    WheelState state;
+    if (index < 0 || index >= kWheels) return state;
+    const btWheelInfo& wheel = native_->car.getWheelInfo(index);
+    state.position = ToGlm(wheel.m_worldTransform.getOrigin());
+    state.rotation = ToGlm(wheel.m_worldTransform.getRotation());
+    state.inContact = wheel.m_raycastInfo.m_isInContact;
+    state.suspensionLength = static_cast<float>(wheel.m_raycastInfo.m_suspensionLength);
+    state.steering = glm::degrees(static_cast<float>(wheel.m_steering));
+    return state;
+}
+
+int Vehicle::WheelsInContact() const {
+    int n = 0;
+    for (int i = 0; i < kWheels; ++i) n += native_->car.getWheelInfo(i).m_raycastInfo.m_isInContact ? 1 : 0;
+    return n;
+}
+
+void Vehicle::Teleported() {
+    native_->car.resetSuspension();
+    for (int i = 0; i < kWheels; ++i) native_->car.updateWheelTransform(i, false);
+}
+
+}

@@ -1,0 +1,79 @@
+#include "engine/core/Log.h"
+#include "engine/vehicle/CarTuningTable.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <tuple>
+
+using namespace Korvan::Engine;
+
+namespace {
+struct LogCapture {
+    LogCapture() {
+        Log::SetListener([this](Log::Level, std::string_view line) { text += std::string(line) + "\n"; });
+    }
+    ~LogCapture() { Log::SetListener(nullptr); }
+    std::string text;
+};
+}
+
+TEST(CarTuningTable, ShipsEveryCatalogueCarVisiblyDifferent) {
+    CarTuningTable table;
+    LogCapture log;
+    ASSERT_TRUE(table.LoadFile(std::string(KORVAN_SOURCE_DIR) + "/assets/CarTuning.json"));
+    EXPECT_EQ(log.text, "");  // every key known, every value in range
+    const char* names[] = {"CarCompact", "CarHatch", "CarSaloon", "CarCoupe",
+                           "CarMuscle",  "CarRally", "CarGT",     "CarHyper"};
+    std::set<std::tuple<float, float, float>> sizes;
+    std::set<float> masses;
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(table.Has(name));
+        const CarTuning& t = table.Get(name);
+        EXPECT_EQ(t.name, name);
+        sizes.insert({t.bodyHalfExtents.x, t.bodyHalfExtents.y, t.bodyHalfExtents.z});
+        masses.insert(t.mass);
+        EXPECT_LE(t.bodyHalfExtents.x, 0.9f);  // two cars pass side by side on the lanes
+        EXPECT_LT(t.centerOfMass.y, t.bodyCenter.y);
+    }
+    EXPECT_EQ(sizes.size(), 8u);
+    EXPECT_EQ(masses.size(), 8u);
+}
+
+TEST(CarTuningTable, BadInputIsLoggedAndKeepsSafeValues) {
+    CarTuningTable table;
+    LogCapture log;
+    ASSERT_TRUE(table.LoadText(R"({
+        "defaults": {"mass_kg": 1000, "gears": 4},
+        "cars": {
+            "Good": {"mass_kg": 1500, "drive": "all", "bodyHalfExtents_m": [1, 0.5, 2]},
+            "Bad": {"mass_kg": -3, "tyreFriction": "grippy", "gears": 40, "drive": "sideways",
+                    "bodyHalfExtents_m": [1, 0], "wheelRadius_m": 1e9, "madeUp": 1},
+            "NotACar": 7
+        }})"));
+    EXPECT_FLOAT_EQ(table.Get("Good").mass, 1500.0f);
+    EXPECT_EQ(table.Get("Good").drive, CarTuning::Drive::All);
+    EXPECT_EQ(table.Get("Good").gears, 4);  // from the defaults
+    const CarTuning& bad = table.Get("Bad");
+    const CarTuning builtIn;
+    EXPECT_FLOAT_EQ(bad.mass, 1000.0f);
+    EXPECT_FLOAT_EQ(bad.tyreFriction, builtIn.tyreFriction);
+    EXPECT_EQ(bad.gears, 4);
+    EXPECT_EQ(bad.drive, builtIn.drive);
+    EXPECT_EQ(bad.bodyHalfExtents, builtIn.bodyHalfExtents);
+    EXPECT_FLOAT_EQ(bad.wheelRadius, builtIn.wheelRadius);
+    EXPECT_FALSE(table.Has("NotACar"));
+    for (const char* word : {"mass_kg", "tyreFriction", "gears", "drive", "bodyHalfExtents_m", "wheelRadius_m",
+                             "madeUp", "NotACar"}) {
+        EXPECT_NE(log.text.find(word), std::string::npos) << word;
+    }
+
+    log.text.clear();
+    EXPECT_FLOAT_EQ(table.Get("Nobody").mass, 1000.0f);
+    EXPECT_NE(log.text.find("Nobody"), std::string::npos);
+    EXPECT_FALSE(table.LoadText("{not json"));
+    EXPECT_FALSE(table.LoadFile("/nonexistent/CarTuning.json"));
+    EXPECT_TRUE(table.Has("Good"));  // what was read stays
+}
