@@ -3,6 +3,7 @@
 
 #include <glm/vec3.hpp>
 
+#include <optional>
 #include <vector>
 
 namespace Korvan::Engine {
@@ -11,7 +12,7 @@ namespace Korvan::Engine {
 struct BodySettings {
     float mass = 1.0f;                 // kg; 0 makes the body static
     bool kinematic = false;            // moved only by code; pushes dynamic bodies, never pushed
-    glm::vec3 centerOfMass{0.0f};      // m, in the body's frame
+    std::optional<glm::vec3> centerOfMass;  // m, in the body's frame; unset: the colliders' centre
     float linearDamping = 0.0f;        // 1/s
     float angularDamping = 0.05f;      // 1/s
     float friction = 0.5f;

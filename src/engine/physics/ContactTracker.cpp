@@ -20,13 +20,25 @@ void ContactTracker::Finish(std::vector<ContactEvent>& begins) {
     std::stable_sort(current_.begin(), current_.end(),
                      [](const Touching& x, const Touching& y) { return x.key < y.key; });
     next_.clear();
+    touching_ = 0;
     auto previous = previous_.begin();
+    auto keepParted = [&](Key upTo) {
+        for (; previous != previous_.end() && previous->key < upTo; ++previous) {
+            if (previous->apartSteps < graceSteps_) next_.push_back({previous->key, previous->apartSteps + 1});
+        }
+    };
     for (std::size_t i = 0; i < current_.size(); ++i) {
         const Key key = current_[i].key;
-        if (!next_.empty() && next_.back() == key) continue;
-        next_.push_back(key);
-        while (previous != previous_.end() && *previous < key) ++previous;
-        if (previous == previous_.end() || *previous != key) begins.push_back(current_[i].event);
+        if (!next_.empty() && next_.back().key == key) continue;
+        keepParted(key);
+        const bool known = previous != previous_.end() && previous->key == key;
+        if (known) ++previous;
+        else begins.push_back(current_[i].event);
+        next_.push_back({key, 0});
+        ++touching_;
+    }
+    for (; previous != previous_.end(); ++previous) {
+        if (previous->apartSteps < graceSteps_) next_.push_back({previous->key, previous->apartSteps + 1});
     }
     std::swap(previous_, next_);
     current_.clear();

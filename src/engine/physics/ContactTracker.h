@@ -7,7 +7,9 @@
 namespace Korvan::Engine {
 
 // Turns "these pairs touch now" into "these pairs began to touch": a pair touching in this step
-// and not in the previous one begins, however many contact points or manifolds it has.
+// and not in the previous one begins, however many contact points or manifolds it has. A pair
+// that parts for no longer than the grace and touches again is still the same touch: a car that
+// rocks against what it crashed into, or bounces on it, has hit it once.
 class ContactTracker final {
 public:
     using Key = std::uint64_t;
@@ -15,11 +17,14 @@ public:
     static Key MakeKey(std::uint32_t a, std::uint32_t b);
 
     void Reserve(std::size_t pairs);
+    // Steps a pair may be apart and still be in the same touch; 0: every new touch begins.
+    void SetGraceSteps(int steps) { graceSteps_ = steps > 0 ? steps : 0; }
     // The pair touches in this step; later touches of the same pair in the step are ignored.
     void Touch(Key key, const ContactEvent& event) { current_.push_back({key, event}); }
     // Ends the step: appends the pairs that began to `begins`, in key order.
     void Finish(std::vector<ContactEvent>& begins);
-    std::size_t TouchingPairs() const { return previous_.size(); }
+    // Pairs touching in the last step.
+    std::size_t TouchingPairs() const { return touching_; }
     void Clear();
 
 private:
@@ -27,9 +32,15 @@ private:
         Key key;
         ContactEvent event;
     };
+    struct Known {
+        Key key;
+        int apartSteps;  // steps since the pair last touched; 0 while it touches
+    };
     std::vector<Touching> current_;
-    std::vector<Key> previous_;
-    std::vector<Key> next_;
+    std::vector<Known> previous_;
+    std::vector<Known> next_;
+    int graceSteps_ = 0;
+    std::size_t touching_ = 0;
 };
 
 }

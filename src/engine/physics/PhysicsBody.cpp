@@ -15,6 +15,11 @@ using namespace BulletMath;
 
 namespace {
 
+// A body with no shape still needs one for Bullet; a tiny sphere keeps it inert but valid.
+constexpr float kNoShapeRadius = 0.01f;  // m
+// Moves per step above this (m) use the swept test; slower bodies cannot pass through anything.
+constexpr float kCcdMotionThreshold = 0.5f;
+
 float Positive(float value, float fallback, const char* what) {
     if (std::isfinite(value) && value > 0.0f) return value;
     Log::Error("collider {} {} is not a positive number; using {}", what, value, fallback);
@@ -57,15 +62,82 @@ float SmallestHalfSize(const ColliderShape& s) {
     return 0.0f;
 }
 
+// Bullet turns only convex bodies continuously, and a compound is not convex: a lone collider
+// that sits off the centre of mass becomes a convex shape with its placement built in.
+btCollisionShape* MakePlacedShape(const ColliderShape& s, glm::vec3 centerOfMass) {
+    const glm::vec3 offset = s.center - centerOfMass;
+    const bool placed = offset == glm::vec3(0.0f) && s.rotation == glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    if (placed || s.kind == ColliderShape::Kind::Plane) {
+        ColliderShape local = s;
+        local.center = offset;
+        return MakeShape(local, false);
+    }
+    const btQuaternion q = ToBt(glm::normalize(s.rotation));
+    const btVector3 o = ToBt(offset);
+    switch (s.kind) {
+        case ColliderShape::Kind::Box: {
+            const glm::vec3 half = Positive(s.halfExtents, "half extent");
+            // The hull's margin lies outside its points: pull the corners in by it.
+            const float margin = std::min(0.04f, 0.5f * std::min({half.x, half.y, half.z}));
+            auto* hull = new btConvexHullShape();
+            for (int i = 0; i < 8; ++i) {
+                const btVector3 corner((i & 1 ? 1 : -1) * (half.x - margin), (i & 2 ? 1 : -1) * (half.y - margin),
+                                       (i & 4 ? 1 : -1) * (half.z - margin));
+                hull->addPoint(o + quatRotate(q, corner), false);
+            }
+            hull->recalcLocalAabb();
+            hull->setMargin(margin);
+            return hull;
+        }
+        case ColliderShape::Kind::Sphere: {
+            const btScalar radius = Positive(s.radius, 0.01f, "radius");
+            return new btMultiSphereShape(&o, &radius, 1);
+        }
+        case ColliderShape::Kind::Capsule: {
+            const btScalar radius = Positive(s.radius, 0.01f, "radius");
+            const float half = std::max(0.0f, 0.5f * Positive(s.height, 0.01f, "height") - static_cast<float>(radius));
+            btVector3 axis(0, 0, 0);
+            axis[std::clamp(s.axis, 0, 2)] = half;
+            const btVector3 ends[2] = {o + quatRotate(q, axis), o - quatRotate(q, axis)};
+            const btScalar radii[2] = {radius, radius};
+            return new btMultiSphereShape(ends, radii, 2);
+        }
+        case ColliderShape::Kind::Plane: break;
+    }
+    return new btSphereShape(kNoShapeRadius);
+}
+
+float Volume(const ColliderShape& s) {
+    switch (s.kind) {
+        case ColliderShape::Kind::Box: return 8.0f * s.halfExtents.x * s.halfExtents.y * s.halfExtents.z;
+        case ColliderShape::Kind::Sphere: return 4.18879f * s.radius * s.radius * s.radius;
+        case ColliderShape::Kind::Capsule:
+            return 4.18879f * s.radius * s.radius * s.radius +
+                   3.14159f * s.radius * s.radius * std::max(0.0f, s.height - 2.0f * s.radius);
+        case ColliderShape::Kind::Plane: return 0.0f;
+    }
+    return 0.0f;
+}
+
+// Where the centre of mass lies when the body does not say: the colliders' centre by volume.
+glm::vec3 CentreOf(const std::vector<ColliderShape>& shapes) {
+    if (shapes.size() == 1) return shapes[0].kind == ColliderShape::Kind::Plane ? glm::vec3(0.0f) : shapes[0].center;
+    glm::vec3 sum(0.0f);
+    float total = 0.0f;
+    for (const ColliderShape& s : shapes) {
+        const float v = Volume(s);
+        if (!(v > 0.0f) || !std::isfinite(v)) continue;
+        sum += s.center * v;
+        total += v;
+    }
+    return total > 0.0f ? sum / total : glm::vec3(0.0f);
+}
+
 bool HasPlane(const BodySettings& settings) {
     return std::any_of(settings.shapes.begin(), settings.shapes.end(),
                        [](const ColliderShape& s) { return s.kind == ColliderShape::Kind::Plane; });
 }
 
-// A body with no shape still needs one for Bullet; a tiny sphere keeps it inert but valid.
-constexpr float kNoShapeRadius = 0.01f;  // m
-// Moves per step above this (m) use the swept test; slower bodies cannot pass through anything.
-constexpr float kCcdMotionThreshold = 0.5f;
 
 }
 
@@ -80,7 +152,7 @@ PhysicsBody::PhysicsBody(PhysicsWorld& world, std::uint32_t id, const BodySettin
       useGravity_(settings.useGravity),
       ccd_(settings.continuousCollision),
       ccdRadius_(0.0f),
-      centerOfMass_(settings.centerOfMass) {
+      centerOfMass_(settings.centerOfMass ? *settings.centerOfMass : CentreOf(settings.shapes)) {
     if (settings.layer != layer_) Log::Error("body layer {} is out of range 0..31; using {}", settings.layer, layer_);
     if (!(std::isfinite(settings.mass) && settings.mass >= 0.0f)) {
         Log::Error("body mass {} is not a number of 0 or more; the body is static", settings.mass);
@@ -91,17 +163,13 @@ PhysicsBody::PhysicsBody(PhysicsWorld& world, std::uint32_t id, const BodySettin
     }
     if (!std::isfinite(centerOfMass_.x + centerOfMass_.y + centerOfMass_.z)) centerOfMass_ = glm::vec3(0.0f);
 
-    const bool trivial = settings.shapes.size() == 1 && centerOfMass_ == glm::vec3(0.0f) &&
-                         settings.shapes[0].center == glm::vec3(0.0f) &&
-                         settings.shapes[0].rotation == glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
-    if (settings.shapes.empty()) {
+    if (settings.shapes.size() == 1) {
+        shape_ = MakePlacedShape(settings.shapes[0], centerOfMass_);
+    } else if (settings.shapes.empty()) {
         shape_ = new btSphereShape(kNoShapeRadius);
-    } else if (trivial || (settings.shapes.size() == 1 && settings.shapes[0].kind == ColliderShape::Kind::Plane)) {
-        // A lone plane carries its placement in its own equation.
-        ColliderShape only = settings.shapes[0];
-        only.center -= centerOfMass_;
-        shape_ = MakeShape(only, false);
     } else {
+        if (ccd_) Log::Warn("continuous collision works on bodies of one collider; a body of {} has none",
+                            settings.shapes.size());
         auto* compound = new btCompoundShape(true, static_cast<int>(settings.shapes.size()));
         for (const ColliderShape& s : settings.shapes) {
             btCollisionShape* child = MakeShape(s, true);
@@ -156,15 +224,26 @@ void PhysicsBody::ApplyFlags() {
     }
 }
 
+void PhysicsBody::SetInertiaScale(glm::vec3 scale) {
+    if (!(scale.x > 0.0f && scale.y > 0.0f && scale.z > 0.0f) || !std::isfinite(scale.x + scale.y + scale.z)) {
+        Log::Error("inertia scale ({}, {}, {}) must be positive; left as it was", scale.x, scale.y, scale.z);
+        return;
+    }
+    inertiaScale_ = scale;
+    Readd();
+}
+
 void PhysicsBody::Readd() {
     world_.RemoveBodyFromWorld(*this);
     btVector3 inertia(0, 0, 0);
     const float mass = kinematic_ ? 0.0f : mass_;
     if (mass > 0.0f) shape_->calculateLocalInertia(mass, inertia);
+    inertia *= ToBt(inertiaScale_);
     body_->setMassProps(mass, inertia);
     body_->updateInertiaTensor();
+    const bool neverSleeps = body_->getActivationState() == DISABLE_DEACTIVATION;
     ApplyFlags();
-    if (mass > 0.0f) body_->forceActivationState(ACTIVE_TAG);
+    if (mass > 0.0f) body_->forceActivationState(neverSleeps ? DISABLE_DEACTIVATION : ACTIVE_TAG);
     world_.AddBodyToWorld(*this);
 }
 

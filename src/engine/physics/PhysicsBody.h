@@ -55,6 +55,9 @@ public:
     void SetContinuousCollision(bool on);
     bool ContinuousCollision() const { return ccd_; }
     // A force for the next step only (N, world), through the centre of mass or at a world point.
+    // Scales the inertia about the body's own axes (1 = from its shape): a car made hard to pitch
+    // and roll spins and slides when it hits something, instead of flipping.
+    void SetInertiaScale(glm::vec3 scale);
     void AddForce(glm::vec3 force);
     void AddForceAtPosition(glm::vec3 force, glm::vec3 point);
     void WakeUp();
@@ -81,6 +84,7 @@ private:
     bool useGravity_;
     bool ccd_;
     float ccdRadius_;
+    glm::vec3 inertiaScale_{1.0f};
     glm::vec3 centerOfMass_;
     btRigidBody* body_ = nullptr;
     btCollisionShape* shape_ = nullptr;

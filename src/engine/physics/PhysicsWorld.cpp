@@ -84,6 +84,68 @@ struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
     RaycastHit closest_;
 };
 
+// The swept test of a fast body: Bullet's own sweeps a small sphere at the centre of mass, which
+// lets the nose of a long car sink deep into what it hits (then the solver pushes it out below).
+// Here the body's own shape is swept, and it stops where it first touches.
+struct ShapeSweep final : btCollisionWorld::ClosestConvexResultCallback {
+    ShapeSweep(btCollisionObject* me, const btVector3& from, const btVector3& to, btOverlappingPairCache* pairs,
+               btDispatcher* dispatcher)
+        : ClosestConvexResultCallback(from, to), me_(me), pairs_(pairs), dispatcher_(dispatcher) {
+        m_collisionFilterGroup = me->getBroadphaseHandle()->m_collisionFilterGroup;
+        m_collisionFilterMask = me->getBroadphaseHandle()->m_collisionFilterMask;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (proxy->m_clientObject == me_ || !ClosestConvexResultCallback::needsCollision(proxy)) return false;
+        const btOverlapFilterCallback* filter = pairs_->getOverlapFilterCallback();
+        if (filter && !filter->needBroadphaseCollision(me_->getBroadphaseHandle(), proxy)) return false;
+        return dispatcher_->needsResponse(me_, static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+        if (result.m_hitCollisionObject == me_ || !result.m_hitCollisionObject->hasContactResponse()) return 1;
+        const btVector3 normal =
+            normalInWorldSpace ? result.m_hitNormalLocal
+                               : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        // Moving away, sliding along, or already overlapping: the contact solver handles those.
+        if (normal.dot(m_convexToWorld - m_convexFromWorld) >= 0 || result.m_hitFraction < 1e-3) return 1;
+        return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
+    btCollisionObject* me_;
+    btOverlappingPairCache* pairs_;
+    btDispatcher* dispatcher_;
+};
+
+struct DynamicsWorld final : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+protected:
+    void createPredictiveContacts(btScalar) override {}
+
+    void integrateTransforms(btScalar timeStep) override {
+        btTransform predicted;
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            body->setHitFraction(1);
+            if (!body->isActive() || body->isStaticOrKinematicObject()) continue;
+            body->predictIntegratedTransform(timeStep, predicted);
+            const btScalar motion = (predicted.getOrigin() - body->getWorldTransform().getOrigin()).length2();
+            if (body->getCcdSquareMotionThreshold() != 0 && body->getCcdSquareMotionThreshold() < motion &&
+                body->getCollisionShape()->isConvex()) {
+                const btTransform to(body->getWorldTransform().getBasis(), predicted.getOrigin());
+                ShapeSweep sweep(body, body->getWorldTransform().getOrigin(), predicted.getOrigin(),
+                                 getBroadphase()->getOverlappingPairCache(), getDispatcher());
+                convexSweepTest(static_cast<const btConvexShape*>(body->getCollisionShape()), body->getWorldTransform(),
+                                to, sweep, getDispatchInfo().m_allowedCcdPenetration);
+                if (sweep.hasHit() && sweep.m_closestHitFraction < 1) {
+                    body->setHitFraction(sweep.m_closestHitFraction);
+                    body->predictIntegratedTransform(timeStep * body->getHitFraction(), predicted);
+                    body->setHitFraction(0);
+                }
+            }
+            body->proceedToTransform(predicted);
+        }
+    }
+};
+
 bool Finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // Direction normalised and length capped, or false when the cast cannot be made.
@@ -103,7 +165,7 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     PairFilter filter;
     mutable btSphereShape sweepSphere{1.0};
     ContactTracker tracker;
@@ -111,10 +173,15 @@ struct PhysicsWorld::Impl {
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
     impl_->world.setGravity(btVector3(0, -9.81, 0));
+    // Overlaps are pushed apart by position only, never by added speed: a car that crashes into a
+    // standing car stays against it instead of bouncing off and hitting it again.
+    impl_->world.getSolverInfo().m_splitImpulse = 1;
+    impl_->world.getSolverInfo().m_splitImpulsePenetrationThreshold = 0;
     impl_->world.getPairCache()->setOverlapFilterCallback(&impl_->filter);
     // Static bodies move only when code moves them, and that updates their box at once.
     impl_->world.setForceUpdateAllAabbs(false);
     impl_->tracker.Reserve(256);
+    SetContactGrace(kDefaultContactGrace);
     begins_.reserve(64);
     bodies_.reserve(256);
 }
@@ -210,6 +277,11 @@ void PhysicsWorld::Step() {
         }
     }
     impl_->tracker.Finish(begins_);
+}
+
+void PhysicsWorld::SetContactGrace(float seconds) {
+    const float dt = Time::FixedDeltaTime();
+    impl_->tracker.SetGraceSteps(std::isfinite(seconds) && seconds > 0.0f ? static_cast<int>(std::lround(seconds / dt)) : 0);
 }
 
 int PhysicsWorld::TouchingPairCount() const { return static_cast<int>(impl_->tracker.TouchingPairs()); }

@@ -41,6 +41,10 @@ public:
     // The pairs that began to touch in the last step, in a fixed order. Valid until the next Step.
     const std::vector<ContactEvent>& ContactBegins() const { return begins_; }
 
+    // How long a touching pair may part and still be the same touch (s); see ContactTracker.
+    void SetContactGrace(float seconds);
+    static constexpr float kDefaultContactGrace = 1.0f;  // s
+
     void SetCollisionMatrix(const CollisionMatrix& matrix);
     const CollisionMatrix& Matrix() const { return matrix_; }
     void SetGravity(glm::vec3 gravity);

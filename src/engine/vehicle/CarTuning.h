@@ -33,6 +33,8 @@ struct CarTuning {
     float suspensionMaxForce = 100000.0f;  // N per wheel
     float tyreFriction = 1.6f;           // grip, about g of cornering; 3 and more rolls cars over
     float rollInfluence = 0.1f;          // 0..1: how much side forces roll the body
+    float tiltInertiaScale = 12.0f;      // pitch and roll inertia times this: crashes spin cars, not flip them
+    float tiltDamping = 8.0f;            // 1/s: pitching and rolling die away, so a crashed car settles
 
     // Engine and gearbox
     Drive drive = Drive::Rear;

@@ -37,6 +37,8 @@ const FloatKey kFloats[] = {
     {"suspensionMaxForce_N", &CarTuning::suspensionMaxForce, 100.0f, 1e7f},
     {"tyreFriction", &CarTuning::tyreFriction, 0.1f, 20.0f},
     {"rollInfluence", &CarTuning::rollInfluence, 0.0f, 1.0f},
+    {"tiltInertiaScale", &CarTuning::tiltInertiaScale, 1.0f, 100.0f},
+    {"tiltDamping_per_s", &CarTuning::tiltDamping, 0.0f, 100.0f},
     {"topSpeed_kmh", &CarTuning::topSpeed, 10.0f, 1000.0f},
     {"maxDriveForce_N", &CarTuning::maxDriveForce, 0.0f, 1e6f},
     {"enginePower_kW", &CarTuning::enginePower, 1.0f, 100000.0f},

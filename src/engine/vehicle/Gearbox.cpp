@@ -66,7 +66,11 @@ void Gearbox::Update(float speed, float topSpeed, float reverseTopSpeed, float t
             } else if (gear_ < gears && speed > bandEnd(gear_)) {
                 BeginChange(gear_ + 1);
             } else if (gear_ > 1 && speed < bandEnd(gear_ - 1) * kDownshiftShare) {
-                BeginChange(gear_ - 1);
+                // Straight to the gear the speed belongs in: a car stopped dead by a crash must not
+                // spend a second shifting down through every gear without drive.
+                int target = gear_ - 1;
+                while (target > 1 && speed < bandEnd(target - 1) * kDownshiftShare) --target;
+                BeginChange(target);
             }
         } else if (speed > -kNearlyStopped && throttle > kPressed && brake < kPressed) {
             gear_ = target_ = 1;

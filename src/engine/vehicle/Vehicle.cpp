@@ -82,7 +82,7 @@ BodySettings Vehicle::ChassisSettings(const CarTuning& tuning, int layer) {
     s.mass = tuning.mass;
     s.centerOfMass = tuning.centerOfMass;
     s.angularDamping = 0.1f;
-    s.friction = 0.3f;  // bodies slide along rails and other cars instead of catching on them
+    s.friction = 0.0f;  // bodies slide along rails and other cars instead of catching or climbing
     s.restitution = 0.1f;
     s.continuousCollision = true;
     s.layer = layer;
@@ -127,6 +127,8 @@ Vehicle::Vehicle(PhysicsWorld& world, PhysicsBody& chassis, const CarTuning& tun
                                           wheelTuning, i < 2);
         wheel.m_rollInfluence = tuning.rollInfluence;
     }
+    chassis.SetInertiaScale({tuning.tiltInertiaScale, 1.0f, tuning.tiltInertiaScale});
+    // Engine force does not wake a body: a car held at the start must never fall asleep.
     body->setActivationState(DISABLE_DEACTIVATION);
     world.Native().addAction(&car);
     car.resetSuspension();
@@ -198,6 +200,11 @@ void Vehicle::Step(float dt) {
         car.setBrake(wheelForce == 0.0f ? brakeForce * dt : 0.0f, i);
         if (i < 2) car.setSteeringValue(steering, i);
     }
+
+    const btVector3 up = quatRotate(body->getWorldTransform().getRotation(), btVector3(0, 1, 0));
+    const btVector3 spin = body->getAngularVelocity();
+    const btVector3 yaw = up * spin.dot(up);
+    body->setAngularVelocity(yaw + (spin - yaw) * std::exp(-tuning_.tiltDamping * dt));
 
     const btVector3 velocity = body->getLinearVelocity();
     const btVector3 flat(velocity.x(), 0, velocity.z());

@@ -48,6 +48,24 @@ TEST(ContactTracker, ReportsEachPairOncePerTouch) {
     EXPECT_EQ(tracker.TouchingPairs(), 1u);
 }
 
+TEST(ContactTracker, APartingShorterThanTheGraceIsTheSameTouch) {
+    ContactTracker tracker;
+    tracker.SetGraceSteps(2);
+    const auto begun = RunSteps(tracker, {
+        {{1, 2}, {3, 4}},  // both begin
+        {},                // apart one step
+        {{1, 2}},          // back within the grace: no event; 3-4 still apart
+        {{1, 2}},          // 3-4 apart for two steps: still within the grace
+        {{1, 2}},          // 3-4 apart for three: its touch has ended
+        {{1, 2}, {3, 4}},  // so this is a new one
+    });
+    const std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>> want = {
+        {{1, 2}, {3, 4}}, {}, {}, {}, {}, {{3, 4}},
+    };
+    EXPECT_EQ(begun, want);
+    EXPECT_EQ(tracker.TouchingPairs(), 2u);
+}
+
 TEST(ContactTracker, KeysDoNotDependOnOrder) {
     EXPECT_EQ(ContactTracker::MakeKey(7, 3), ContactTracker::MakeKey(3, 7));
     EXPECT_NE(ContactTracker::MakeKey(1, 2), ContactTracker::MakeKey(2, 3));

@@ -47,18 +47,30 @@ TEST(PhysicsWorld, ContactBeginsOncePerTouchAndAgainAfterSeparating) {
     twin.shapes[1].center = {1.0f, 0.0f, 0.0f};
     PhysicsBody* box = world.CreateBody(twin, {0, 1.0f, 0}, kIdentity);
     box->SetOwner(box);
+    auto holdAloft = [&](float height, int steps) {
+        for (int i = 0; i < steps; ++i) {
+            box->SetPose({0, height, 0}, kIdentity);
+            box->SetVelocity({0, 0, 0});
+            world.Step();
+            EXPECT_TRUE(world.ContactBegins().empty());
+        }
+    };
 
     EXPECT_EQ(StepCountingBegins(world, 100), 1);  // falls, lands, rests
     EXPECT_NEAR(box->Position().y, 0.5f, 0.02f);
-    box->SetPose({0, 3.0f, 0}, kIdentity);
-    box->SetVelocity({0, 0, 0});
-    world.Step();
-    EXPECT_TRUE(world.ContactBegins().empty());
+    // Parted for longer than the grace: touching again is a new touch.
+    holdAloft(3.0f, 60);
     EXPECT_EQ(StepCountingBegins(world, 100), 1);
+    // Parted only briefly (a bounce, a car rocking against what it hit): the same touch.
+    holdAloft(0.6f, 20);
+    EXPECT_EQ(StepCountingBegins(world, 50), 0);
+    // Without a grace every parting counts.
+    world.SetContactGrace(0.0f);
+    holdAloft(0.6f, 2);
+    EXPECT_EQ(StepCountingBegins(world, 50), 1);
 
     // The event names both bodies and the impact speed of the landing (3 m of fall from rest).
-    box->SetPose({0, 3.5f, 0}, kIdentity);
-    box->SetVelocity({0, 0, 0});
+    holdAloft(3.5f, 1);
     ContactEvent landing;
     for (int i = 0; i < 100 && !landing.Alive(); ++i) {
         world.Step();
@@ -163,7 +175,7 @@ TEST(PhysicsWorld, CentreOfMassOffsetsKeepTheOwnersPose) {
     // It turns about the centre of mass, not about the owner's origin.
     body->SetAngularVelocity({0, 0, 1});
     world.Step();
-    const glm::vec3 com = body->Position() + body->Rotation() * s.centerOfMass;
+    const glm::vec3 com = body->Position() + body->Rotation() * *s.centerOfMass;
     EXPECT_NEAR(glm::distance(com, glm::vec3(3, 0.4f, 7)), 0.0f, 1e-4f);
     // The box's top lies where its shape says.
     auto hit = world.Raycast({3, 5, 7}, {0, -1, 0}, 10);
