@@ -1,0 +1,34 @@
+#pragma once
+#include "engine/render/Bounds.h"
+
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace Korvan::Engine {
+
+// Triangles in an object's own frame, shared by every renderer that draws them. Plain data:
+// headless runs keep it for its bounds, the windowed renderer uploads it once.
+class Mesh final {
+public:
+    // A box of the given half-size centred on center, with flat faces (24 vertices, 12 triangles).
+    static std::shared_ptr<const Mesh> Box(glm::vec3 halfExtents, glm::vec3 center = glm::vec3(0.0f));
+
+    Mesh(std::vector<glm::vec3> positions, std::vector<glm::vec3> normals, std::vector<std::uint32_t> indices);
+
+    const std::vector<glm::vec3>& Positions() const { return positions_; }
+    const std::vector<glm::vec3>& Normals() const { return normals_; }
+    const std::vector<std::uint32_t>& Indices() const { return indices_; }
+    // The box around every vertex.
+    const Bounds& LocalBounds() const { return bounds_; }
+
+private:
+    std::vector<glm::vec3> positions_;
+    std::vector<glm::vec3> normals_;
+    std::vector<std::uint32_t> indices_;
+    Bounds bounds_;
+};
+
+}
