@@ -10,11 +10,13 @@
 #include "game/frame/Components.h"
 #include "game/frame/GameSceneParameters.h"
 #include "game/frame/SceneData.h"
+#include "game/traffic/RoadPoolSystem.h"
 
 namespace Korvan::GameScene {
 
 using namespace Components;
 using Systems::ClearSystem;
+using Systems::RoadPoolSystem;
 
 Startup::Startup() = default;
 
@@ -94,7 +96,7 @@ void Startup::AddInitSystems(Engine::Systems& systems) {
 }
 
 void Startup::AddUpdateSystems(Engine::Systems& systems) {
-    // RoadPoolSystem          also init: lays the road
+    systems.Add<RoadPoolSystem>();  // also init: lays the road
     // PlayerInputSystem
     // PlayerHornSystem
     // CameraFollowSystem      also init: makes the camera entity

@@ -15,6 +15,7 @@
 #include "game/frame/Components.h"
 #include "game/frame/GameSceneParameters.h"
 #include "game/frame/SceneData.h"
+#include "game/traffic/RoadPoolSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -157,8 +158,9 @@ TEST_F(StartupTest, GroupsHoldTheScheduleInOrder) {
     };
     using Korvan::GameScene::Systems::ClearSystem;
     EXPECT_EQ(types(startup->InitSystems()), (std::vector<std::type_index>{}));
+    using Korvan::GameScene::Systems::RoadPoolSystem;
     EXPECT_EQ(types(startup->UpdateSystems()),
-              (std::vector<std::type_index>{typeid(ClearSystem<CollisionComponent>),
+              (std::vector<std::type_index>{typeid(RoadPoolSystem), typeid(ClearSystem<CollisionComponent>),
                                             typeid(ClearSystem<ContinueGameComponent>)}));
     EXPECT_EQ(types(startup->FixedUpdateSystems()), (std::vector<std::type_index>{}));
 }
@@ -166,6 +168,7 @@ TEST_F(StartupTest, GroupsHoldTheScheduleInOrder) {
 TEST_F(StartupTest, OneFrameRecordsLiveFromTheirStepToTheEndOfTheNextUpdatePass) {
     Boot();
     World& world = *startup->GetWorld();
+    const int started = world.AliveCount();  // what the start made: road pool, cars, ...
     bool deliver = true;
     contacts.onContacts = [&] {
         if (!deliver) return;
@@ -186,7 +189,7 @@ TEST_F(StartupTest, OneFrameRecordsLiveFromTheirStepToTheEndOfTheNextUpdatePass)
     app.RunFrame();
     EXPECT_EQ(seenBefore, (std::vector<int>{3, 0})) << "there when the update pass begins";
     EXPECT_EQ(seenAfter, (std::vector<int>{0, 0})) << "gone when it ends";
-    EXPECT_EQ(world.AliveCount(), 0) << "the marker entities ended with their markers";
+    EXPECT_EQ(world.AliveCount(), started) << "the marker entities ended with their markers";
 }
 
 TEST_F(StartupTest, PausedTimeStopsTheFixedGroupButNotTheUpdateGroup) {
@@ -210,6 +213,7 @@ TEST_F(StartupTest, LeavingTheSceneDestroysTheGroupsThenTheWorld) {
     startup->FixedUpdateSystems()->Add<Counter>(&fixedRuns, &destroyed, "fixed");
     const auto held = std::make_shared<int>(0);
     World& world = *startup->GetWorld();
+    const int started = world.AliveCount();
     for (int i = 0; i < 3; ++i) {
         const int e = world.NewEntity();
         world.GetPool<Token>().Add(e).held = held;
@@ -224,7 +228,7 @@ TEST_F(StartupTest, LeavingTheSceneDestroysTheGroupsThenTheWorld) {
     EXPECT_EQ(startup->GetWorld(), nullptr) << "the scene's fresh Startup has not started yet";
     app.RunFrame();
     ASSERT_NE(startup->GetWorld(), nullptr);
-    EXPECT_EQ(startup->GetWorld()->AliveCount(), 0) << "nothing of the last run leaks in";
+    EXPECT_EQ(startup->GetWorld()->AliveCount(), started) << "nothing of the last run leaks in";
     EXPECT_TRUE(startup->GetWorld()->Filter<PlayerComponent>().IsEmpty());
 }
 
