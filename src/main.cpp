@@ -3,7 +3,9 @@
 #include "common/stores/Storage.h"
 #include "content/CarTemplates.h"
 #include "content/ConsoleCommands.h"
+#include "content/GameLaunch.h"
 #include "content/RegisterScenes.h"
+#include "content/RunSummary.h"
 #include "engine/app/Application.h"
 #include "engine/app/AutomationConsole.h"
 #include "engine/core/Log.h"
@@ -39,6 +41,10 @@ struct Launch {
     std::string dataDir;
     std::string assetsDir;
     std::string script;
+    std::string mode;      // "": the scene's own parameters
+    int car = 0;           // 0: the stored selected car
+    double seconds = -1;   // < 0: no summary run
+    bool autopilot = false;
 };
 
 int RunScript(AutomationConsole& console, const std::string& script) {
@@ -58,14 +64,21 @@ int main(int argc, char** argv) {
     cli.set_version_flag("--version", std::string("korvan ") + KORVAN_VERSION, "Print the version and exit");
     Launch launch;
     cli.add_flag("--headless", launch.headless, "Run without a window, audio device or pacing");
-    cli.add_option("--frames", launch.frames, "Run this many frames, then exit")->check(CLI::Range(0, 2147483647));
+    auto* frames = cli.add_option("--frames", launch.frames, "Run this many frames, then exit")->check(CLI::Range(0, 2147483647));
     cli.add_option("--fps", launch.fps, "Headless frame rate: every frame lasts 1/N s")->check(CLI::Range(1, 10000));
     cli.add_option("--seed", launch.seed, "Seed of the shared random generator (default: a new one each run)");
     cli.add_option("--log-level", launch.logLevel, "Log detail: trace, debug, info, warn, error or off")
         ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}));
     cli.add_option("--data-dir", launch.dataDir, "Directory of the saved records (default $XDG_DATA_HOME/korvan)");
     cli.add_option("--assets", launch.assetsDir, "Directory of the game's assets");
-    cli.add_option("--script", launch.script, "Run the automation console script FILE (- reads standard input)");
+    auto* script = cli.add_option("--script", launch.script, "Run the automation console script FILE (- reads standard input)");
+    cli.add_option("--mode", launch.mode, "Start a run of this game type: one-way, two-way, time-attack, bomb-attack or duel")
+        ->check(CLI::IsMember(Content::GameLaunch::ModeNames()));
+    cli.add_option("--car", launch.car, "Catalogue id of the player's car (default: the selected car)")
+        ->check(CLI::Range(1, 2147483647));
+    cli.add_option("--seconds", launch.seconds, "Play S seconds of game time, then print a JSON summary line")
+        ->check(CLI::Range(0.0, 1.0e7))->excludes(script)->excludes(frames);
+    cli.add_flag("--autopilot", launch.autopilot, "Let the bot drive, through the on-screen joystick");
 
     try {
         cli.parse(argc, argv);
@@ -105,6 +118,7 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
+    Content::GameLaunch::autopilot = launch.autopilot;
     ApplicationOptions options;
     options.fps = launch.fps;
     Application app(std::move(options));
@@ -116,12 +130,23 @@ int main(int argc, char** argv) {
     app.Scenes().EndFrame();
     // The loading scene will make the records before the menu; until it exists they are made here.
     Common::Stores::Storage::Instance();
+    if (!launch.mode.empty() || launch.car != 0) {
+        GameScene::Data::GameType type = GameScene::Data::GameType::OneWay;
+        Content::GameLaunch::ParseMode(launch.mode, type);
+        std::string error;
+        if (!Content::GameLaunch::Apply(type, launch.car, error)) {
+            std::fprintf(stderr, "korvan: %s\n", error.c_str());
+            return 2;
+        }
+    }
 
     int code = 0;
     if (!launch.script.empty()) {
         AutomationConsole console(app, std::cout);
         Content::RegisterConsole(console);
         code = RunScript(console, launch.script);
+    } else if (launch.seconds >= 0) {
+        std::cout << Content::RunSummary::Play(app, launch.seconds, interrupted) << std::endl;
     } else {
         for (int frame = 0; (launch.frames < 0 || frame < launch.frames) && !interrupted; ++frame) app.RunFrame();
     }

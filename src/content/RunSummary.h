@@ -1,0 +1,20 @@
+#pragma once
+#include <atomic>
+#include <string>
+
+namespace Korvan::Engine {
+class Application;
+}
+
+namespace Korvan::Content {
+
+// `--seconds S`: plays S seconds of game time and sums the run up in one JSON line.
+class RunSummary final {
+public:
+    // Runs frames until S s of game time have passed, the run has ended and game time stands
+    // still, or stop is set. The line: mode, car, seconds, frames, distance, score, speed, ended,
+    // endedAt (game time of the end, or null) and wallClock (s of real time the frames took).
+    static std::string Play(Engine::Application& app, double seconds, const std::atomic<bool>& stop);
+};
+
+}
