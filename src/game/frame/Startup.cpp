@@ -10,12 +10,14 @@
 #include "game/frame/Components.h"
 #include "game/frame/GameSceneParameters.h"
 #include "game/frame/SceneData.h"
+#include "game/traffic/CollisionCheckSystem.h"
 #include "game/traffic/RoadPoolSystem.h"
 
 namespace Korvan::GameScene {
 
 using namespace Components;
 using Systems::ClearSystem;
+using Systems::CollisionCheckSystem;
 using Systems::RoadPoolSystem;
 
 Startup::Startup() = default;
@@ -103,7 +105,7 @@ void Startup::AddUpdateSystems(Engine::Systems& systems) {
     // RespawnSystem
     // GameplayInfoSystem
     // GameplayMenuSystem
-    // CollisionCheckSystem
+    systems.Add<CollisionCheckSystem>();
     // TimeAttackSystem
     // GameOverSystem
     // BombAttackSystem

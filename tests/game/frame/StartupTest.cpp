@@ -15,6 +15,7 @@
 #include "game/frame/Components.h"
 #include "game/frame/GameSceneParameters.h"
 #include "game/frame/SceneData.h"
+#include "game/traffic/CollisionCheckSystem.h"
 #include "game/traffic/RoadPoolSystem.h"
 
 #include <gtest/gtest.h>
@@ -158,9 +159,11 @@ TEST_F(StartupTest, GroupsHoldTheScheduleInOrder) {
     };
     using Korvan::GameScene::Systems::ClearSystem;
     EXPECT_EQ(types(startup->InitSystems()), (std::vector<std::type_index>{}));
+    using Korvan::GameScene::Systems::CollisionCheckSystem;
     using Korvan::GameScene::Systems::RoadPoolSystem;
     EXPECT_EQ(types(startup->UpdateSystems()),
-              (std::vector<std::type_index>{typeid(RoadPoolSystem), typeid(ClearSystem<CollisionComponent>),
+              (std::vector<std::type_index>{typeid(RoadPoolSystem), typeid(CollisionCheckSystem),
+                                            typeid(ClearSystem<CollisionComponent>),
                                             typeid(ClearSystem<ContinueGameComponent>)}));
     EXPECT_EQ(types(startup->FixedUpdateSystems()), (std::vector<std::type_index>{}));
 }
