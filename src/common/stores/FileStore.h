@@ -16,10 +16,11 @@ namespace Korvan::Common::Stores::Abstractions {
 template <class T>
 class FileStore : public Store<T> {
 public:
-    explicit FileStore(std::filesystem::path path) : _savePath(std::move(path)) {}
+    explicit FileStore(std::filesystem::path path)
+        : _savePath(std::move(path)), _filePath(_savePath / T::kFileName), _tempPath(Engine::Files::TempPath(_filePath)) {}
 
     std::unique_ptr<T> ReadFromStore() override {
-        const std::filesystem::path file = GetFilePath();
+        const std::filesystem::path& file = GetFilePath();
         if (!Engine::Files::Exists(file)) return nullptr;
         std::string text;
         std::string error;
@@ -38,15 +39,14 @@ public:
 
     void SaveToStore(const T& data) override {
         std::lock_guard lock(lockObject);
-        const std::filesystem::path file = GetFilePath();
         if (_writeBlocked) {
             Engine::Log::Error("not saving {}: the unreadable file there could not be moved aside",
-                               file.string());
+                               _filePath.string());
             return;
         }
         T::ToText(data, _text);
         std::string error;
-        if (!Engine::Files::WriteAtomically(file, _text, error)) {
+        if (!Engine::Files::WriteAtomically(_filePath, _tempPath, _text, error)) {
             Engine::Log::Error("cannot save {} ({}); keeping the old file and the game's state, the next "
                                "change tries again",
                                T::kFileName, error);
@@ -60,10 +60,12 @@ protected:
     FileStore() = default;
 
 private:
-    std::filesystem::path GetFilePath() const { return _savePath / T::kFileName; }
+    const std::filesystem::path& GetFilePath() const { return _filePath; }
 
     mutable std::mutex lockObject;
     const std::filesystem::path _savePath;
+    const std::filesystem::path _filePath;  // _savePath / T::kFileName, made once
+    const std::filesystem::path _tempPath;
     std::string _text;           // the last save's JSON; reused so that saving does not allocate
     bool _writeBlocked = false;  // the file could not be read nor moved aside: never write over it
 };

@@ -48,6 +48,18 @@ bool WriteAll(int fd, std::string_view text) {
     return true;
 }
 
+int OpenDirectoryOf(const fs::path& path) {
+    const std::string& name = path.native();
+    const auto slash = name.rfind('/');
+    if (slash == std::string::npos) return ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (slash == 0) return ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    char dir[4096];
+    if (slash >= sizeof dir) return ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    name.copy(dir, slash);
+    dir[slash] = '\0';
+    return ::open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
 bool SyncDescriptor(int fd) {
     while (::fsync(fd) != 0) {
         if (errno != EINTR) return false;
@@ -84,9 +96,17 @@ Files::ReadStatus Files::ReadAll(const fs::path& path, std::string& out, std::st
     return ReadStatus::Ok;
 }
 
-bool Files::WriteAtomically(const fs::path& path, std::string_view text, std::string& error) {
+fs::path Files::TempPath(const fs::path& path) {
     fs::path temp = path;
     temp += ".tmp";
+    return temp;
+}
+
+bool Files::WriteAtomically(const fs::path& path, std::string_view text, std::string& error) {
+    return WriteAtomically(path, TempPath(path), text, error);
+}
+
+bool Files::WriteAtomically(const fs::path& path, const fs::path& temp, std::string_view text, std::string& error) {
     Descriptor file{::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)};
     if (file.fd < 0) {
         error = ErrnoText("cannot create", temp);
@@ -107,8 +127,8 @@ bool Files::WriteAtomically(const fs::path& path, std::string_view text, std::st
     }
     // Without this the rename itself may not survive a power cut. The new file is in place either
     // way, so a directory that cannot be synced is only worth a warning.
-    const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    Descriptor directory{::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    // The directory's name is written out in place: a save builds no path.
+    Descriptor directory{OpenDirectoryOf(path)};
     if (directory.fd < 0 || !SyncDescriptor(directory.fd)) {
         Log::Warn("saved {} but could not sync its directory: {}", path.string(), std::strerror(errno));
     }

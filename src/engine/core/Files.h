@@ -20,6 +20,10 @@ public:
     // directory: a crash at any instant leaves the old file or the new one. On failure the old file
     // is untouched, the temporary is removed and error says why.
     static bool WriteAtomically(const std::filesystem::path& path, std::string_view text, std::string& error);
+    // The same with the temporary's path given (TempPath(path)), so a save builds no path.
+    static bool WriteAtomically(const std::filesystem::path& path, const std::filesystem::path& temp,
+                                std::string_view text, std::string& error);
+    static std::filesystem::path TempPath(const std::filesystem::path& path);
 
     // A file that could not be read or holds what the game never writes is renamed to
     // NAME.corrupt-<UTC time> and one error line says so. Returns false (also logged) when it could
