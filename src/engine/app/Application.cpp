@@ -3,6 +3,7 @@
 #include "engine/app/HeadlessBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +19,7 @@ Application::Application(ApplicationOptions options)
     : backend_(options.backend ? std::move(options.backend) : std::make_unique<HeadlessBackend>(options.fps)),
       maxFixedSteps_(std::max(1, options.maxFixedStepsPerFrame)) {
     Time::Reset();
+    Input::Reset();
     live_.push_back(this);
 }
 

@@ -177,6 +177,8 @@ SceneObject& FindOne(Application& app, const std::string& path) {
 
 }
 
+SceneObject& AutomationConsole::FindObject(const std::string& path) { return FindOne(app_, path); }
+
 void AutomationConsole::PrintObject(const std::string& path) {
     SceneObject& object = FindOne(app_, path);
     Json out;

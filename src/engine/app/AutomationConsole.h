@@ -11,6 +11,7 @@
 namespace Korvan::Engine {
 
 class Application;
+class SceneObject;
 
 // Drives a headless game from a script, one command per line; how tests, the bot and benchmarks
 // check the real program. Layers add their own commands and `state` sections at start-up.
@@ -29,6 +30,9 @@ public:
     // Runs the script to its end or its first error. 0 when it ran through or met `quit`;
     // 2 after printing one error line on `err`.
     int Run(std::istream& script, std::ostream& err);
+
+    // The one object at path (see docs/console.md); a ConsoleError when none or several match.
+    SceneObject& FindObject(const std::string& path);
 
     // The output stream commands print their lines on.
     std::ostream& Out() { return out_; }

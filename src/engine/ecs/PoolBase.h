@@ -20,6 +20,8 @@ public:
     int Count() const { return static_cast<int>(entities_.size()); }
     // The carriers, in storage order (which changes as records are deleted).
     const std::vector<int>& Entities() const { return entities_; }
+    // The world this pool belongs to, so that a holder of a pool can make entities in it.
+    World& GetWorld() const { return world_; }
 
 protected:
     PoolBase(World& world, int typeIndex) : world_(world), typeIndex_(typeIndex) {}

@@ -1,0 +1,16 @@
+#include "game/player/CarView.h"
+
+#include "engine/scene/Inspection.h"
+#include "engine/scene/ObjectRemap.h"
+#include "engine/scene/SceneObject.h"
+
+namespace Korvan::GameScene {
+
+void CarView::RemapReferences(const Engine::ObjectRemap& remap) { remap.Remap(car); }
+
+void CarView::Inspect(Engine::Inspection& out) const {
+    out.Add("car", car ? car->Name() : std::string());
+    out.Add("carActive", car != nullptr && car->ActiveSelf());
+}
+
+}

@@ -1,0 +1,25 @@
+#include "game/player/HoldButton.h"
+
+#include "engine/scene/Inspection.h"
+
+namespace Korvan::GameScene {
+
+void HoldButton::OnPointerDown() {
+    isPressed = true;
+    StartPress.Emit();
+}
+
+void HoldButton::OnPointerUp() {
+    isPressed = false;
+    EndPress.Emit();
+}
+
+void HoldButton::ResetButton() {
+    if (!isPressed) return;
+    isPressed = false;
+    EndPress.Emit();
+}
+
+void HoldButton::Inspect(Engine::Inspection& out) const { out.Add("isPressed", isPressed); }
+
+}

@@ -1,0 +1,31 @@
+#include "game/player/JoystickView.h"
+
+#include "engine/core/Log.h"
+#include "engine/input/OnScreenJoystick.h"
+#include "engine/scene/Inspection.h"
+#include "engine/scene/ObjectRemap.h"
+#include "engine/scene/SceneObject.h"
+
+namespace Korvan::GameScene {
+
+void JoystickView::Start() {
+    _joystick = GetSceneObject().GetComponent<Engine::OnScreenJoystick>();
+    if (!_joystick) {
+        Engine::Log::Error("JoystickView on '{}': no OnScreenJoystick on the object; the stick gives no input",
+                           GetSceneObject().Path());
+    }
+}
+
+void JoystickView::Update() {
+    if (!_joystick || !joystickPool || !joystickPool->Has(playerEntity)) return;
+    joystickPool->Get(playerEntity).input = _joystick->Deflection();
+}
+
+void JoystickView::RemapReferences(const Engine::ObjectRemap& remap) { remap.Remap(_joystick); }
+
+void JoystickView::Inspect(Engine::Inspection& out) const {
+    out.Add("wired", joystickPool != nullptr);
+    out.Add("playerEntity", playerEntity);
+}
+
+}

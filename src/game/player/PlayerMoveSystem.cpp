@@ -1,0 +1,44 @@
+#include "game/player/PlayerMoveSystem.h"
+
+#include "engine/scene/Transform.h"
+#include "game/frame/Components.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Korvan::GameScene::Systems {
+
+namespace {
+constexpr float kDegreesPerRadian = 57.29578f;
+constexpr float kDegreesForFullSteer = 20.0f;  // heading error that gives steering 1
+
+float Heading(glm::quat rotation) {
+    const glm::vec3 forward = rotation * glm::vec3(0.0f, 0.0f, 1.0f);
+    return std::atan2(forward.x, forward.z) * kDegreesPerRadian;
+}
+}
+
+void PlayerMoveSystem::Run(Systems& systems) {
+    (void)systems;
+}
+
+float PlayerMoveSystem::GetThrottleInput(float input, float speed, float throttleHelper) {
+    const float value = input < 0.2f && speed < _minSpeed ? 1.0f - speed / _minSpeed : input * throttleHelper;
+    return std::clamp(value, 0.0f, 1.0f);
+}
+
+float PlayerMoveSystem::GetAngle(float steerLimit, glm::quat rotation, float input) {
+    const glm::quat target = glm::angleAxis(glm::radians(steerLimit * input), glm::vec3(0.0f, 1.0f, 0.0f));
+    return CalculateAngle(rotation, target) / kDegreesForFullSteer;
+}
+
+float PlayerMoveSystem::CalculateAngle(glm::quat transformA, glm::quat transformB) {
+    float difference = Heading(transformB) - Heading(transformA);
+    if (difference > 180.0f) difference -= 360.0f;
+    if (difference < -180.0f) difference += 360.0f;
+    return difference;
+}
+
+}
