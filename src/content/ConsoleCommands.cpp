@@ -3,6 +3,7 @@
 #include "common/stores/DataState.h"
 #include "engine/app/AutomationConsole.h"
 #include "engine/core/Prefs.h"
+#include "engine/input/InputCommands.h"
 
 #include <ostream>
 
@@ -15,6 +16,7 @@ void RegisterConsole(Engine::AutomationConsole& console) {
         args.Expect(0, 0, "prefs");
         console.Out() << Engine::Prefs::ToJson() << '\n';
     });
+    Engine::InputCommands::Register(console);
 }
 
 }

@@ -10,14 +10,18 @@
 #include "game/frame/Components.h"
 #include "game/frame/GameSceneParameters.h"
 #include "game/frame/SceneData.h"
+#include "game/player/CameraFollowSystem.h"
+#include "game/player/PlayerInputSystem.h"
 #include "game/traffic/CollisionCheckSystem.h"
 #include "game/traffic/RoadPoolSystem.h"
 
 namespace Korvan::GameScene {
 
 using namespace Components;
+using Systems::CameraFollowSystem;
 using Systems::ClearSystem;
 using Systems::CollisionCheckSystem;
+using Systems::PlayerInputSystem;
 using Systems::RoadPoolSystem;
 
 Startup::Startup() = default;
@@ -99,9 +103,9 @@ void Startup::AddInitSystems(Engine::Systems& systems) {
 
 void Startup::AddUpdateSystems(Engine::Systems& systems) {
     systems.Add<RoadPoolSystem>();  // also init: lays the road
-    // PlayerInputSystem
+    systems.Add<PlayerInputSystem>();
     // PlayerHornSystem
-    // CameraFollowSystem      also init: makes the camera entity
+    systems.Add<CameraFollowSystem>();  // also init: makes the camera entity
     // RespawnSystem
     // GameplayInfoSystem
     // GameplayMenuSystem

@@ -15,6 +15,8 @@
 #include "game/frame/Components.h"
 #include "game/frame/GameSceneParameters.h"
 #include "game/frame/SceneData.h"
+#include "game/player/CameraFollowSystem.h"
+#include "game/player/PlayerInputSystem.h"
 #include "game/traffic/CollisionCheckSystem.h"
 #include "game/traffic/RoadPoolSystem.h"
 
@@ -162,7 +164,10 @@ TEST_F(StartupTest, GroupsHoldTheScheduleInOrder) {
     using Korvan::GameScene::Systems::CollisionCheckSystem;
     using Korvan::GameScene::Systems::RoadPoolSystem;
     EXPECT_EQ(types(startup->UpdateSystems()),
-              (std::vector<std::type_index>{typeid(RoadPoolSystem), typeid(CollisionCheckSystem),
+              (std::vector<std::type_index>{typeid(RoadPoolSystem),
+                                            typeid(Korvan::GameScene::Systems::PlayerInputSystem),
+                                            typeid(Korvan::GameScene::Systems::CameraFollowSystem),
+                                            typeid(CollisionCheckSystem),
                                             typeid(ClearSystem<CollisionComponent>),
                                             typeid(ClearSystem<ContinueGameComponent>)}));
     EXPECT_EQ(types(startup->FixedUpdateSystems()), (std::vector<std::type_index>{}));
