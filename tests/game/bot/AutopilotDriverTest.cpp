@@ -1,0 +1,99 @@
+#include "game/bot/AutopilotDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+
+namespace Korvan::GameScene::Bot {
+namespace {
+
+struct Car {
+    float x, z, vz;
+};
+
+// Four lanes at -3.3, -1.1, 1.1 and 3.3; the bot's car settled on lane 2 at 25 m/s.
+TrafficSight Sight(std::initializer_list<Car> cars, float x = 1.1f, float vx = 0.0f) {
+    TrafficSight sight;
+    sight.laneCount = 4;
+    sight.laneX = {-3.3f, -1.1f, 1.1f, 3.3f};
+    sight.position = {x, 0.5f, 100.0f};
+    sight.velocity = {vx, 0.0f, 25.0f};
+    sight.speedKmh = 90.0f;
+    for (const Car& car : cars) {
+        sight.carPosition[sight.carCount] = {car.x, 0.5f, car.z};
+        sight.carVelocity[sight.carCount] = {0.0f, 0.0f, car.vz};
+        ++sight.carCount;
+    }
+    return sight;
+}
+
+TEST(AutopilotDriver, PicksItsLaneAndItsPedal) {
+    struct Case {
+        const char* what;
+        TrafficSight sight;
+        int wantLane;
+        bool wantBrake;
+    };
+    const Case cases[] = {
+        {"clear road: keeps its lane", Sight({}), 2, false},
+        {"a far car ahead does not matter yet", Sight({{1.1f, 250.0f, 10.0f}}), 2, false},
+        {"3.3 s behind a slower car: moves over to a clear lane", Sight({{1.1f, 130.0f, 17.5f}}), 1, false},
+        {"6 s behind it: no hurry yet", Sight({{1.1f, 150.0f, 17.5f}}), 2, false},
+        {"a car behind does not count as ahead", Sight({{1.1f, 96.0f, 17.5f}, {1.1f, 40.0f, 30.0f}}), 2, false},
+        {"a car alongside on the left: goes right", Sight({{1.1f, 130.0f, 17.5f}, {-1.1f, 103.0f, 25.0f}}), 3, false},
+        {"both sides taken: brakes in its lane",
+         Sight({{1.1f, 112.0f, 17.5f}, {-1.1f, 98.0f, 25.0f}, {3.3f, 104.0f, 25.0f}}), 2, true},
+        {"a car ahead in every lane nearby: stays and brakes",
+         Sight({{1.1f, 112.0f, 17.5f}, {-1.1f, 113.0f, 17.5f}, {3.3f, 114.0f, 17.5f}}), 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AutopilotDriver driver;
+        const glm::vec2 stick = driver.Decide(c.sight);
+        EXPECT_EQ(driver.TargetLane(), c.wantLane);
+        if (c.wantBrake) {
+            EXPECT_EQ(stick.y, -1.0f);
+        } else {
+            EXPECT_GE(stick.y, 0.0f);
+        }
+        EXPECT_GE(stick.x, -1.0f);
+        EXPECT_LE(stick.x, 1.0f);
+    }
+}
+
+TEST(AutopilotDriver, SteersTowardItsLaneAndDampsItsSidewaysSpeed) {
+    AutopilotDriver driver;
+    const glm::vec2 toTheLeft = driver.Decide(Sight({{1.1f, 130.0f, 17.5f}}));
+    EXPECT_EQ(driver.TargetLane(), 1);
+    EXPECT_LT(toTheLeft.x, -0.5f);  // 2.2 m to go: a firm push left
+    // Halfway there and already sliding left fast: it eases off or counter-steers.
+    const glm::vec2 halfway = driver.Decide(Sight({{1.1f, 130.0f, 17.5f}}, 0.0f, -3.0f));
+    EXPECT_GT(halfway.x, toTheLeft.x);
+    // It does not pick another lane before it has arrived in this one.
+    EXPECT_EQ(driver.TargetLane(), 1);
+}
+
+TEST(AutopilotDriver, HoldsItsCruiseSpeed) {
+    struct Case {
+        float speedKmh;
+        float wantMin, wantMax;
+    };
+    const Case cases[] = {
+        {30.0f, 1.0f, 1.0f},    // far below: full stick forward
+        {90.0f, 0.25f, 0.25f},  // a little below: the least stick that still throttles
+        {95.0f, 0.0f, 0.0f},    // at cruise: coasts
+        {120.0f, 0.0f, 0.0f},   // faster: coasts, does not brake on a clear road
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.speedKmh);
+        TrafficSight sight = Sight({});
+        sight.speedKmh = c.speedKmh;
+        AutopilotDriver driver;
+        const float drive = driver.Decide(sight).y;
+        EXPECT_GE(drive, c.wantMin);
+        EXPECT_LE(drive, c.wantMax);
+    }
+}
+
+}
+}
