@@ -1,5 +1,6 @@
 #include "engine/render/Bounds.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 
 #include "engine/app/Application.h"
@@ -76,6 +77,19 @@ TEST(Mesh, BoxHasItsSizeAndDropsBrokenTriangles) {
     const Mesh broken({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {}, {0, 1, 2, 0, 1, 7, 2, 1});
     EXPECT_EQ(broken.Indices(), (std::vector<std::uint32_t>{0, 1, 2}));
     EXPECT_TRUE(broken.Normals().empty());
+}
+
+TEST(MeshBuilder, MergesBoxesIntoOneMeshAroundThemAll) {
+    const auto mesh = MeshBuilder()
+                          .AddBox({1.0f, 1.0f, 1.0f}, {0.0f, 1.0f, 0.0f})
+                          .AddBox({0.1f, 0.1f, 2.0f}, {5.0f, 0.0f, 0.0f}, glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)))
+                          .Build();
+    EXPECT_EQ(mesh->Positions().size(), 48u);
+    EXPECT_EQ(mesh->Indices().size(), 72u);
+    // The second box lies across once turned: from x 3 to 7.
+    ExpectNear(mesh->LocalBounds().Min(), {-1.0f, -0.1f, -1.0f});
+    ExpectNear(mesh->LocalBounds().Max(), {7.0f, 2.0f, 1.0f});
+    EXPECT_TRUE(MeshBuilder().Build()->Indices().empty());
 }
 
 TEST(MeshRenderer, WorldBoundsFollowTheObjectAndItsParents) {
