@@ -1,9 +1,11 @@
 #include "content/GameSceneContent.h"
 
+#include "content/RoadContent.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Objects.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "game/frame/GameSceneParameters.h"
 #include "game/frame/Startup.h"
 
 #include <glm/vec3.hpp>
@@ -34,6 +36,7 @@ void GameSceneContent::Build(Engine::Scene&) {
     startup._playerSpawnPosition = &playerSpawn.GetTransform();
     startup._aiSpawnPosition = &aiSpawn.GetTransform();
     startup._roadPoolSize = kRoadPoolSize;
+    RoadContent::Build(startup, GameScene::GameSceneParameters::gameType == GameScene::Data::GameType::TwoWay);
 }
 
 }

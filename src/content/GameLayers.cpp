@@ -1,0 +1,29 @@
+#include "content/GameLayers.h"
+
+#include "engine/physics/Layers.h"
+
+namespace Korvan::Content {
+
+void GameLayers::Name() {
+    Engine::Layers::SetName(Road, "Road");
+    Engine::Layers::SetName(Rails, "Rails");
+    Engine::Layers::SetName(Traffic, "Traffic");
+    Engine::Layers::SetName(Player, "Player");
+    Engine::Layers::SetName(Rival, "Rival");
+}
+
+Engine::CollisionMatrix GameLayers::Matrix() {
+    Engine::CollisionMatrix matrix;
+    // Static pieces never move into each other; without this every seam would be a needless pair.
+    for (int a : {Road, Rails}) {
+        for (int b : {Road, Rails}) matrix.SetCollides(a, b, false);
+    }
+    return matrix;
+}
+
+Engine::LayerMask GameLayers::CheckerMask(bool duel) {
+    const Engine::LayerMask traffic = Engine::LayerMask::Of(Traffic);
+    return duel ? traffic | TrafficCrashMask() : traffic;
+}
+
+}
