@@ -1,0 +1,27 @@
+#include "engine/ui/Button.h"
+
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Text.h"
+
+namespace Korvan::Engine {
+
+void Button::OnPointerDown(const PointerEvent&) {
+    ++pressed_;
+    onPointerDown.Emit();
+}
+
+void Button::OnPointerUp(const PointerEvent&) {
+    if (pressed_ > 0) --pressed_;
+    onPointerUp.Emit();
+}
+
+void Button::OnPointerClick(const PointerEvent&) { onClick.Emit(); }
+
+void Button::Inspect(Inspection& out) const {
+    // The label is what a player reads on the button.
+    if (const Text* label = GetSceneObject().GetComponentInChildren<Text>(true)) out.Add("text", label->GetText());
+    InspectSelectable(out);
+    out.Add("pressed", IsPressed());
+}
+
+}

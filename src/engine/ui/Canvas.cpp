@@ -1,0 +1,57 @@
+#include "engine/ui/Canvas.h"
+
+#include "engine/core/Log.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Screen.h"
+
+#include <glm/common.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Korvan::Engine {
+
+float Canvas::ScaleFactor() const {
+    if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f) return 1.0f;
+    const float byWidth = std::log2(static_cast<float>(Screen::Width()) / referenceResolution.x);
+    const float byHeight = std::log2(static_cast<float>(Screen::Height()) / referenceResolution.y);
+    const float match = glm::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+    return std::exp2(byWidth + (byHeight - byWidth) * match);
+}
+
+glm::vec2 Canvas::Size() const {
+    const float scale = ScaleFactor();
+    return {static_cast<float>(Screen::Width()) / scale, static_cast<float>(Screen::Height()) / scale};
+}
+
+bool Canvas::IsRoot() const {
+    for (const Transform* up = GetTransform().Parent(); up; up = up->Parent()) {
+        if (up->GetSceneObject().GetComponent<Canvas>()) return false;
+    }
+    return true;
+}
+
+void Canvas::DrawOrder(std::vector<Canvas*>& out) {
+    out = live_;
+    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+}
+
+void Canvas::OnEnable() {
+    if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f) {
+        Log::Error("canvas {}: reference resolution {}x{} is not positive; it is drawn unscaled",
+                   GetSceneObject().Name(), referenceResolution.x, referenceResolution.y);
+    }
+    if (IsRoot()) live_.push_back(this);
+}
+
+// A canvas torn down without its OnDisable must not stay listed.
+Canvas::~Canvas() { std::erase(live_, this); }
+
+void Canvas::OnDisable() { std::erase(live_, this); }
+
+void Canvas::Inspect(Inspection& out) const {
+    out.Add("scale", ScaleFactor());
+    out.Add("sortOrder", sortOrder);
+}
+
+}

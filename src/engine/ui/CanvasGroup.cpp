@@ -1,0 +1,11 @@
+#include "engine/ui/CanvasGroup.h"
+
+namespace Korvan::Engine {
+
+void CanvasGroup::Inspect(Inspection& out) const {
+    out.Add("alpha", alpha);
+    out.Add("interactable", interactable);
+    out.Add("blocksRaycasts", blocksRaycasts);
+}
+
+}

@@ -1,0 +1,78 @@
+#pragma once
+#include "engine/scene/BehaviourOf.h"
+#include "engine/ui/PointerEvent.h"
+
+#include <glm/vec2.hpp>
+
+#include <array>
+#include <vector>
+
+namespace Korvan::Engine {
+
+class Canvas;
+class IPointerHandler;
+class SceneObject;
+
+// Routes pointers to widgets. A pointer goes down on the topmost widget under it: canvases by
+// sortOrder, then later siblings over earlier ones and children over parents. What it lands on
+// (a graphic that is a raycast target, or a pointer handler) passes the event to the nearest
+// pointer handler at or above it. A handler that is not interactable, or sits under a canvas
+// group that is not, swallows the event; a canvas group that does not block raycasts lets the
+// pointer through to what lies beneath. The handler that took a down gets that pointer's drags
+// and its up, and a click when the up lands on it again. Each pointer (touch) is routed alone.
+// The one event system lives on an object kept across scene loads, so it serves every canvas.
+class EventSystem final : public BehaviourOf<EventSystem> {
+public:
+    static constexpr int kMaxPointers = 10;
+
+    // Creates the object "EventSystem" on first use.
+    static EventSystem& Current();
+    static bool Exists() { return current_ != nullptr; }
+
+    struct Hit {
+        SceneObject* object = nullptr;  // what the pointer landed on; nullptr: nothing
+        Behaviour* handler = nullptr;   // the widget that takes the event, if any
+        bool interactable = false;      // whether that widget acts on it
+    };
+    // What a pointer at position (screen pixels) would reach.
+    Hit Raycast(glm::vec2 position);
+
+    // The widget that took the down, or nullptr. A pointer id outside 0..kMaxPointers-1 is refused
+    // with an error line; a pointer that is already down is first released (without a click).
+    Behaviour* PointerDown(int pointerId, glm::vec2 position);
+    void PointerMove(int pointerId, glm::vec2 position);
+    // The widget clicked, or nullptr.
+    Behaviour* PointerUp(int pointerId, glm::vec2 position);
+
+    bool IsDown(int pointerId) const;
+    // The pointer that holds widget down, or -1.
+    int PointerHolding(const Behaviour& widget) const;
+    // The lowest pointer id that is up, or -1 when all are down.
+    int FreePointer() const;
+
+    EventSystem() = default;
+    EventSystem(const EventSystem&) : BehaviourOf() {}
+    ~EventSystem() override;
+    void Awake() override;
+    void OnDestroy() override;
+    void Inspect(Inspection& out) const override;
+
+private:
+    struct Pointer {
+        bool down = false;
+        glm::vec2 pressPosition{0.0f};
+        Behaviour* target = nullptr;  // the handler that took the down
+    };
+
+    // The target when it is still a live, active widget on a canvas; else nullptr.
+    IPointerHandler* Reachable(Behaviour* target) const;
+    bool ValidPointer(int pointerId) const;
+    Behaviour* Release(int pointerId, glm::vec2 position, bool click);
+
+    std::array<Pointer, kMaxPointers> pointers_{};
+    std::vector<Canvas*> order_;  // kept to avoid allocating per raycast
+
+    static inline EventSystem* current_ = nullptr;
+};
+
+}

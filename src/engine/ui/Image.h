@@ -1,0 +1,17 @@
+#pragma once
+#include "engine/scene/BehaviourOf.h"
+#include "engine/ui/Graphic.h"
+
+#include <string>
+
+namespace Korvan::Engine {
+
+// A filled rectangle, tinted by color; the painter looks the sprite up by name (none: plain colour).
+class Image final : public BehaviourOf<Image, Graphic> {
+public:
+    std::string sprite;
+
+    void Inspect(Inspection& out) const override;
+};
+
+}

@@ -1,0 +1,12 @@
+#include "engine/ui/Text.h"
+
+#include "engine/ui/Widgets.h"
+
+namespace Korvan::Engine {
+
+void Text::Inspect(Inspection& out) const {
+    out.Add("text", text_);
+    Widgets::AddCommon(out, *this);
+}
+
+}

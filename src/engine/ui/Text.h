@@ -1,0 +1,31 @@
+#pragma once
+#include "engine/scene/BehaviourOf.h"
+#include "engine/ui/Graphic.h"
+
+#include <string>
+#include <string_view>
+
+namespace Korvan::Engine {
+
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+// A label: one string drawn in the widget's rectangle.
+class Text final : public BehaviourOf<Text, Graphic> {
+public:
+    Text() { color = {0.196f, 0.196f, 0.196f, 1.0f}; }
+
+    const std::string& GetText() const { return text_; }
+    // Keeps the string's storage, so a label updated every frame with a string of similar length
+    // does not allocate.
+    void SetText(std::string_view text) { text_.assign(text.data(), text.size()); }
+
+    int fontSize = 24;  // canvas units
+    TextAnchor alignment = TextAnchor::MiddleCenter;
+
+    void Inspect(Inspection& out) const override;
+
+private:
+    std::string text_;
+};
+
+}

@@ -1,0 +1,31 @@
+#include "engine/ui/Toggle.h"
+
+#include "engine/scene/ObjectRemap.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Widgets.h"
+
+namespace Korvan::Engine {
+
+void Toggle::SetIsOn(bool on) {
+    if (on == isOn_) return;
+    SetIsOnWithoutNotify(on);
+    onValueChanged.Emit(on);
+}
+
+void Toggle::SetIsOnWithoutNotify(bool on) {
+    isOn_ = on;
+    ShowCheckmark();
+}
+
+void Toggle::ShowCheckmark() {
+    if (checkmark) checkmark->SetEnabled(isOn_);
+}
+
+void Toggle::RemapReferences(const ObjectRemap& remap) { remap.Remap(checkmark); }
+
+void Toggle::Inspect(Inspection& out) const {
+    out.Add("value", isOn_);
+    InspectSelectable(out);
+}
+
+}

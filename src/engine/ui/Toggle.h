@@ -1,0 +1,35 @@
+#pragma once
+#include "engine/core/Signal.h"
+#include "engine/scene/BehaviourOf.h"
+#include "engine/ui/Selectable.h"
+
+namespace Korvan::Engine {
+
+class Graphic;
+
+// An on/off switch: a click flips it. checkmark, when set, is enabled exactly while it is on.
+class Toggle final : public BehaviourOf<Toggle, Selectable> {
+public:
+    Signal<bool> onValueChanged;
+    Graphic* checkmark = nullptr;
+
+    Toggle() = default;
+    Toggle(const Toggle& other) : BehaviourOf(other), checkmark(other.checkmark), isOn_(other.isOn_) {}
+
+    bool IsOn() const { return isOn_; }
+    // Emits onValueChanged when the value changes.
+    void SetIsOn(bool on);
+    void SetIsOnWithoutNotify(bool on);
+
+    void Awake() override { ShowCheckmark(); }
+    void OnPointerClick(const PointerEvent&) override { SetIsOn(!isOn_); }
+    void RemapReferences(const ObjectRemap& remap) override;
+    void Inspect(Inspection& out) const override;
+
+private:
+    void ShowCheckmark();
+
+    bool isOn_ = false;
+};
+
+}

@@ -1,0 +1,258 @@
+#include "UiPrelude.h"
+
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "support/LogCapture.h"
+
+#include <vector>
+
+namespace Korvan::Engine::Testing {
+
+namespace {
+
+// Counts what a button heard.
+struct Heard {
+    int downs = 0, ups = 0, clicks = 0;
+    void Listen(Button& button) {
+        button.onPointerDown.Connect([this] { ++downs; });
+        button.onPointerUp.Connect([this] { ++ups; });
+        button.onClick.Connect([this] { ++clicks; });
+    }
+};
+
+glm::vec2 CentreOf(const Behaviour& widget) {
+    return widget.GetSceneObject().GetComponent<RectTransform>()->ScreenRect().Center();
+}
+
+}
+
+class EventSystemTest : public UiTest {
+protected:
+    EventSystem& events = EventSystem::Current();
+
+    // Down and up at point with pointer 0; the widget clicked, or nullptr.
+    Behaviour* Tap(glm::vec2 point) {
+        events.PointerDown(0, point);
+        return events.PointerUp(0, point);
+    }
+};
+
+TEST_F(EventSystemTest, TheTopmostWidgetUnderThePointerTakesIt) {
+    Canvas& low = MakeCanvas("Low", 0);
+    Canvas& high = MakeCanvas("High", 5);
+    Canvas& later = MakeCanvas("Later", 0);  // enabled after Low: on top of it, under High
+    Button& lowButton = MakeButton(low.GetSceneObject(), "LowButton", {.5f, .5f}, {400, 400});
+    Button& first = MakeButton(later.GetSceneObject(), "First", {.5f, .5f}, {300, 300});
+    Button& second = MakeButton(later.GetSceneObject(), "Second", {.5f, .5f}, {200, 200});  // later sibling: over First
+    Button& child = MakeButton(first.GetSceneObject(), "Child", {0, 0}, {50, 50});           // child: over its parent
+    Button& highButton = MakeButton(high.GetSceneObject(), "HighButton", {0, 0}, {100, 100});
+    const glm::vec2 centre{640, 360};
+
+    struct Case {
+        const char* what;
+        glm::vec2 point;
+        const Behaviour* want;
+    };
+    const Case cases[] = {
+        {"later sibling over the earlier one", centre, &second},
+        {"only the earlier sibling", {640 - 140, 360}, &first},
+        {"child over its parent", {640 - 150 + 10, 360 - 150 + 10}, &child},
+        {"later canvas over an earlier one", {640 + 190, 360}, &lowButton},  // outside Later's buttons
+        {"higher sort order first", {5, 5}, &highButton},
+        {"nothing there", {1270, 710}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(events.Raycast(c.point).handler, c.want);
+        EXPECT_EQ(Tap(c.point), c.want);
+    }
+}
+
+TEST_F(EventSystemTest, AClickNeedsTheUpOverTheSameButtonAndALabelPassesItToItsButton) {
+    Canvas& canvas = MakeCanvas("Menu");
+    Button& play = MakeButton(canvas.GetSceneObject(), "Play", {.5f, .5f}, {300, 100});
+    RectTransform& label = MakeRect(play.GetSceneObject(), "Label", {0, 0}, {0, 0});
+    label.Stretch();
+    label.GetSceneObject().AddComponent<Text>().SetText("Play");
+    Heard heard;
+    heard.Listen(play);
+
+    EXPECT_EQ(events.Raycast({640, 360}).object, &label.GetSceneObject());
+    EXPECT_EQ(Tap({640, 360}), &play);
+    EXPECT_EQ(heard.downs, 1);
+    EXPECT_EQ(heard.ups, 1);
+    EXPECT_EQ(heard.clicks, 1);
+
+    // Down on the button, up elsewhere: up but no click.
+    EXPECT_EQ(events.PointerDown(0, {640, 360}), &play);
+    EXPECT_TRUE(play.IsPressed());
+    EXPECT_EQ(events.PointerUp(0, {10, 10}), nullptr);
+    EXPECT_FALSE(play.IsPressed());
+    EXPECT_EQ(heard.ups, 2);
+    EXPECT_EQ(heard.clicks, 1);
+
+    // Down elsewhere, up on the button: nothing at all.
+    events.PointerDown(0, {10, 10});
+    EXPECT_EQ(events.PointerUp(0, {640, 360}), nullptr);
+    EXPECT_EQ(heard.downs, 2);
+    EXPECT_EQ(heard.ups, 2);
+}
+
+TEST_F(EventSystemTest, NonInteractableWidgetsAndGroupsSwallowThePointerAndPassThroughGroupsLetItBy) {
+    Canvas& canvas = MakeCanvas("Menu");
+    Button& under = MakeButton(canvas.GetSceneObject(), "Under", {.5f, .5f}, {600, 600});
+    RectTransform& panel = MakeRect(canvas.GetSceneObject(), "Panel", {.5f, .5f}, {400, 400});
+    CanvasGroup& group = panel.GetSceneObject().AddComponent<CanvasGroup>();
+    Button& over = MakeButton(panel.GetSceneObject(), "Over", {.5f, .5f}, {200, 200});
+    Heard underHeard, overHeard;
+    underHeard.Listen(under);
+    overHeard.Listen(over);
+    const glm::vec2 centre{640, 360};
+
+    struct Case {
+        const char* what;
+        bool buttonInteractable, groupInteractable, groupBlocks, groupEnabled, overActive;
+        const Behaviour* want;
+    };
+    const Case cases[] = {
+        {"all open: the button on top", true, true, true, true, true, &over},
+        {"button not interactable: swallowed", false, true, true, true, true, nullptr},
+        {"group not interactable: swallowed", true, false, true, true, true, nullptr},
+        {"group lets the pointer through", true, true, false, true, true, &under},
+        {"a disabled group counts for nothing", true, false, false, false, true, &over},
+        {"inactive button: the pointer reaches beneath", true, true, true, true, false, &under},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        over.interactable = c.buttonInteractable;
+        group.interactable = c.groupInteractable;
+        group.blocksRaycasts = c.groupBlocks;
+        group.SetEnabled(c.groupEnabled);
+        over.GetSceneObject().SetActive(c.overActive);
+        EXPECT_EQ(Tap(centre), c.want);
+    }
+    EXPECT_EQ(overHeard.downs, 2);
+    EXPECT_EQ(overHeard.clicks, 2);
+    EXPECT_EQ(underHeard.clicks, 2);
+    // Swallowed taps reach neither button.
+    EXPECT_EQ(underHeard.downs + overHeard.downs, 4);
+}
+
+TEST_F(EventSystemTest, AFullScreenBackdropOnAHigherCanvasBlocksTheGameBeneath) {
+    Canvas& game = MakeCanvas("Hud");
+    Button& pause = MakeButton(game.GetSceneObject(), "Pause", {0, 0}, {100, 100});
+    Canvas& ad = MakeCanvas("AdPanel", 100);
+    RectTransform& backdrop = MakeRect(ad.GetSceneObject(), "Backdrop", {0, 0}, {0, 0});
+    backdrop.Stretch();
+    backdrop.GetSceneObject().AddComponent<Image>();
+    Heard heard;
+    heard.Listen(pause);
+
+    EXPECT_EQ(Tap({50, 50}), nullptr);
+    EXPECT_EQ(events.Raycast({50, 50}).object, &backdrop.GetSceneObject());
+    ad.GetSceneObject().SetActive(false);
+    EXPECT_EQ(Tap({50, 50}), &pause);
+    EXPECT_EQ(heard.downs, 1);
+}
+
+TEST_F(EventSystemTest, TwoPointersHoldTwoButtonsAndReleaseInAnyOrder) {
+    Canvas& canvas = MakeCanvas("Hud");
+    Button& horn = MakeButton(canvas.GetSceneObject(), "Horn", {1, 1}, {120, 120}, {-20, -20});
+    Button& nitro = MakeButton(canvas.GetSceneObject(), "Nitro", {1, 1}, {120, 120}, {-160, -20});
+    Heard hornHeard, nitroHeard;
+    hornHeard.Listen(horn);
+    nitroHeard.Listen(nitro);
+
+    EXPECT_EQ(events.PointerDown(0, CentreOf(horn)), &horn);
+    EXPECT_EQ(events.PointerDown(1, CentreOf(nitro)), &nitro);
+    EXPECT_TRUE(horn.IsPressed());
+    EXPECT_TRUE(nitro.IsPressed());
+    EXPECT_EQ(events.PointerHolding(horn), 0);
+    EXPECT_EQ(events.PointerHolding(nitro), 1);
+    EXPECT_EQ(events.FreePointer(), 2);
+
+    // Pointer 1 slides onto the horn before lifting: the nitro gets its up, nobody a click.
+    EXPECT_EQ(events.PointerUp(1, CentreOf(horn)), nullptr);
+    EXPECT_TRUE(horn.IsPressed());
+    EXPECT_FALSE(nitro.IsPressed());
+    EXPECT_EQ(hornHeard.ups, 0);
+    EXPECT_EQ(nitroHeard.ups, 1);
+    EXPECT_EQ(events.PointerUp(0, CentreOf(horn)), &horn);
+    EXPECT_EQ(hornHeard.clicks, 1);
+    EXPECT_EQ(nitroHeard.clicks, 0);
+
+    // An up without a down, and pointers out of range, do nothing but the range gets a line.
+    Korvan::Testing::LogCapture log;
+    EXPECT_EQ(events.PointerUp(3, CentreOf(horn)), nullptr);
+    EXPECT_EQ(events.PointerDown(EventSystem::kMaxPointers, CentreOf(horn)), nullptr);
+    EXPECT_EQ(events.PointerDown(-1, CentreOf(horn)), nullptr);
+    EXPECT_EQ(log.Errors().size(), 2u);
+    EXPECT_EQ(hornHeard.downs, 1);
+}
+
+TEST_F(EventSystemTest, AWidgetDestroyedOrHiddenWhileHeldGetsNoUp) {
+    Canvas& canvas = MakeCanvas("Hud");
+    Button& doomed = MakeButton(canvas.GetSceneObject(), "Doomed", {.5f, .5f}, {200, 200});
+    Button& hidden = MakeButton(canvas.GetSceneObject(), "Hidden", {0, 0}, {100, 100});
+    Heard hiddenHeard;
+    hiddenHeard.Listen(hidden);
+
+    events.PointerDown(0, {640, 360});
+    events.PointerDown(1, {50, 50});
+    Destroy(doomed.GetSceneObject());
+    hidden.GetSceneObject().SetActive(false);
+    app.RunFrame();
+    EXPECT_EQ(events.PointerUp(0, {640, 360}), nullptr);  // no use of the destroyed button (ASan watches)
+    EXPECT_EQ(events.PointerUp(1, {50, 50}), nullptr);
+    EXPECT_EQ(hiddenHeard.ups, 0);
+    EXPECT_FALSE(hidden.IsPressed());
+    EXPECT_FALSE(events.IsDown(0));
+    EXPECT_FALSE(events.IsDown(1));
+}
+
+TEST_F(EventSystemTest, ToggleFlipsOnClickAndSliderFollowsThePointer) {
+    Canvas& canvas = MakeCanvas("Settings");
+    Toggle& sound = MakeRect(canvas.GetSceneObject(), "Sound", {0, 0}, {100, 100}).GetSceneObject().AddComponent<Toggle>();
+    Image& check = MakeRect(sound.GetSceneObject(), "Check", {.5f, .5f}, {50, 50}).GetSceneObject().AddComponent<Image>();
+    sound.checkmark = &check;
+    sound.SetIsOnWithoutNotify(true);
+    std::vector<bool> seen;
+    sound.onValueChanged.Connect([&](bool on) { seen.push_back(on); });
+    EXPECT_TRUE(check.Enabled());
+    EXPECT_EQ(Tap({50, 50}), &sound);
+    EXPECT_FALSE(sound.IsOn());
+    EXPECT_FALSE(check.Enabled());
+    EXPECT_EQ(seen, (std::vector<bool>{false}));
+    // A tap on the disabled checkmark still lands on the toggle.
+    EXPECT_EQ(Tap({50, 50}), &sound);
+    EXPECT_EQ(seen, (std::vector<bool>{false, true}));
+
+    RectTransform& track = MakeRect(canvas.GetSceneObject(), "Volume", {0, 1}, {400, 40});  // x 0..400 at the bottom
+    Slider& slider = track.GetSceneObject().AddComponent<Slider>();
+    slider.SetRange(0, 10);
+    std::vector<float> values;
+    slider.onValueChanged.Connect([&](float v) { values.push_back(v); });
+    events.PointerDown(0, {100, 700});
+    events.PointerMove(0, {300, 700});
+    events.PointerMove(0, {900, 700});  // past the end: clamped
+    events.PointerUp(0, {900, 700});
+    EXPECT_EQ(values, (std::vector<float>{2.5f, 7.5f, 10.0f}));
+}
+
+TEST_F(EventSystemTest, ASecondEventSystemRemovesItselfAndTheFirstOutlivesSceneLoads) {
+    app.Scenes().Register(1, "One", [](Scene&) {});
+    SceneObject& extra = CreateObject("Extra");
+    extra.AddComponent<EventSystem>();
+    app.RunFrame();
+    EXPECT_TRUE(app.Scenes().FindObjects("Extra").empty());
+    EXPECT_EQ(&EventSystem::Current(), &events);
+    app.Scenes().LoadScene(1);
+    app.RunFrame();
+    EXPECT_EQ(&EventSystem::Current(), &events);
+}
+
+}
