@@ -5,17 +5,17 @@
 
 namespace Korvan::Engine {
 
-void Button::OnPointerDown(const PointerEvent&) {
+void Button::OnPointerDown() {
     ++pressed_;
     onPointerDown.Emit();
 }
 
-void Button::OnPointerUp(const PointerEvent&) {
+void Button::OnPointerUp() {
     if (pressed_ > 0) --pressed_;
     onPointerUp.Emit();
 }
 
-void Button::OnPointerClick(const PointerEvent&) { onClick.Emit(); }
+void Button::OnPointerClick() { onClick.Emit(); }
 
 void Button::Inspect(Inspection& out) const {
     // The label is what a player reads on the button.

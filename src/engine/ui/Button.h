@@ -1,13 +1,14 @@
 #pragma once
 #include "engine/core/Signal.h"
 #include "engine/scene/BehaviourOf.h"
+#include "engine/ui/IPointerClickHandler.h"
 #include "engine/ui/Selectable.h"
 
 namespace Korvan::Engine {
 
 // A push button: onPointerDown when a pointer goes down on it, onPointerUp when that pointer
 // lifts, and onClick when it lifts over the button again.
-class Button final : public BehaviourOf<Button, Selectable> {
+class Button final : public BehaviourOf<Button, Selectable>, public IPointerClickHandler {
 public:
     Signal<> onClick;
     Signal<> onPointerDown;
@@ -20,9 +21,9 @@ public:
     // Some pointer is holding it down.
     bool IsPressed() const { return pressed_ > 0; }
 
-    void OnPointerDown(const PointerEvent&) override;
-    void OnPointerUp(const PointerEvent&) override;
-    void OnPointerClick(const PointerEvent&) override;
+    void OnPointerDown() override;
+    void OnPointerUp() override;
+    void OnPointerClick() override;
     void OnDisable() override { pressed_ = 0; }
     void Inspect(Inspection& out) const override;
 

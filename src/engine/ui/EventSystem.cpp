@@ -1,12 +1,14 @@
 #include "engine/ui/EventSystem.h"
 
 #include "engine/core/Log.h"
+#include "engine/input/IPointerHandler.h"
 #include "engine/scene/Objects.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/IPointerHandler.h"
+#include "engine/ui/IPointerClickHandler.h"
+#include "engine/ui/IPointerDragHandler.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Widgets.h"
@@ -17,6 +19,11 @@ namespace Korvan::Engine {
 
 namespace {
 
+bool IsHandler(const Behaviour& behaviour) {
+    return dynamic_cast<const IPointerHandler*>(&behaviour) || dynamic_cast<const IPointerClickHandler*>(&behaviour) ||
+           dynamic_cast<const IPointerDragHandler*>(&behaviour);
+}
+
 bool PassesPointerThrough(const SceneObject& object) {
     const CanvasGroup* group = object.GetComponent<CanvasGroup>();
     return group && group->Enabled() && !group->blocksRaycasts;
@@ -26,7 +33,7 @@ bool IsRaycastTarget(const SceneObject& object) {
     for (const auto& behaviour : object.Behaviours()) {
         if (!behaviour->IsActiveAndEnabled()) continue;
         if (const auto* graphic = dynamic_cast<const Graphic*>(behaviour.get()); graphic && graphic->raycastTarget) return true;
-        if (dynamic_cast<const IPointerHandler*>(behaviour.get())) return true;
+        if (IsHandler(*behaviour)) return true;
     }
     return false;
 }
@@ -43,28 +50,38 @@ SceneObject* TopmostAt(SceneObject& object, glm::vec2 position) {
     return nullptr;
 }
 
-Behaviour* HandlerAtOrAbove(SceneObject& object) {
+SceneObject* HandlerAtOrAbove(SceneObject& object) {
     for (Transform* at = &object.GetTransform(); at; at = at->Parent()) {
-        for (const auto& behaviour : at->GetSceneObject().Behaviours()) {
-            if (behaviour->IsActiveAndEnabled() && dynamic_cast<IPointerHandler*>(behaviour.get())) return behaviour.get();
-        }
+        if (EventSystem::HasHandler(at->GetSceneObject())) return &at->GetSceneObject();
     }
     return nullptr;
 }
 
-bool Interactable(const Behaviour& handler) {
-    if (const auto* selectable = dynamic_cast<const Selectable*>(&handler)) return selectable->IsInteractable();
-    return Widgets::GroupsInteractable(handler.GetSceneObject());
+bool Interactable(const SceneObject& widget) {
+    for (const auto& behaviour : widget.Behaviours()) {
+        const auto* selectable = dynamic_cast<const Selectable*>(behaviour.get());
+        if (selectable && selectable->IsActiveAndEnabled() && !selectable->interactable) return false;
+    }
+    return Widgets::GroupsInteractable(widget);
 }
 
-bool InTree(const SceneObject& object, const Behaviour* wanted) {
-    for (const auto& behaviour : object.Behaviours()) {
-        if (behaviour.get() == wanted) return true;
-    }
-    for (const Transform* child : object.GetTransform().Children()) {
+bool InTree(const SceneObject& root, const SceneObject* wanted) {
+    if (&root == wanted) return true;
+    for (const Transform* child : root.GetTransform().Children()) {
         if (InTree(child->GetSceneObject(), wanted)) return true;
     }
     return false;
+}
+
+// Calls call(handler) on every active, enabled behaviour of object that is a Handler. By index:
+// a handler may add behaviours to its own object.
+template <class Handler, class Call>
+void Deliver(SceneObject& object, Call call) {
+    for (std::size_t i = 0; i < object.Behaviours().size(); ++i) {
+        Behaviour* behaviour = object.Behaviours()[i].get();
+        if (!behaviour->IsActiveAndEnabled()) continue;
+        if (auto* handler = dynamic_cast<Handler*>(behaviour)) call(*handler);
+    }
 }
 
 }
@@ -96,6 +113,13 @@ void EventSystem::OnDestroy() {
     if (current_ == this) current_ = nullptr;
 }
 
+bool EventSystem::HasHandler(const SceneObject& object) {
+    for (const auto& behaviour : object.Behaviours()) {
+        if (behaviour->IsActiveAndEnabled() && IsHandler(*behaviour)) return true;
+    }
+    return false;
+}
+
 EventSystem::Hit EventSystem::Raycast(glm::vec2 position) {
     // Highest sortOrder first; among equals the canvas enabled last is on top.
     order_.assign(Canvas::Live().rbegin(), Canvas::Live().rend());
@@ -118,59 +142,60 @@ bool EventSystem::ValidPointer(int pointerId) const {
     return false;
 }
 
-IPointerHandler* EventSystem::Reachable(Behaviour* target) const {
-    if (!target) return nullptr;
-    // The widget may have been destroyed since its down: look for it on a live canvas before touching it.
+bool EventSystem::Reachable(const SceneObject* target) const {
+    if (!target) return false;
+    // Look for it on a live canvas before touching it.
     for (const Canvas* canvas : Canvas::Live()) {
-        if (!InTree(canvas->GetSceneObject(), target)) continue;
-        if (!target->IsActiveAndEnabled()) return nullptr;
-        return dynamic_cast<IPointerHandler*>(target);
+        if (InTree(canvas->GetSceneObject(), target)) return target->ActiveInHierarchy();
     }
-    return nullptr;
+    return false;
 }
 
-Behaviour* EventSystem::PointerDown(int pointerId, glm::vec2 position) {
+SceneObject* EventSystem::PointerDown(int pointerId, glm::vec2 position) {
     if (!ValidPointer(pointerId)) return nullptr;
     if (pointers_[pointerId].down) Release(pointerId, position, false);
     Pointer& pointer = pointers_[pointerId];
     const Hit hit = Raycast(position);
     pointer = {true, position, hit.interactable ? hit.handler : nullptr};
-    if (!pointer.target) return nullptr;
-    dynamic_cast<IPointerHandler*>(pointer.target)->OnPointerDown({pointerId, position, position});
-    return pointer.target;
+    SceneObject* target = pointer.target;
+    if (!target) return nullptr;
+    Deliver<IPointerHandler>(*target, [](IPointerHandler& handler) { handler.OnPointerDown(); });
+    const PointerEvent event{pointerId, position, position};
+    Deliver<IPointerDragHandler>(*target, [&](IPointerDragHandler& handler) { handler.OnPointerDrag(event); });
+    return target;
 }
 
 void EventSystem::PointerMove(int pointerId, glm::vec2 position) {
     if (!ValidPointer(pointerId) || !pointers_[pointerId].down) return;
     const Pointer& pointer = pointers_[pointerId];
-    if (IPointerHandler* handler = Reachable(pointer.target)) handler->OnPointerDrag({pointerId, position, pointer.pressPosition});
+    if (!Reachable(pointer.target)) return;
+    const PointerEvent event{pointerId, position, pointer.pressPosition};
+    Deliver<IPointerDragHandler>(*pointer.target, [&](IPointerDragHandler& handler) { handler.OnPointerDrag(event); });
 }
 
-Behaviour* EventSystem::PointerUp(int pointerId, glm::vec2 position) {
+SceneObject* EventSystem::PointerUp(int pointerId, glm::vec2 position) {
     if (!ValidPointer(pointerId) || !pointers_[pointerId].down) return nullptr;
     return Release(pointerId, position, true);
 }
 
-Behaviour* EventSystem::Release(int pointerId, glm::vec2 position, bool click) {
-    const Pointer pointer = pointers_[pointerId];
+SceneObject* EventSystem::Release(int pointerId, glm::vec2 position, bool click) {
+    SceneObject* target = pointers_[pointerId].target;
     pointers_[pointerId] = {};
-    IPointerHandler* handler = Reachable(pointer.target);
-    if (!handler) return nullptr;
-    const PointerEvent event{pointerId, position, pointer.pressPosition};
-    handler->OnPointerUp(event);
+    if (!Reachable(target)) return nullptr;
+    Deliver<IPointerHandler>(*target, [](IPointerHandler& handler) { handler.OnPointerUp(); });
     if (!click) return nullptr;
-    // The up's handler may have changed the widgets; hit-test afresh.
+    // The up's handlers may have changed the widgets; hit-test afresh.
     const Hit hit = Raycast(position);
-    if (hit.handler != pointer.target || !hit.interactable || !Reachable(pointer.target)) return nullptr;
-    handler->OnPointerClick(event);
-    return pointer.target;
+    if (hit.handler != target || !hit.interactable) return nullptr;
+    Deliver<IPointerClickHandler>(*target, [](IPointerClickHandler& handler) { handler.OnPointerClick(); });
+    return target;
 }
 
 bool EventSystem::IsDown(int pointerId) const {
     return pointerId >= 0 && pointerId < kMaxPointers && pointers_[pointerId].down;
 }
 
-int EventSystem::PointerHolding(const Behaviour& widget) const {
+int EventSystem::PointerHolding(const SceneObject& widget) const {
     for (int id = 0; id < kMaxPointers; ++id) {
         if (pointers_[id].down && pointers_[id].target == &widget) return id;
     }

@@ -10,15 +10,15 @@
 namespace Korvan::Engine {
 
 class Canvas;
-class IPointerHandler;
 class SceneObject;
 
 // Routes pointers to widgets. A pointer goes down on the topmost widget under it: canvases by
 // sortOrder, then later siblings over earlier ones and children over parents. What it lands on
-// (a graphic that is a raycast target, or a pointer handler) passes the event to the nearest
-// pointer handler at or above it. A handler that is not interactable, or sits under a canvas
-// group that is not, swallows the event; a canvas group that does not block raycasts lets the
-// pointer through to what lies beneath. The handler that took a down gets that pointer's drags
+// (a graphic that is a raycast target, or a handler) passes the event to the nearest object at or
+// above it that has handlers: IPointerHandler (down, up), IPointerDragHandler, IPointerClickHandler;
+// every handler on that object gets it. A selectable there that is not interactable, or a canvas
+// group above that is not, swallows the event; a canvas group that does not block raycasts lets
+// the pointer through to what lies beneath. The object that took a down gets that pointer's drags
 // and its up, and a click when the up lands on it again. Each pointer (touch) is routed alone.
 // The one event system lives on an object kept across scene loads, so it serves every canvas.
 class EventSystem final : public BehaviourOf<EventSystem> {
@@ -31,7 +31,7 @@ public:
 
     struct Hit {
         SceneObject* object = nullptr;  // what the pointer landed on; nullptr: nothing
-        Behaviour* handler = nullptr;   // the widget that takes the event, if any
+        SceneObject* handler = nullptr; // the widget that takes the event, if any
         bool interactable = false;      // whether that widget acts on it
     };
     // What a pointer at position (screen pixels) would reach.
@@ -39,14 +39,16 @@ public:
 
     // The widget that took the down, or nullptr. A pointer id outside 0..kMaxPointers-1 is refused
     // with an error line; a pointer that is already down is first released (without a click).
-    Behaviour* PointerDown(int pointerId, glm::vec2 position);
+    SceneObject* PointerDown(int pointerId, glm::vec2 position);
     void PointerMove(int pointerId, glm::vec2 position);
-    // The widget clicked, or nullptr.
-    Behaviour* PointerUp(int pointerId, glm::vec2 position);
+    // The widget clicked (the up landed on the widget that took the down), or nullptr.
+    SceneObject* PointerUp(int pointerId, glm::vec2 position);
 
     bool IsDown(int pointerId) const;
     // The pointer that holds widget down, or -1.
-    int PointerHolding(const Behaviour& widget) const;
+    int PointerHolding(const SceneObject& widget) const;
+    // The object holds a pointer handler of any kind that is active and enabled.
+    static bool HasHandler(const SceneObject& object);
     // The lowest pointer id that is up, or -1 when all are down.
     int FreePointer() const;
 
@@ -61,13 +63,13 @@ private:
     struct Pointer {
         bool down = false;
         glm::vec2 pressPosition{0.0f};
-        Behaviour* target = nullptr;  // the handler that took the down
+        SceneObject* target = nullptr;  // the widget that took the down
     };
 
-    // The target when it is still a live, active widget on a canvas; else nullptr.
-    IPointerHandler* Reachable(Behaviour* target) const;
+    // The target is still a live, active object on a canvas (it may have been destroyed since).
+    bool Reachable(const SceneObject* target) const;
     bool ValidPointer(int pointerId) const;
-    Behaviour* Release(int pointerId, glm::vec2 position, bool click);
+    SceneObject* Release(int pointerId, glm::vec2 position, bool click);
 
     std::array<Pointer, kMaxPointers> pointers_{};
     std::vector<Canvas*> order_;  // kept to avoid allocating per raycast

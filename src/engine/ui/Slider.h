@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Signal.h"
 #include "engine/scene/BehaviourOf.h"
+#include "engine/ui/IPointerDragHandler.h"
 #include "engine/ui/Selectable.h"
 
 namespace Korvan::Engine {
@@ -9,7 +10,7 @@ class RectTransform;
 
 // A value between a minimum and a maximum, left to right. Pressing or dragging on it sets the
 // value from the pointer's x. fill, when set, is stretched from the left edge to the value.
-class Slider final : public BehaviourOf<Slider, Selectable> {
+class Slider final : public BehaviourOf<Slider, Selectable>, public IPointerDragHandler {
 public:
     Signal<float> onValueChanged;
     RectTransform* fill = nullptr;
@@ -33,7 +34,6 @@ public:
     float NormalizedValue() const;
 
     void Awake() override { UpdateFill(); }
-    void OnPointerDown(const PointerEvent& event) override { SetFromPointer(event); }
     void OnPointerDrag(const PointerEvent& event) override { SetFromPointer(event); }
     void RemapReferences(const ObjectRemap& remap) override;
     void Inspect(Inspection& out) const override;

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Signal.h"
 #include "engine/scene/BehaviourOf.h"
+#include "engine/ui/IPointerClickHandler.h"
 #include "engine/ui/Selectable.h"
 
 namespace Korvan::Engine {
@@ -8,7 +9,7 @@ namespace Korvan::Engine {
 class Graphic;
 
 // An on/off switch: a click flips it. checkmark, when set, is enabled exactly while it is on.
-class Toggle final : public BehaviourOf<Toggle, Selectable> {
+class Toggle final : public BehaviourOf<Toggle, Selectable>, public IPointerClickHandler {
 public:
     Signal<bool> onValueChanged;
     Graphic* checkmark = nullptr;
@@ -22,7 +23,7 @@ public:
     void SetIsOnWithoutNotify(bool on);
 
     void Awake() override { ShowCheckmark(); }
-    void OnPointerClick(const PointerEvent&) override { SetIsOn(!isOn_); }
+    void OnPointerClick() override { SetIsOn(!isOn_); }
     void RemapReferences(const ObjectRemap& remap) override;
     void Inspect(Inspection& out) const override;
 

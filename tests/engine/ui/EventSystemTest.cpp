@@ -1,5 +1,6 @@
 #include "UiPrelude.h"
 
+#include "engine/input/IPointerHandler.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -24,6 +25,14 @@ struct Heard {
     }
 };
 
+// A handler with nothing but downs and ups, as the game's hold buttons are.
+class Hold final : public BehaviourOf<Hold>, public IPointerHandler {
+public:
+    void OnPointerDown() override { ++downs; }
+    void OnPointerUp() override { ++ups; }
+    int downs = 0, ups = 0;
+};
+
 glm::vec2 CentreOf(const Behaviour& widget) {
     return widget.GetSceneObject().GetComponent<RectTransform>()->ScreenRect().Center();
 }
@@ -35,7 +44,7 @@ protected:
     EventSystem& events = EventSystem::Current();
 
     // Down and up at point with pointer 0; the widget clicked, or nullptr.
-    Behaviour* Tap(glm::vec2 point) {
+    SceneObject* Tap(glm::vec2 point) {
         events.PointerDown(0, point);
         return events.PointerUp(0, point);
     }
@@ -55,14 +64,14 @@ TEST_F(EventSystemTest, TheTopmostWidgetUnderThePointerTakesIt) {
     struct Case {
         const char* what;
         glm::vec2 point;
-        const Behaviour* want;
+        const SceneObject* want;
     };
     const Case cases[] = {
-        {"later sibling over the earlier one", centre, &second},
-        {"only the earlier sibling", {640 - 140, 360}, &first},
-        {"child over its parent", {640 - 150 + 10, 360 - 150 + 10}, &child},
-        {"later canvas over an earlier one", {640 + 190, 360}, &lowButton},  // outside Later's buttons
-        {"higher sort order first", {5, 5}, &highButton},
+        {"later sibling over the earlier one", centre, &second.GetSceneObject()},
+        {"only the earlier sibling", {640 - 140, 360}, &first.GetSceneObject()},
+        {"child over its parent", {640 - 150 + 10, 360 - 150 + 10}, &child.GetSceneObject()},
+        {"later canvas over an earlier one", {640 + 190, 360}, &lowButton.GetSceneObject()},  // outside Later's buttons
+        {"higher sort order first", {5, 5}, &highButton.GetSceneObject()},
         {"nothing there", {1270, 710}, nullptr},
     };
     for (const auto& c : cases) {
@@ -82,13 +91,13 @@ TEST_F(EventSystemTest, AClickNeedsTheUpOverTheSameButtonAndALabelPassesItToItsB
     heard.Listen(play);
 
     EXPECT_EQ(events.Raycast({640, 360}).object, &label.GetSceneObject());
-    EXPECT_EQ(Tap({640, 360}), &play);
+    EXPECT_EQ(Tap({640, 360}), &play.GetSceneObject());
     EXPECT_EQ(heard.downs, 1);
     EXPECT_EQ(heard.ups, 1);
     EXPECT_EQ(heard.clicks, 1);
 
     // Down on the button, up elsewhere: up but no click.
-    EXPECT_EQ(events.PointerDown(0, {640, 360}), &play);
+    EXPECT_EQ(events.PointerDown(0, {640, 360}), &play.GetSceneObject());
     EXPECT_TRUE(play.IsPressed());
     EXPECT_EQ(events.PointerUp(0, {10, 10}), nullptr);
     EXPECT_FALSE(play.IsPressed());
@@ -116,15 +125,15 @@ TEST_F(EventSystemTest, NonInteractableWidgetsAndGroupsSwallowThePointerAndPassT
     struct Case {
         const char* what;
         bool buttonInteractable, groupInteractable, groupBlocks, groupEnabled, overActive;
-        const Behaviour* want;
+        const SceneObject* want;
     };
     const Case cases[] = {
-        {"all open: the button on top", true, true, true, true, true, &over},
+        {"all open: the button on top", true, true, true, true, true, &over.GetSceneObject()},
         {"button not interactable: swallowed", false, true, true, true, true, nullptr},
         {"group not interactable: swallowed", true, false, true, true, true, nullptr},
-        {"group lets the pointer through", true, true, false, true, true, &under},
-        {"a disabled group counts for nothing", true, false, false, false, true, &over},
-        {"inactive button: the pointer reaches beneath", true, true, true, true, false, &under},
+        {"group lets the pointer through", true, true, false, true, true, &under.GetSceneObject()},
+        {"a disabled group counts for nothing", true, false, false, false, true, &over.GetSceneObject()},
+        {"inactive button: the pointer reaches beneath", true, true, true, true, false, &under.GetSceneObject()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -142,6 +151,28 @@ TEST_F(EventSystemTest, NonInteractableWidgetsAndGroupsSwallowThePointerAndPassT
     EXPECT_EQ(underHeard.downs + overHeard.downs, 4);
 }
 
+TEST_F(EventSystemTest, EveryHandlerOnTheWidgetHearsItAndAGroupStopsPlainHandlersToo) {
+    Canvas& canvas = MakeCanvas("Hud");
+    Button& button = MakeButton(canvas.GetSceneObject(), "Horn", {.5f, .5f}, {200, 200});
+    Hold& hold = button.GetSceneObject().AddComponent<Hold>();
+    Heard heard;
+    heard.Listen(button);
+    EXPECT_EQ(Tap({640, 360}), &button.GetSceneObject());
+    EXPECT_EQ(hold.downs, 1);
+    EXPECT_EQ(hold.ups, 1);
+    EXPECT_EQ(heard.clicks, 1);
+
+    // A plain handler alone is a target too, and a group that is not interactable stops it.
+    Hold& alone = MakeRect(canvas.GetSceneObject(), "Alone", {0, 0}, {100, 100}).GetSceneObject().AddComponent<Hold>();
+    EXPECT_EQ(Tap({50, 50}), &alone.GetSceneObject());
+    EXPECT_EQ(alone.downs, 1);
+    canvas.GetSceneObject().AddComponent<CanvasGroup>().interactable = false;
+    Tap({50, 50});
+    Tap({640, 360});
+    EXPECT_EQ(alone.downs, 1);
+    EXPECT_EQ(hold.downs, 1);
+}
+
 TEST_F(EventSystemTest, AFullScreenBackdropOnAHigherCanvasBlocksTheGameBeneath) {
     Canvas& game = MakeCanvas("Hud");
     Button& pause = MakeButton(game.GetSceneObject(), "Pause", {0, 0}, {100, 100});
@@ -155,7 +186,7 @@ TEST_F(EventSystemTest, AFullScreenBackdropOnAHigherCanvasBlocksTheGameBeneath) 
     EXPECT_EQ(Tap({50, 50}), nullptr);
     EXPECT_EQ(events.Raycast({50, 50}).object, &backdrop.GetSceneObject());
     ad.GetSceneObject().SetActive(false);
-    EXPECT_EQ(Tap({50, 50}), &pause);
+    EXPECT_EQ(Tap({50, 50}), &pause.GetSceneObject());
     EXPECT_EQ(heard.downs, 1);
 }
 
@@ -167,12 +198,12 @@ TEST_F(EventSystemTest, TwoPointersHoldTwoButtonsAndReleaseInAnyOrder) {
     hornHeard.Listen(horn);
     nitroHeard.Listen(nitro);
 
-    EXPECT_EQ(events.PointerDown(0, CentreOf(horn)), &horn);
-    EXPECT_EQ(events.PointerDown(1, CentreOf(nitro)), &nitro);
+    EXPECT_EQ(events.PointerDown(0, CentreOf(horn)), &horn.GetSceneObject());
+    EXPECT_EQ(events.PointerDown(1, CentreOf(nitro)), &nitro.GetSceneObject());
     EXPECT_TRUE(horn.IsPressed());
     EXPECT_TRUE(nitro.IsPressed());
-    EXPECT_EQ(events.PointerHolding(horn), 0);
-    EXPECT_EQ(events.PointerHolding(nitro), 1);
+    EXPECT_EQ(events.PointerHolding(horn.GetSceneObject()), 0);
+    EXPECT_EQ(events.PointerHolding(nitro.GetSceneObject()), 1);
     EXPECT_EQ(events.FreePointer(), 2);
 
     // Pointer 1 slides onto the horn before lifting: the nitro gets its up, nobody a click.
@@ -181,7 +212,7 @@ TEST_F(EventSystemTest, TwoPointersHoldTwoButtonsAndReleaseInAnyOrder) {
     EXPECT_FALSE(nitro.IsPressed());
     EXPECT_EQ(hornHeard.ups, 0);
     EXPECT_EQ(nitroHeard.ups, 1);
-    EXPECT_EQ(events.PointerUp(0, CentreOf(horn)), &horn);
+    EXPECT_EQ(events.PointerUp(0, CentreOf(horn)), &horn.GetSceneObject());
     EXPECT_EQ(hornHeard.clicks, 1);
     EXPECT_EQ(nitroHeard.clicks, 0);
 
@@ -223,12 +254,12 @@ TEST_F(EventSystemTest, ToggleFlipsOnClickAndSliderFollowsThePointer) {
     std::vector<bool> seen;
     sound.onValueChanged.Connect([&](bool on) { seen.push_back(on); });
     EXPECT_TRUE(check.Enabled());
-    EXPECT_EQ(Tap({50, 50}), &sound);
+    EXPECT_EQ(Tap({50, 50}), &sound.GetSceneObject());
     EXPECT_FALSE(sound.IsOn());
     EXPECT_FALSE(check.Enabled());
     EXPECT_EQ(seen, (std::vector<bool>{false}));
     // A tap on the disabled checkmark still lands on the toggle.
-    EXPECT_EQ(Tap({50, 50}), &sound);
+    EXPECT_EQ(Tap({50, 50}), &sound.GetSceneObject());
     EXPECT_EQ(seen, (std::vector<bool>{false, true}));
 
     RectTransform& track = MakeRect(canvas.GetSceneObject(), "Volume", {0, 1}, {400, 40});  // x 0..400 at the bottom
