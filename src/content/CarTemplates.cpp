@@ -2,6 +2,10 @@
 
 #include "common/stores/CarUpgradeConfiguration.h"
 #include "common/stores/PlayerCars.h"
+#include "content/GameLayers.h"
+#include "engine/vehicle/CarBuilder.h"
+#include "engine/vehicle/CarController.h"
+#include "engine/vehicle/CarTuningTable.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Templates.h"
 
@@ -15,6 +19,12 @@ void BuildCarTemplates(const Common::Stores::PlayerCars& playerCars) {
             static_cast<MenuScene::CarUpgradeValues&>(*config) = car.upgradeConfiguration;
         } else {
             root->AddComponent<MenuScene::CarUpgradeConfiguration>(car.upgradeConfiguration);
+        }
+        if (root->GetComponent<Engine::CarController>() == nullptr) {
+            Engine::CarController& controller =
+                Engine::CarBuilder::Build(*root, Engine::CarTuningTable::Shared().Get(car.carName), GameLayers::Player);
+            // The catalogue's base top speed; engine upgrades raise it on the template (upgrade rule).
+            if (car.upgradeConfiguration.speed > 0.0f) controller.SetMaxSpeed(car.upgradeConfiguration.speed);
         }
     }
 }

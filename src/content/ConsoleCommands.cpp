@@ -1,6 +1,7 @@
 #include "content/ConsoleCommands.h"
 
 #include "common/stores/DataState.h"
+#include "content/PhysicsConsole.h"
 #include "engine/app/AutomationConsole.h"
 #include "engine/core/Prefs.h"
 #include "engine/input/InputCommands.h"
@@ -17,6 +18,7 @@ void RegisterConsole(Engine::AutomationConsole& console) {
         console.Out() << Engine::Prefs::ToJson() << '\n';
     });
     Engine::InputCommands::Register(console);
+    PhysicsConsole::Register(console);
 }
 
 }

@@ -1,6 +1,8 @@
 #include "content/GameSceneContent.h"
 
+#include "content/GameLayers.h"
 #include "content/RoadContent.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Objects.h"
 #include "engine/scene/SceneObject.h"
@@ -21,6 +23,8 @@ constexpr int kRoadPoolSize = 10;
 }
 
 void GameSceneContent::Build(Engine::Scene&) {
+    GameLayers::Name();
+    Engine::Physics::SetCollisionMatrix(GameLayers::Matrix());
     Engine::SceneObject& camera = Engine::CreateObject("Camera");
     camera.GetTransform().SetPosition(kPlayerSpawn + kCameraOffset);
     Engine::Camera& view = camera.AddComponent<Engine::Camera>();

@@ -17,9 +17,11 @@ constexpr double kStepSlack = 1e-6;  // s
 
 Application::Application(ApplicationOptions options)
     : backend_(options.backend ? std::move(options.backend) : std::make_unique<HeadlessBackend>(options.fps)),
+      physics_(std::make_unique<PhysicsScene>()),
       maxFixedSteps_(std::max(1, options.maxFixedStepsPerFrame)) {
     Time::Reset();
     Input::Reset();
+    hooks_.push_back(physics_.get());
     live_.push_back(this);
 }
 

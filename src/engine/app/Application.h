@@ -2,6 +2,7 @@
 #include "engine/app/ApplicationOptions.h"
 #include "engine/app/IBackend.h"
 #include "engine/app/IFixedStepHook.h"
+#include "engine/physics/PhysicsScene.h"
 #include "engine/scene/SceneManager.h"
 
 #include <memory>
@@ -22,6 +23,8 @@ public:
     static Application* Current() { return live_.empty() ? nullptr : live_.back(); }
 
     SceneManager& Scenes() { return scenes_; }
+    // Stepped by the first fixed-step hook, so game code's FixedUpdate runs before each physics step.
+    PhysicsScene& Physics() { return *physics_; }
     IBackend& Backend() { return *backend_; }
     // Hooks run in the order added, once per fixed step; the caller keeps them alive (or removes them).
     void AddFixedStepHook(IFixedStepHook& hook);
@@ -36,6 +39,7 @@ public:
 private:
     // Declared first so it outlives the scenes, whose behaviours may reach it while torn down.
     std::unique_ptr<IBackend> backend_;
+    std::unique_ptr<PhysicsScene> physics_;
     std::vector<IFixedStepHook*> hooks_;
     SceneManager scenes_;
     double accumulator_ = 0.0;  // s of scaled time not yet stepped

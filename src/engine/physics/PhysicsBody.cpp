@@ -142,7 +142,7 @@ bool HasPlane(const BodySettings& settings) {
 }
 
 PhysicsBody::PhysicsBody(PhysicsWorld& world, std::uint32_t id, const BodySettings& settings, glm::vec3 position,
-                         glm::quat rotation, void* owner)
+                         glm::quat rotation, SceneObject* owner)
     : world_(world),
       id_(id),
       owner_(owner),
@@ -360,6 +360,8 @@ void PhysicsBody::AddForceAtPosition(glm::vec3 force, glm::vec3 point) {
     body_->applyForce(ToBt(force), ToBt(point) - body_->getCenterOfMassPosition());
     body_->activate();
 }
+
+bool PhysicsBody::IsAwake() const { return body_->isActive(); }
 
 void PhysicsBody::WakeUp() {
     if (!IsStatic()) body_->activate(true);

@@ -13,6 +13,7 @@ class btCollisionShape;
 namespace Korvan::Engine {
 
 class PhysicsWorld;
+class SceneObject;
 
 // One rigid body in a PhysicsWorld, made and destroyed by the world. Its pose is its owner's pose
 // (the scene object's origin); the body itself turns about its centre of mass. The world keeps
@@ -23,8 +24,9 @@ public:
     PhysicsBody& operator=(const PhysicsBody&) = delete;
 
     std::uint32_t Id() const { return id_; }
-    void* Owner() const { return owner_; }
-    void SetOwner(void* owner) { owner_ = owner; }
+    // The scene object the body belongs to (contacts and casts name it); nullptr for bare bodies.
+    SceneObject* Owner() const { return owner_; }
+    void SetOwner(SceneObject* owner) { owner_ = owner; }
     int Layer() const { return layer_; }
     // Moves the body to another layer; its collision mask follows the world's matrix.
     void SetLayer(int layer);
@@ -61,23 +63,31 @@ public:
     void AddForce(glm::vec3 force);
     void AddForceAtPosition(glm::vec3 force, glm::vec3 point);
     void WakeUp();
+    bool IsAwake() const;
 
     glm::vec3 CenterOfMass() const { return centerOfMass_; }
 
     // Engine internals (the vehicle) only.
     btRigidBody* Native() const { return body_; }
+    // Called once, just before the world destroys the body: whatever hangs on it lets go.
+    void SetDestroyListener(void (*listener)(void*), void* context) {
+        destroyListener_ = listener;
+        destroyContext_ = context;
+    }
 
 private:
     friend class PhysicsWorld;
     PhysicsBody(PhysicsWorld& world, std::uint32_t id, const BodySettings& settings, glm::vec3 position,
-                glm::quat rotation, void* owner);
+                glm::quat rotation, SceneObject* owner);
     ~PhysicsBody();
     void ApplyFlags();
     void Readd();
 
     PhysicsWorld& world_;
     std::uint32_t id_;
-    void* owner_;
+    SceneObject* owner_;
+    void (*destroyListener_)(void*) = nullptr;
+    void* destroyContext_ = nullptr;
     int layer_;
     float mass_;
     bool kinematic_;

@@ -188,6 +188,7 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
 
 PhysicsWorld::~PhysicsWorld() {
     for (PhysicsBody* body : bodies_) {
+        if (body->destroyListener_) body->destroyListener_(body->destroyContext_);
         impl_->world.removeRigidBody(body->Native());
         delete body;
     }
@@ -196,7 +197,7 @@ PhysicsWorld::~PhysicsWorld() {
 btDiscreteDynamicsWorld& PhysicsWorld::Native() { return impl_->world; }
 
 PhysicsBody* PhysicsWorld::CreateBody(const BodySettings& settings, glm::vec3 position, glm::quat rotation,
-                                      void* owner) {
+                                      SceneObject* owner) {
     auto* body = new PhysicsBody(*this, nextId_++, settings, position, rotation, owner);
     body->index_ = bodies_.size();
     bodies_.push_back(body);
@@ -215,6 +216,7 @@ void PhysicsWorld::RemoveBodyFromWorld(PhysicsBody& body) { impl_->world.removeR
 
 void PhysicsWorld::DestroyBody(PhysicsBody* body) {
     if (body == nullptr) return;
+    if (body->destroyListener_) body->destroyListener_(body->destroyContext_);
     for (ContactEvent& event : begins_) {
         if (event.a == body || event.b == body) event.a = event.b = nullptr;
     }

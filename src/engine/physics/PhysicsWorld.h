@@ -17,6 +17,7 @@ class btDiscreteDynamicsWorld;
 namespace Korvan::Engine {
 
 class PhysicsBody;
+class SceneObject;
 struct BodySettings;
 
 // The rigid-body world: one Bullet step of Time::FixedDeltaTime() per Step(), never a variable
@@ -33,7 +34,7 @@ public:
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
     PhysicsBody* CreateBody(const BodySettings& settings, glm::vec3 position, glm::quat rotation,
-                            void* owner = nullptr);
+                            SceneObject* owner = nullptr);
     // At once: the body leaves the world and its pending contact events are cleared.
     void DestroyBody(PhysicsBody* body);
 

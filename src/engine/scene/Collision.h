@@ -1,4 +1,5 @@
 #pragma once
+#include <glm/vec3.hpp>
 
 namespace Korvan::Engine {
 
@@ -8,6 +9,8 @@ class SceneObject;
 struct Collision {
     SceneObject* other;
     int otherLayer;
+    glm::vec3 point{0.0f};      // m, world: where they touch
+    float relativeSpeed = 0.0f; // m/s of the two surfaces there, just before the touch
 };
 
 }

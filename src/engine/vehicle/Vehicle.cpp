@@ -131,13 +131,25 @@ Vehicle::Vehicle(PhysicsWorld& world, PhysicsBody& chassis, const CarTuning& tun
     // Engine force does not wake a body: a car held at the start must never fall asleep.
     body->setActivationState(DISABLE_DEACTIVATION);
     world.Native().addAction(&car);
+    chassis.SetDestroyListener([](void* self) { static_cast<Vehicle*>(self)->Detach(); }, this);
     car.resetSuspension();
     for (int i = 0; i < kWheels; ++i) car.updateWheelTransform(i, false);
 }
 
-Vehicle::~Vehicle() { world_.Native().removeAction(&native_->car); }
+Vehicle::~Vehicle() {
+    if (chassisGone_) return;
+    chassis_.SetDestroyListener(nullptr, nullptr);
+    world_.Native().removeAction(&native_->car);
+}
 
-float Vehicle::SpeedKmh() const { return glm::dot(chassis_.Velocity(), chassis_.Forward()) * kKmh; }
+void Vehicle::Detach() {
+    world_.Native().removeAction(&native_->car);
+    chassisGone_ = true;
+}
+
+float Vehicle::SpeedKmh() const {
+    return chassisGone_ ? 0.0f : glm::dot(chassis_.Velocity(), chassis_.Forward()) * kKmh;
+}
 
 float Vehicle::SteerLimit() const { return SteerLimitAt(tuning_, SpeedKmh() / kKmh); }
 
@@ -231,6 +243,7 @@ int Vehicle::WheelsInContact() const {
 }
 
 void Vehicle::Teleported() {
+    if (chassisGone_) return;
     native_->car.resetSuspension();
     for (int i = 0; i < kWheels; ++i) native_->car.updateWheelTransform(i, false);
 }

@@ -56,12 +56,15 @@ public:
     int WheelsInContact() const;
     // After code moved the chassis: the suspension starts over at its rest length.
     void Teleported();
+    // The chassis body was destroyed: the vehicle has left the world and does nothing more.
+    bool ChassisGone() const { return chassisGone_; }
     PhysicsBody& Chassis() { return chassis_; }
     const CarTuning& Tuning() const { return tuning_; }
 
 private:
     struct Native;
     void Step(float dt);
+    void Detach();
 
     PhysicsWorld& world_;
     PhysicsBody& chassis_;
@@ -70,6 +73,7 @@ private:
     Gearbox gearbox_;
     CarInputs wheelInputs_;
     std::unique_ptr<Native> native_;
+    bool chassisGone_ = false;
 };
 
 }

@@ -46,7 +46,6 @@ TEST(PhysicsWorld, ContactBeginsOncePerTouchAndAgainAfterSeparating) {
     twin.shapes[0].center = {-1.0f, 0.0f, 0.0f};
     twin.shapes[1].center = {1.0f, 0.0f, 0.0f};
     PhysicsBody* box = world.CreateBody(twin, {0, 1.0f, 0}, kIdentity);
-    box->SetOwner(box);
     auto holdAloft = [&](float height, int steps) {
         for (int i = 0; i < steps; ++i) {
             box->SetPose({0, height, 0}, kIdentity);
@@ -227,7 +226,6 @@ TEST(PhysicsWorld, RaycastFindsTheFirstHitOnTheMaskOnly) {
     PhysicsBody* near = world.CreateBody(Box(0.0f, {1, 1, 1}, 3), {0, 0, 10}, kIdentity);
     PhysicsBody* far = world.CreateBody(Box(0.0f, {1, 1, 1}, 4), {0, 0, 20}, kIdentity);
     PhysicsBody* ignored = world.CreateBody(Box(0.0f, {1, 1, 1}, Layers::kIgnoreRaycast), {0, 0, 5}, kIdentity);
-    near->SetOwner(&world);
     struct Case { glm::vec3 origin, dir; float length; LayerMask mask; PhysicsBody* want; float distance; };
     const Case cases[] = {
         {{0, 0, 0}, {0, 0, 1}, 100, LayerMask::DefaultRaycastLayers(), near, 9},
@@ -253,7 +251,7 @@ TEST(PhysicsWorld, RaycastFindsTheFirstHitOnTheMaskOnly) {
         EXPECT_EQ(hit->body, c.want);
         EXPECT_NEAR(hit->distance, c.distance, 1e-3f);
         EXPECT_NEAR(hit->normal.z, -1.0f, 1e-3f);
-        EXPECT_EQ(hit->owner, c.want->Owner());
+        EXPECT_EQ(hit->object, c.want->Owner());
     }
 }
 

@@ -1,0 +1,43 @@
+#pragma once
+#include "engine/app/IFixedStepHook.h"
+#include "engine/physics/PhysicsWorld.h"
+
+#include <vector>
+
+namespace Korvan::Engine {
+
+struct BodyBinding;
+
+// The physics of a running application: its PhysicsWorld, kept in step with the scene objects
+// that own bodies, stepped once per fixed step, and the source of OnCollisionEnter.
+// Per step: bodies whose objects game code moved are teleported, the world steps once, moving
+// bodies hand their poses to their objects, and then (DeliverContacts) every pair that began to
+// touch calls OnCollisionEnter on the enabled behaviours of both objects.
+class PhysicsScene final : public IFixedStepHook {
+public:
+    PhysicsScene();
+    ~PhysicsScene() override;
+    PhysicsScene(const PhysicsScene&) = delete;
+    PhysicsScene& operator=(const PhysicsScene&) = delete;
+
+    // The newest living one (the running application's), or nullptr.
+    static PhysicsScene* Current() { return live_.empty() ? nullptr : live_.back(); }
+
+    PhysicsWorld& World() { return world_; }
+    void Bind(BodyBinding& binding);
+    void Unbind(BodyBinding& binding);
+    int BoundCount() const { return static_cast<int>(bindings_.size()); }
+    // Contact-begin events delivered since the scene was made.
+    std::int64_t DeliveredContacts() const { return delivered_; }
+
+    void FixedStep(float dt) override;
+    void DeliverContacts() override;
+
+private:
+    PhysicsWorld world_;
+    std::vector<BodyBinding*> bindings_;
+    std::int64_t delivered_ = 0;
+    static inline std::vector<PhysicsScene*> live_;
+};
+
+}

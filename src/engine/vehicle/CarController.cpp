@@ -1,0 +1,148 @@
+#include "engine/vehicle/CarController.h"
+
+#include "engine/core/Log.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsScene.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/scene/Collision.h"
+#include "engine/scene/Inspection.h"
+#include "engine/scene/ObjectRemap.h"
+#include "engine/scene/SceneObject.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Korvan::Engine {
+
+CarController::CarController(const CarTuning& tuning)
+    : tuning_(tuning), idleEngineVolume_(tuning.idleEngineVolume), maxEngineVolume_(tuning.maxEngineVolume) {}
+
+// A copy keeps what was set (tuning, state, the maximum speed) but not the live vehicle, nor the
+// notion of being the player's active vehicle.
+CarController::CarController(const CarController& other)
+    : BehaviourOf<CarController>(other),
+      tuning_(other.tuning_),
+      controls_(other.controls_),
+      highBeams_(other.highBeams_),
+      idleEngineVolume_(other.idleEngineVolume_),
+      maxEngineVolume_(other.maxEngineVolume_) {
+    std::copy(std::begin(other.wheels_), std::end(other.wheels_), std::begin(wheels_));
+}
+
+CarController::~CarController() {
+    if (activePlayerVehicle_ == this) activePlayerVehicle_ = nullptr;
+}
+
+CarInputs CarController::WheelInputs() const { return vehicle_ ? vehicle_->WheelInputs() : CarInputs{}; }
+
+float CarController::SpeedKmh() const {
+    if (vehicle_ && !vehicle_->ChassisGone()) return vehicle_->SpeedKmh();
+    if (const auto* rigidbody = GetSceneObject().GetComponent<RigidBody>()) {
+        return glm::dot(rigidbody->Velocity(), GetTransform().Forward()) * 3.6f;
+    }
+    return 0.0f;
+}
+
+float CarController::SteerAngleLimit() const { return Vehicle::SteerLimitAt(tuning_, SpeedKmh() / 3.6f); }
+
+void CarController::SetMaxSpeed(float kmh) {
+    if (!(std::isfinite(kmh) && kmh > 0.0f)) {
+        Log::Error("CarController on {}: maximum speed {} km/h must be positive; left at {}",
+                   GetSceneObject().Path(), kmh, MaxSpeed());
+        return;
+    }
+    controls_.maxSpeed = kmh;
+}
+
+int CarController::Gear() const { return vehicle_ ? vehicle_->Gears().Gear() : 1; }
+int CarController::GearDirection() const { return vehicle_ ? vehicle_->Gears().Direction() : 1; }
+bool CarController::IsChangingGear() const { return vehicle_ && vehicle_->Gears().IsChangingGear(); }
+bool CarController::IsCuttingGas() const { return vehicle_ && vehicle_->Gears().IsCuttingGas(); }
+float CarController::Rpm() const { return vehicle_ ? vehicle_->Gears().Rpm() : tuning_.idleRpm; }
+
+void CarController::SetIdleEngineVolume(float volume) {
+    idleEngineVolume_ = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : idleEngineVolume_;
+}
+
+void CarController::SetMaxEngineVolume(float volume) {
+    maxEngineVolume_ = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : maxEngineVolume_;
+}
+
+float CarController::EngineVolume() const {
+    if (!controls_.engineRunning) return 0.0f;
+    const float rpmShare = (Rpm() - tuning_.idleRpm) / (tuning_.maxRpm - tuning_.idleRpm);
+    const float load = std::clamp(0.5f * WheelInputs().throttle + 0.5f * rpmShare, 0.0f, 1.0f);
+    return idleEngineVolume_ + (maxEngineVolume_ - idleEngineVolume_) * load;
+}
+
+void CarController::SetTuning(const CarTuning& tuning) {
+    tuning_ = tuning;
+    idleEngineVolume_ = tuning.idleEngineVolume;
+    maxEngineVolume_ = tuning.maxEngineVolume;
+    vehicle_.reset();  // made anew with the tuning at the next step
+}
+
+void CarController::SetWheelObjects(Transform* frontLeft, Transform* frontRight, Transform* rearLeft,
+                                    Transform* rearRight) {
+    wheels_[0] = frontLeft;
+    wheels_[1] = frontRight;
+    wheels_[2] = rearLeft;
+    wheels_[3] = rearRight;
+}
+
+void CarController::EnsureVehicle() {
+    if (vehicle_ && vehicle_->ChassisGone()) vehicle_.reset();
+    if (vehicle_) return;
+    PhysicsScene* scene = PhysicsScene::Current();
+    auto* rigidbody = GetSceneObject().GetComponent<RigidBody>();
+    if (scene == nullptr || rigidbody == nullptr || rigidbody->Body() == nullptr) return;
+    vehicle_ = std::make_unique<Vehicle>(scene->World(), *rigidbody->Body(), tuning_, controls_);
+}
+
+void CarController::OnEnable() {
+    if (GetSceneObject().GetComponent<RigidBody>() == nullptr) {
+        Log::Error("CarController on {} needs a RigidBody on its object; the car will not drive",
+                   GetSceneObject().Path());
+    }
+    EnsureVehicle();
+}
+
+void CarController::OnDisable() { vehicle_.reset(); }
+
+void CarController::OnDestroy() {
+    if (activePlayerVehicle_ == this) activePlayerVehicle_ = nullptr;
+}
+
+void CarController::FixedUpdate() { EnsureVehicle(); }
+
+void CarController::Update() {
+    if (!vehicle_ || vehicle_->ChassisGone()) return;
+    for (int i = 0; i < Vehicle::kWheels; ++i) {
+        if (wheels_[i] == nullptr) continue;
+        const Vehicle::WheelState wheel = vehicle_->Wheel(i);
+        wheels_[i]->SetPositionAndRotation(wheel.position, wheel.rotation);
+    }
+}
+
+void CarController::OnCollisionEnter(const Collision& collision) {
+    const float excess = collision.relativeSpeed - tuning_.damageImpactSpeed;
+    if (excess > 0.0f) controls_.damage = std::min(1.0f, controls_.damage + excess * tuning_.damagePerImpactSpeed);
+}
+
+void CarController::Inspect(Inspection& inspection) const {
+    inspection.Add("speed", SpeedKmh());
+    inspection.Add("gear", Gear());
+    inspection.Add("engineRunning", controls_.engineRunning);
+    inspection.Add("canControl", controls_.canControl);
+    inspection.Add("externallyDriven", controls_.externallyDriven);
+    inspection.Add("maxSpeed", MaxSpeed());
+    inspection.Add("steerLimit", SteerAngleLimit());
+    inspection.Add("highBeams", highBeams_);
+    inspection.Add("damage", controls_.damage);
+}
+
+void CarController::RemapReferences(const ObjectRemap& remap) {
+    for (Transform*& wheel : wheels_) remap.Remap(wheel);
+}
+
+}
