@@ -12,16 +12,24 @@
 #include "game/frame/SceneData.h"
 #include "game/player/CameraFollowSystem.h"
 #include "game/player/PlayerInputSystem.h"
+#include "game/rival/AICarInitSystem.h"
+#include "game/rival/AICarMoveSystem.h"
+#include "game/rules/GameplayInfoSystem.h"
 #include "game/traffic/CollisionCheckSystem.h"
+#include "game/traffic/RespawnSystem.h"
 #include "game/traffic/RoadPoolSystem.h"
 
 namespace Korvan::GameScene {
 
 using namespace Components;
+using Systems::AICarInitSystem;
+using Systems::AICarMoveSystem;
 using Systems::CameraFollowSystem;
 using Systems::ClearSystem;
 using Systems::CollisionCheckSystem;
+using Systems::GameplayInfoSystem;
 using Systems::PlayerInputSystem;
+using Systems::RespawnSystem;
 using Systems::RoadPoolSystem;
 
 Startup::Startup() = default;
@@ -94,9 +102,8 @@ void Startup::FillSceneData() {
 // commented name is a system still to be written; it goes in at exactly that line.
 
 void Startup::AddInitSystems(Engine::Systems& systems) {
-    (void)systems;
     // PlayerInitSystem        player spawn
-    // AICarInitSystem         rival spawn, duel only
+    systems.Add<AICarInitSystem>();  // rival spawn, duel only
     // TrafficCarInitSystem    traffic spawn
     // GameplayMenuInitSystem  heads-up display wiring
 }
@@ -106,8 +113,8 @@ void Startup::AddUpdateSystems(Engine::Systems& systems) {
     systems.Add<PlayerInputSystem>();
     // PlayerHornSystem
     systems.Add<CameraFollowSystem>();  // also init: makes the camera entity
-    // RespawnSystem
-    // GameplayInfoSystem
+    systems.Add<RespawnSystem>();
+    systems.Add<GameplayInfoSystem>();
     // GameplayMenuSystem
     systems.Add<CollisionCheckSystem>();
     // TimeAttackSystem
@@ -122,9 +129,8 @@ void Startup::AddUpdateSystems(Engine::Systems& systems) {
 }
 
 void Startup::AddFixedUpdateSystems(Engine::Systems& systems) {
-    (void)systems;
     // PlayerMoveSystem
-    // AICarMoveSystem
+    systems.Add<AICarMoveSystem>();
     // TrafficCarMoveSystem
     // TrafficCarLineChangeSystem
 }

@@ -17,7 +17,11 @@
 #include "game/frame/SceneData.h"
 #include "game/player/CameraFollowSystem.h"
 #include "game/player/PlayerInputSystem.h"
+#include "game/rival/AICarInitSystem.h"
+#include "game/rival/AICarMoveSystem.h"
+#include "game/rules/GameplayInfoSystem.h"
 #include "game/traffic/CollisionCheckSystem.h"
+#include "game/traffic/RespawnSystem.h"
 #include "game/traffic/RoadPoolSystem.h"
 
 #include <gtest/gtest.h>
@@ -160,17 +164,21 @@ TEST_F(StartupTest, GroupsHoldTheScheduleInOrder) {
         return out;
     };
     using Korvan::GameScene::Systems::ClearSystem;
-    EXPECT_EQ(types(startup->InitSystems()), (std::vector<std::type_index>{}));
+    EXPECT_EQ(types(startup->InitSystems()),
+              (std::vector<std::type_index>{typeid(Korvan::GameScene::Systems::AICarInitSystem)}));
     using Korvan::GameScene::Systems::CollisionCheckSystem;
     using Korvan::GameScene::Systems::RoadPoolSystem;
     EXPECT_EQ(types(startup->UpdateSystems()),
               (std::vector<std::type_index>{typeid(RoadPoolSystem),
                                             typeid(Korvan::GameScene::Systems::PlayerInputSystem),
                                             typeid(Korvan::GameScene::Systems::CameraFollowSystem),
+                                            typeid(Korvan::GameScene::Systems::RespawnSystem),
+                                            typeid(Korvan::GameScene::Systems::GameplayInfoSystem),
                                             typeid(CollisionCheckSystem),
                                             typeid(ClearSystem<CollisionComponent>),
                                             typeid(ClearSystem<ContinueGameComponent>)}));
-    EXPECT_EQ(types(startup->FixedUpdateSystems()), (std::vector<std::type_index>{}));
+    EXPECT_EQ(types(startup->FixedUpdateSystems()),
+              (std::vector<std::type_index>{typeid(Korvan::GameScene::Systems::AICarMoveSystem)}));
 }
 
 TEST_F(StartupTest, OneFrameRecordsLiveFromTheirStepToTheEndOfTheNextUpdatePass) {

@@ -1,0 +1,85 @@
+#include "game/rival/AICarRaycastView.h"
+
+#include "engine/core/Log.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/Inspection.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Korvan::GameScene {
+
+std::vector<AICarRaycastView::RaycastLine> AICarRaycastView::DefaultLines() {
+    return {
+        {20.0f, 10.0f, -1.0f, false},  // -10°
+        {50.0f, 20.0f, -6.0f, false},  // -4°
+        {30.0f, 20.0f, -10.0f, true},  // -2°
+        {30.0f, 0.0f, 1.0f, true},     //  0°
+        {30.0f, 20.0f, 10.0f, true},   //  2°
+        {50.0f, 20.0f, 6.0f, false},   //  3°
+        {20.0f, 10.0f, 1.0f, false},   //  10°
+    };
+}
+
+int AICarRaycastView::Yaw(const RaycastLine& line) {
+    const float degrees = std::floor(line.raycastAngle / line.raycastStepAngle);
+    if (!std::isfinite(degrees) || std::abs(degrees) > 1.0e6f) return 0;
+    return static_cast<int>(degrees);
+}
+
+float AICarRaycastView::Steer(const RaycastLine& line, float distance) {
+    // The straight-ahead ray counts with the right-hand ones: it steers left.
+    const float side = Yaw(line) >= 0 ? 1.0f : -1.0f;
+    return -side * (1.0f - distance / line.raycastLength);
+}
+
+AIInput AICarRaycastView::GetInput() const {
+    AIInput input;
+    FixedRaycasts(input);
+    return input;
+}
+
+void AICarRaycastView::FixedRaycasts(AIInput& input) const {
+    const Engine::Transform& transform = GetTransform();
+    const glm::vec3 origin = transform.Position() + glm::vec3(0.0f, _originHeight, 0.0f);
+    const glm::vec3 forward = transform.Forward();
+    const glm::vec3 up = transform.Up();
+    float rayInput = 0.0f;
+    float handbrake = 0.0f;
+    for (const RaycastLine& line : raycastLines) {
+        if (!(line.raycastLength > 0.0f)) continue;  // refused at Awake; casts nothing
+        const glm::quat yaw = glm::angleAxis(glm::radians(static_cast<float>(Yaw(line))), up);
+        const auto hit = Engine::Physics::Raycast(origin, yaw * forward, line.raycastLength, obstacleLayers);
+        if (!hit) continue;
+        rayInput += Steer(line, hit->distance);
+        if (line.brake) handbrake = 1.0f;
+    }
+    input.handbrakeInput = handbrake;
+    input.rayInput = std::clamp(rayInput, -1.0f, 1.0f);
+    input.steerInput = input.rayInput;
+}
+
+void AICarRaycastView::Awake() {
+    for (std::size_t i = 0; i < raycastLines.size(); ++i) {
+        const RaycastLine& line = raycastLines[i];
+        if (!(line.raycastLength > 0.0f)) {
+            Engine::Log::Error("{}: ray {} has length {}; it casts nothing", GetSceneObject().Path(), i,
+                               line.raycastLength);
+        }
+        const float degrees = std::floor(line.raycastAngle / line.raycastStepAngle);
+        if (!std::isfinite(degrees) || std::abs(degrees) > 1.0e6f) {
+            Engine::Log::Error("{}: ray {} has angle {} / {}; it looks straight ahead", GetSceneObject().Path(), i,
+                               line.raycastAngle, line.raycastStepAngle);
+        }
+    }
+}
+
+void AICarRaycastView::Inspect(Engine::Inspection& out) const {
+    out.Add("rays", static_cast<int>(raycastLines.size()));
+}
+
+}
