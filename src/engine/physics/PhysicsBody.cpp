@@ -194,6 +194,8 @@ PhysicsBody::PhysicsBody(PhysicsWorld& world, std::uint32_t id, const BodySettin
     info.m_startWorldTransform = btTransform(q, ToBt(position) + quatRotate(q, ToBt(centerOfMass_)));
     body_ = new btRigidBody(info);
     body_->setUserPointer(this);
+    // Gyroscopic torque changes nothing a car game can see and costs a solve per body per step.
+    body_->setFlags(body_->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
     body_->setLinearFactor(btVector3(settings.freezePosition.x ? 0 : 1, settings.freezePosition.y ? 0 : 1,
                                      settings.freezePosition.z ? 0 : 1));
     body_->setAngularFactor(btVector3(settings.freezeRotation.x ? 0 : 1, settings.freezeRotation.y ? 0 : 1,

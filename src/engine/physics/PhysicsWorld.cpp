@@ -180,6 +180,8 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
     impl_->world.getPairCache()->setOverlapFilterCallback(&impl_->filter);
     // Static bodies move only when code moves them, and that updates their box at once.
     impl_->world.setForceUpdateAllAabbs(false);
+    // Leaves stretched along their motion: a car moving half a metre a step is not re-inserted every step.
+    impl_->broadphase.setVelocityPrediction(1);
     impl_->tracker.Reserve(256);
     SetContactGrace(kDefaultContactGrace);
     begins_.reserve(64);
