@@ -1,6 +1,7 @@
 #include "engine/app/Application.h"
 
 #include "engine/app/HeadlessBackend.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -22,6 +23,7 @@ Application::Application(ApplicationOptions options)
     Time::Reset();
     Input::Reset();
     hooks_.push_back(physics_.get());
+    AudioMixer::Main().Reset();
     live_.push_back(this);
 }
 

@@ -1,0 +1,58 @@
+#include "engine/audio/AudioSource.h"
+
+#include "engine/audio/AudioClips.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/scene/SceneObject.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Korvan::Engine {
+
+void AudioSource::Play() {
+    if (!IsActiveAndEnabled()) {
+        Log::Warn("audio source on {} cannot play {}: it is not active", GetSceneObject().Name(), clip);
+        return;
+    }
+    playing_ = true;
+    time_ = 0.0f;
+}
+
+void AudioSource::Stop() {
+    playing_ = false;
+    time_ = 0.0f;
+}
+
+float AudioSource::AudibleGain() const {
+    if (!playing_) return 0.0f;
+    const AudioMixer& mixer = AudioMixer::Main();
+    const int group = mixer.FindGroup(outputGroup);
+    return std::clamp(volume, 0.0f, 1.0f) * mixer.Gain(group >= 0 ? group : mixer.FindGroup(AudioMixer::kMaster));
+}
+
+void AudioSource::OnEnable() {
+    if (playOnAwake) Play();
+}
+
+void AudioSource::Update() {
+    if (!playing_) return;
+    time_ += Time::UnscaledDeltaTime();
+    const float length = AudioClips::Length(clip);
+    if (length <= 0.0f || time_ < length) return;
+    if (loop) {
+        time_ = std::fmod(time_, length);
+    } else {
+        Stop();
+    }
+}
+
+void AudioSource::Inspect(Inspection& out) const {
+    out.Add("clip", clip);
+    out.Add("playing", playing_);
+    out.Add("loop", loop);
+    out.Add("volume", volume);
+    out.Add("gain", AudibleGain());
+}
+
+}

@@ -1,0 +1,39 @@
+#pragma once
+#include "engine/audio/AudioMixer.h"
+#include "engine/scene/BehaviourOf.h"
+
+#include <string>
+
+namespace Korvan::Engine {
+
+// Plays one clip into a mixer group. It plays on real time, so a paused game (time scale 0) does
+// not stop its sounds; the mixer's level does. A clip of known length (AudioClips) ends by itself
+// unless it loops; one of unknown length plays until stopped. Deactivating the object stops it.
+class AudioSource final : public BehaviourOf<AudioSource> {
+public:
+    std::string clip;
+    float volume = 1.0f;  // 0..1
+    bool loop = false;
+    bool playOnAwake = false;
+    std::string outputGroup = AudioMixer::kEffects;
+
+    // From the start; a source that is not active and enabled refuses, with a warning line.
+    void Play();
+    void Stop();
+    bool IsPlaying() const { return playing_; }
+    // Seconds into the clip.
+    float PlaybackTime() const { return time_; }
+    // What reaches the speakers: volume times the main mixer's gain for outputGroup; 0 while stopped.
+    float AudibleGain() const;
+
+    void OnEnable() override;
+    void OnDisable() override { Stop(); }
+    void Update() override;
+    void Inspect(Inspection& out) const override;
+
+private:
+    bool playing_ = false;
+    float time_ = 0.0f;  // s
+};
+
+}
