@@ -69,6 +69,23 @@ bool SyncDescriptor(int fd) {
 
 }
 
+bool Files::Append(const fs::path& path, std::string_view text, std::string& error) {
+    Descriptor file{::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644)};
+    if (file.fd < 0) {
+        error = ErrnoText("cannot open", path);
+        return false;
+    }
+    if (!WriteAll(file.fd, text)) {
+        error = ErrnoText("cannot write", path);
+        return false;
+    }
+    if (!file.Close()) {
+        error = ErrnoText("cannot close", path);
+        return false;
+    }
+    return true;
+}
+
 bool Files::Exists(const fs::path& path) {
     std::error_code ec;
     return fs::exists(path, ec);

@@ -25,6 +25,10 @@ public:
                                 std::string_view text, std::string& error);
     static std::filesystem::path TempPath(const std::filesystem::path& path);
 
+    // Adds text at the end of path, creating it when missing: for logs that only grow (analytics).
+    // Not atomic: a crash can cut the last line short. False, with error filled, on failure.
+    static bool Append(const std::filesystem::path& path, std::string_view text, std::string& error);
+
     // A file that could not be read or holds what the game never writes is renamed to
     // NAME.corrupt-<UTC time> and one error line says so. Returns false (also logged) when it could
     // not be moved: the caller must then never write over it.

@@ -1,0 +1,9 @@
+#include "engine/services/InterstitialAd.h"
+
+#include "engine/services/AdsClient.h"
+
+namespace Korvan::Engine {
+
+void InterstitialAd::Show() { AdsClient::Instance().Present(*this); }
+
+}

@@ -1,0 +1,171 @@
+#include "engine/services/Localization.h"
+
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/scene/Objects.h"
+#include "engine/scene/SceneObject.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+
+namespace Korvan::Engine {
+
+namespace {
+
+std::filesystem::path TablesDir() { return Paths::AssetsDir() / "localization"; }
+
+}
+
+Localization& Localization::Instance() {
+    if (!instance_) {
+        SceneObject& object = CreateObject("Localization");
+        DontDestroyOnLoad(object);
+        Localization& created = object.AddComponent<Localization>();
+        // Awake waits while a scene is being built; the service is wanted now.
+        created.Claim();
+    }
+    return *instance_;
+}
+
+Localization::~Localization() {
+    if (instance_ == this) instance_ = nullptr;
+}
+
+void Localization::Awake() { Claim(); }
+
+void Localization::OnDestroy() {
+    if (instance_ == this) instance_ = nullptr;
+}
+
+void Localization::Claim() {
+    if (claimed_) return;
+    claimed_ = true;
+    if (instance_ && instance_ != this) {
+        Log::Warn("a second Localization on {} removes itself", GetSceneObject().Name());
+        Destroy(GetSceneObject());
+        return;
+    }
+    instance_ = this;
+    DontDestroyOnLoad(GetSceneObject());
+    Load();
+}
+
+void Localization::Update() {
+    // A frame after the tables were read, like a service that answers later.
+    if (!initialization_.IsDone()) initialization_.Finish();
+}
+
+void Localization::SetPreferredLanguage(std::string language) {
+    preferred_ = std::move(language);
+    if (instance_) instance_->Load();
+}
+
+std::string Localization::LanguageOfLocale(std::string_view locale) {
+    const std::size_t end = locale.find_first_of("_.@");
+    std::string language(locale.substr(0, end));
+    std::transform(language.begin(), language.end(), language.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (language == "c" || language == "posix") return {};
+    return language;
+}
+
+std::string Localization::SystemLanguage() {
+    // POSIX order: LC_ALL overrides LC_MESSAGES, which overrides LANG.
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) return LanguageOfLocale(value);
+    }
+    return {};
+}
+
+std::vector<std::string> Localization::AvailableLanguages() {
+    std::vector<std::string> languages;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(TablesDir(), ec)) {
+        if (entry.path().extension() == ".json") languages.push_back(entry.path().stem().string());
+    }
+    std::sort(languages.begin(), languages.end());
+    return languages;
+}
+
+bool Localization::ReadTables(const std::string& language, Tables& out) {
+    out.clear();
+    const auto path = TablesDir() / (language + ".json");
+    std::string text, error;
+    if (Files::ReadAll(path, text, error) != Files::ReadStatus::Ok) {
+        if (!error.empty()) Log::Error("localisation: {}", error);
+        return false;
+    }
+    const auto json = nlohmann::json::parse(text, nullptr, false);
+    if (!json.is_object()) {
+        Log::Error("localisation: {} is not a JSON object of tables; its texts are not used", path.string());
+        return false;
+    }
+    for (const auto& [tableName, entries] : json.items()) {
+        if (!entries.is_object()) {
+            Log::Error("localisation: table {} of {} is not an object; it is skipped", tableName, path.string());
+            continue;
+        }
+        Entries& table = out[tableName];
+        for (const auto& [key, value] : entries.items()) {
+            if (value.is_string()) {
+                table[key] = value.get<std::string>();
+            } else {
+                Log::Error("localisation: {}/{} of {} is not a text; it is skipped", tableName, key, path.string());
+            }
+        }
+    }
+    return true;
+}
+
+void Localization::Load() {
+    std::string wanted = preferred_.empty() ? SystemLanguage() : LanguageOfLocale(preferred_);
+    if (wanted.empty()) wanted = kFallbackLanguage;
+    reported_.clear();
+    fallback_.clear();
+    if (wanted != kFallbackLanguage && !Files::Exists(TablesDir() / (wanted + ".json"))) {
+        Log::Info("localisation: no texts in '{}'; using English", wanted);
+        wanted = kFallbackLanguage;
+    }
+    language_ = wanted;
+    ReadTables(language_, tables_);
+    if (language_ != kFallbackLanguage) ReadTables(kFallbackLanguage, fallback_);
+    Log::Info("localisation: language '{}'", language_);
+}
+
+const std::string* Localization::Find(const Tables& tables, std::string_view table, std::string_view key) {
+    const auto t = tables.find(table);
+    if (t == tables.end()) return nullptr;
+    const auto e = t->second.find(key);
+    return e == t->second.end() ? nullptr : &e->second;
+}
+
+const std::string& Localization::GetLocalizedString(std::string_view table, std::string_view key) {
+    if (const std::string* text = Find(tables_, table, key)) return *text;
+    std::string id = fmt::format("{}/{}", table, key);
+    const bool first = reported_.find(id) == reported_.end();
+    if (const std::string* text = Find(fallback_, table, key)) {
+        if (first) {
+            Log::Warn("localisation: {} has no '{}' text; showing the English one", id, language_);
+            reported_.insert(std::move(id));
+        }
+        return *text;
+    }
+    if (first) {
+        Log::Error("localisation: no text for {}; showing its key", id);
+        reported_.insert(id);
+    }
+    if (const auto known = standIns_.find(key); known != standIns_.end()) return *known;
+    return *standIns_.insert(std::string(key)).first;
+}
+
+void Localization::Inspect(Inspection& out) const {
+    out.Add("language", language_);
+    out.Add("ready", initialization_.IsDone());
+}
+
+}
