@@ -18,6 +18,9 @@
 #include "game/traffic/CollisionCheckSystem.h"
 #include "game/traffic/RespawnSystem.h"
 #include "game/traffic/RoadPoolSystem.h"
+#include "game/traffic/TrafficCarInitSystem.h"
+#include "game/traffic/TrafficCarLineChangeSystem.h"
+#include "game/traffic/TrafficCarMoveSystem.h"
 
 namespace Korvan::GameScene {
 
@@ -31,6 +34,9 @@ using Systems::GameplayInfoSystem;
 using Systems::PlayerInputSystem;
 using Systems::RespawnSystem;
 using Systems::RoadPoolSystem;
+using Systems::TrafficCarInitSystem;
+using Systems::TrafficCarLineChangeSystem;
+using Systems::TrafficCarMoveSystem;
 
 Startup::Startup() = default;
 
@@ -104,7 +110,7 @@ void Startup::FillSceneData() {
 void Startup::AddInitSystems(Engine::Systems& systems) {
     // PlayerInitSystem        player spawn
     systems.Add<AICarInitSystem>();  // rival spawn, duel only
-    // TrafficCarInitSystem    traffic spawn
+    systems.Add<TrafficCarInitSystem>();  // traffic spawn
     // GameplayMenuInitSystem  heads-up display wiring
 }
 
@@ -131,8 +137,8 @@ void Startup::AddUpdateSystems(Engine::Systems& systems) {
 void Startup::AddFixedUpdateSystems(Engine::Systems& systems) {
     // PlayerMoveSystem
     systems.Add<AICarMoveSystem>();
-    // TrafficCarMoveSystem
-    // TrafficCarLineChangeSystem
+    systems.Add<TrafficCarMoveSystem>();
+    systems.Add<TrafficCarLineChangeSystem>();
 }
 
 void Startup::Update() {

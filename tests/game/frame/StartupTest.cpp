@@ -23,6 +23,9 @@
 #include "game/traffic/CollisionCheckSystem.h"
 #include "game/traffic/RespawnSystem.h"
 #include "game/traffic/RoadPoolSystem.h"
+#include "game/traffic/TrafficCarInitSystem.h"
+#include "game/traffic/TrafficCarLineChangeSystem.h"
+#include "game/traffic/TrafficCarMoveSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -165,7 +168,8 @@ TEST_F(StartupTest, GroupsHoldTheScheduleInOrder) {
     };
     using Korvan::GameScene::Systems::ClearSystem;
     EXPECT_EQ(types(startup->InitSystems()),
-              (std::vector<std::type_index>{typeid(Korvan::GameScene::Systems::AICarInitSystem)}));
+              (std::vector<std::type_index>{typeid(Korvan::GameScene::Systems::AICarInitSystem),
+                                            typeid(Korvan::GameScene::Systems::TrafficCarInitSystem)}));
     using Korvan::GameScene::Systems::CollisionCheckSystem;
     using Korvan::GameScene::Systems::RoadPoolSystem;
     EXPECT_EQ(types(startup->UpdateSystems()),
@@ -178,7 +182,9 @@ TEST_F(StartupTest, GroupsHoldTheScheduleInOrder) {
                                             typeid(ClearSystem<CollisionComponent>),
                                             typeid(ClearSystem<ContinueGameComponent>)}));
     EXPECT_EQ(types(startup->FixedUpdateSystems()),
-              (std::vector<std::type_index>{typeid(Korvan::GameScene::Systems::AICarMoveSystem)}));
+              (std::vector<std::type_index>{typeid(Korvan::GameScene::Systems::AICarMoveSystem),
+                                            typeid(Korvan::GameScene::Systems::TrafficCarMoveSystem),
+                                            typeid(Korvan::GameScene::Systems::TrafficCarLineChangeSystem)}));
 }
 
 TEST_F(StartupTest, OneFrameRecordsLiveFromTheirStepToTheEndOfTheNextUpdatePass) {

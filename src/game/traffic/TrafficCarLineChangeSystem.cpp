@@ -1,0 +1,120 @@
+#include "game/traffic/TrafficCarLineChangeSystem.h"
+
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/ecs/World.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/scene/Blend.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "game/traffic/RoadLineView.h"
+#include "game/traffic/TrafficCarView.h"
+
+#include "game/frame/SceneData.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include <cmath>
+
+namespace Korvan::GameScene::Systems {
+
+namespace {
+constexpr float kToleranceDivisor = 30.0f;  // speed / this is the arrival tolerance, m
+constexpr float kRoadEdge = 3.5f;           // m: a change ends at this |x| whatever the lanes
+constexpr float kChangeYaw = 1.0f;          // degrees of the wanted heading while changing
+constexpr float kBlendRate = 3.0f;          // 1/s: rotation and velocity toward what is wanted
+constexpr float kSpinDecay = 10.0f;         // 1/s: angular velocity toward rest
+constexpr float kMinDecision = 20.0f;       // s
+constexpr float kMaxDecision = 50.0f;       // s
+constexpr float kProbeOffset = 1.2f;        // m beside the car's centre, toward the chosen lane
+constexpr float kProbeRadius = 1.0f;        // m
+
+using ChangingLines = TrafficCarComponent::ChangingLines;
+
+const glm::quat kIdentity{1.0f, 0.0f, 0.0f, 0.0f};
+
+bool IsFinite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool IsFinite(glm::quat q) { return IsFinite(glm::vec3(q.x, q.y, q.z)) && std::isfinite(q.w); }
+
+glm::quat Yaw(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 1.0f, 0.0f)); }
+
+void EndChange(TrafficCarComponent& car, int lane) {
+    car.currentLineIndex = lane;
+    car.changingLines = ChangingLines::Straight;
+    car.steeringAngle = kIdentity;
+}
+}
+
+void TrafficCarLineChangeSystem::ContinueChange(TrafficCarComponent& car, float x,
+                                                const std::vector<RoadLineView*>& roadLines) {
+    const float tolerance = car.speed / kToleranceDivisor;
+    const int last = static_cast<int>(roadLines.size()) - 1;
+    if (car.changingLines == ChangingLines::Right) {
+        if (car.currentLineIndex >= last || x >= kRoadEdge) return EndChange(car, car.currentLineIndex);
+        const float target = roadLines[car.currentLineIndex + 1]->GetTransform().Position().x;
+        if (x >= target - tolerance) return EndChange(car, car.currentLineIndex + 1);
+        car.steeringAngle = kIdentity * Yaw(kChangeYaw);
+    } else if (car.changingLines == ChangingLines::Left) {
+        if (car.currentLineIndex <= 0 || x <= -kRoadEdge) return EndChange(car, car.currentLineIndex);
+        const float target = roadLines[car.currentLineIndex - 1]->GetTransform().Position().x;
+        if (x <= target + tolerance) return EndChange(car, car.currentLineIndex - 1);
+        car.steeringAngle = kIdentity * Yaw(-kChangeYaw);
+    }
+}
+
+bool TrafficCarLineChangeSystem::IsLaneTaken(const std::vector<Engine::RaycastHit>& hits, glm::vec3 ownPosition) {
+    for (const Engine::RaycastHit& hit : hits) {
+        const Engine::SceneObject* object = hit.object;
+        if (!object || !object->GetComponent<TrafficCarView>()) continue;
+        if (object->GetTransform().Position() != ownPosition) return true;
+    }
+    return false;
+}
+
+void TrafficCarLineChangeSystem::Run(Systems& systems) {
+    const auto& data = systems.GetShared<SceneData>();
+    if (data.gameType == GameType::TwoWay) return;
+    auto& world = systems.GetWorld();
+    auto& cars = world.GetPool<TrafficCarComponent>();
+    const float dt = Engine::Time::FixedDeltaTime();
+    for (int entity : world.Filter<TrafficCarComponent>()) {
+        TrafficCarComponent& car = cars.Get(entity);
+        if (!car.rigidbody) continue;
+        Engine::Transform& transform = *car.transform;
+        // While the wanted rotation is still all zero this keeps whatever rotation the car has.
+        const glm::quat turned = Engine::Blend::Rotation(transform.Rotation(), car.steeringAngle, kBlendRate * dt);
+        transform.SetRotation(IsFinite(turned) ? turned : kIdentity);
+
+        // What the physics hands back is not trusted blindly: a bad value would stay bad for good.
+        const glm::vec3 spin = car.rigidbody->AngularVelocity();
+        car.rigidbody->SetAngularVelocity(IsFinite(spin) ? Engine::Blend::Spherical(spin, glm::vec3(0.0f), kSpinDecay * dt)
+                                                         : glm::vec3(0.0f));
+        const glm::vec3 cruise = transform.Forward() * car.speed;
+        const glm::vec3 velocity = car.rigidbody->Velocity();
+        const glm::vec3 blended = IsFinite(velocity) ? Engine::Blend::Spherical(velocity, cruise, kBlendRate * dt) : cruise;
+        car.rigidbody->SetVelocity(IsFinite(blended) ? blended : glm::vec3(0.0f));
+
+        if (car.changingLines == ChangingLines::Straight) {
+            if (car.timer > 0.0f) {
+                car.timer -= dt;
+                continue;
+            }
+            car.changingLines = Engine::Random::Range(0, 2) == 0 ? ChangingLines::Left : ChangingLines::Right;
+            car.timer = Engine::Random::Range(kMinDecision, kMaxDecision);
+            const glm::vec3 position = transform.Position();
+            const float toward = car.changingLines == ChangingLines::Right ? kProbeOffset : -kProbeOffset;
+            Engine::Physics::SphereCastAll(position + glm::vec3(toward, 0.0f, 0.0f), kProbeRadius, transform.Forward(),
+                                           Engine::Physics::kUnbounded, Engine::LayerMask::DefaultRaycastLayers(),
+                                           hits_);
+            if (IsLaneTaken(hits_, position)) {
+                car.changingLines = ChangingLines::Straight;
+                car.steeringAngle = kIdentity;
+                continue;
+            }
+        }
+        ContinueChange(car, transform.Position().x, data.roadLines);
+    }
+}
+
+}

@@ -1,0 +1,37 @@
+#pragma once
+#include "engine/physics/RaycastHit.h"
+#include "game/frame/Ecs.h"
+#include "game/frame/components/TrafficCarComponent.h"
+
+#include <glm/vec3.hpp>
+
+#include <vector>
+
+namespace Korvan::GameScene {
+class RoadLineView;
+}
+
+namespace Korvan::GameScene::Systems {
+
+// Drives the traffic every physics step (not in the two-way type): steers each car toward its
+// wanted heading, settles its spin, blends its velocity toward its cruise, and now and then
+// moves it one lane left or right when the lane ahead is free.
+class TrafficCarLineChangeSystem final : public IRunSystem {
+public:
+    void Run(Systems& systems) override;
+
+    // One step of a change under way (state Right or Left) for a car at x: ends it at the road's
+    // edge or the last lane, counts it arrived within speed / 30 of the target lane, or keeps the
+    // wanted yaw of 1° toward it.
+    static void ContinueChange(Components::TrafficCarComponent& car, float x,
+                               const std::vector<RoadLineView*>& roadLines);
+    // Whether a probe's hits, in cast order, hold another traffic car: one whose object stands
+    // anywhere but at ownPosition.
+    static bool IsLaneTaken(const std::vector<Engine::RaycastHit>& hits, glm::vec3 ownPosition);
+
+private:
+    // Scratch for the probe's hits: kept so that a step allocates nothing.
+    std::vector<Engine::RaycastHit> hits_;
+};
+
+}

@@ -1,0 +1,109 @@
+#include "game/traffic/TrafficCarMoveSystem.h"
+
+#include "engine/ecs/World.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/scene/Transform.h"
+#include "game/frame/SceneData.h"
+#include "game/frame/components/CarComponent.h"
+#include "game/frame/components/CountDownComponent.h"
+#include "game/frame/components/PlayerComponent.h"
+#include "game/frame/components/TrafficCarComponent.h"
+#include "game/frame/components/TrafficCarMoveComponent.h"
+#include "game/traffic/RoadLineView.h"
+#include "game/traffic/TrafficCarInitSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Korvan::GameScene::Systems {
+
+namespace {
+constexpr float kSpeedShare = 0.7f;      // of the player's forward velocity
+constexpr float kMaxRecycleSpeed = 40.0f;  // m/s
+constexpr float kMinRecycleSpeed = 5.0f;   // m/s
+constexpr float kLaneSpacing = 40.0f;      // m between recycled cars of neighbouring lanes
+constexpr float kQueueLength = 10.0f;      // m ahead within which a car slows down
+constexpr float kSameLine = 0.1f;          // m across within which two cars share a lane line
+constexpr float kQueueSpeedShare = 0.5f;   // of its cruise, for a car held up by the one in front
+constexpr float kRecycledDecision = 2.0f;  // s until a recycled car first thinks of changing lanes
+
+bool IsFinite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+}
+
+float TrafficCarMoveSystem::GetRecycleSpeed(float playerVelocityZ) {
+    // A player velocity gone bad in the physics must not spread into the traffic.
+    if (!std::isfinite(playerVelocityZ)) return kMinRecycleSpeed;
+    return std::max(std::min(playerVelocityZ * kSpeedShare, kMaxRecycleSpeed), kMinRecycleSpeed);
+}
+
+float TrafficCarMoveSystem::GetLaneOffset(std::uint32_t lane) {
+    const float offset = kLaneSpacing * static_cast<float>(lane);
+    return lane % 2 == 1 ? offset : -offset;
+}
+
+bool TrafficCarMoveSystem::IsQueued(glm::vec3 car, const std::vector<glm::vec3>& positions) {
+    for (const glm::vec3& p : positions) {
+        if (p.z > car.z && std::fabs(p.x - car.x) < kSameLine && std::fabs(p.z - car.z) < kQueueLength) return true;
+    }
+    return false;
+}
+
+void TrafficCarMoveSystem::Run(Systems& systems) {
+    auto& world = systems.GetWorld();
+    const auto& data = systems.GetShared<SceneData>();
+    Filter& settingsFilter = world.Filter<TrafficCarMoveComponent>();
+    if (settingsFilter.IsEmpty() || data.roadLines.empty()) return;
+    auto& settings = world.GetPool<TrafficCarMoveComponent>().Get(*settingsFilter.begin());
+    auto& cars = world.GetPool<TrafficCarComponent>();
+    auto& drivenCars = world.GetPool<CarComponent>();
+    Filter& traffic = world.Filter<TrafficCarComponent>();
+    const auto laneCount = static_cast<std::uint32_t>(data.roadLines.size());
+
+    positions_.clear();
+    for (int playerEntity : world.Filter<CarComponent, PlayerComponent>().Exc<CountDownComponent>()) {
+        const CarComponent& player = drivenCars.Get(playerEntity);
+        const float playerZ = player.transform->Position().z;
+        if (!std::isfinite(playerZ)) continue;
+        const float playerVelocityZ = player.rigidbody ? player.rigidbody->Velocity().z : 0.0f;
+        for (int entity : traffic) {
+            TrafficCarComponent& car = cars.Get(entity);
+            if (!car.rigidbody) continue;
+            if (car.isCrash) car.rigidbody->SetVelocity(glm::vec3(0.0f));
+            const glm::vec3 at = car.transform->Position();
+            // A car the physics has thrown out of the world is recycled like one left behind,
+            // with its motion cleared, so that it cannot stay lost for the rest of the run.
+            const bool lost = !IsFinite(at);
+            if (lost) {
+                car.rigidbody->SetVelocity(glm::vec3(0.0f));
+                car.rigidbody->SetAngularVelocity(glm::vec3(0.0f));
+            }
+            if (lost || playerZ - at.z > settings.distance) {
+                const std::uint32_t lane = settings.trafficCarIndex % laneCount;
+                ++settings.trafficCarIndex;
+                const RoadLineView& line = *data.roadLines[lane];
+                car.direction = data.gameType == GameType::TwoWay && line.side % 2 != 0 ? -1.0f : 1.0f;
+                const glm::vec3 position{line.position, data.playerSpawnPosition.y,
+                                         playerZ + settings.moveDistance + GetLaneOffset(lane)};
+                const glm::quat rotation = car.direction > 0.0f ? glm::quat(1.0f, 0.0f, 0.0f, 0.0f)
+                                                                : TrafficCarInitSystem::ReversedRotation();
+                car.transform->SetPositionAndRotation(position, rotation);
+                car.isCrash = false;
+                car.changingLines = TrafficCarComponent::ChangingLines::Straight;
+                car.timer = kRecycledDecision;
+                car.speed = GetRecycleSpeed(playerVelocityZ);
+                car.currentLineIndex = static_cast<int>(lane);
+            }
+            positions_.push_back(car.transform->Position());
+        }
+    }
+
+    for (int entity : traffic) {
+        TrafficCarComponent& car = cars.Get(entity);
+        if (!car.rigidbody) continue;
+        if (IsQueued(car.transform->Position(), positions_)) {
+            car.rigidbody->SetVelocity({0.0f, 0.0f, car.speed * kQueueSpeedShare * car.direction});
+        }
+    }
+}
+
+}

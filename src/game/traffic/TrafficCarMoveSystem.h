@@ -1,0 +1,30 @@
+#pragma once
+#include "game/frame/Ecs.h"
+
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+#include <vector>
+
+namespace Korvan::GameScene::Systems {
+
+// Keeps the traffic around the player every physics step: cars left far behind reappear ahead
+// on the lanes in rotation, crashed cars stop, and a car with another close in front slows to
+// half its speed.
+class TrafficCarMoveSystem final : public IRunSystem {
+public:
+    void Run(Systems& systems) override;
+
+    // m/s of a recycled car: 0.7 of the player's forward velocity, at most 40, at least 5.
+    static float GetRecycleSpeed(float playerVelocityZ);
+    // m beyond the reappearing distance: 40 per lane index, ahead on odd lanes, behind on even.
+    static float GetLaneOffset(std::uint32_t lane);
+    // Whether any listed position lies in the car's lane line less than 10 ahead of it on +z.
+    static bool IsQueued(glm::vec3 car, const std::vector<glm::vec3>& positions);
+
+private:
+    // Scratch for the positions of one step: kept so that a step allocates nothing.
+    std::vector<glm::vec3> positions_;
+};
+
+}

@@ -1,0 +1,162 @@
+#include "game/traffic/TrafficCarLineChangeSystem.h"
+#include "game/traffic/TrafficCarMoveSystem.h"
+
+#include "engine/app/Application.h"
+#include "engine/scene/Objects.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "game/traffic/RoadLineView.h"
+#include "game/traffic/TrafficCarView.h"
+
+#include <gtest/gtest.h>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include <cmath>
+#include <limits>
+
+namespace Korvan::GameScene::Systems {
+namespace {
+
+using ChangingLines = TrafficCarComponent::ChangingLines;
+
+TEST(TrafficRecycling, SpeedFollowsThePlayerWithinItsLimits) {
+    struct Case {
+        float playerVelocityZ, want;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        {100.0f, 40.0f}, {50.0f, 35.0f}, {10.0f, 7.0f}, {3.0f, 5.0f}, {-20.0f, 5.0f},
+        {0.0f, 5.0f},    {inf, 5.0f},    {-inf, 5.0f},  {std::nanf(""), 5.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.playerVelocityZ);
+        EXPECT_FLOAT_EQ(TrafficCarMoveSystem::GetRecycleSpeed(c.playerVelocityZ), c.want);
+    }
+}
+
+TEST(TrafficRecycling, LaneOffsetsAlternateAheadAndBehind) {
+    const float want[] = {0.0f, 40.0f, -80.0f, 120.0f, -160.0f};
+    for (std::uint32_t lane = 0; lane < 5; ++lane) EXPECT_EQ(TrafficCarMoveSystem::GetLaneOffset(lane), want[lane]);
+}
+
+TEST(TrafficQueue, OnlyACarCloseAheadInTheSameLineCounts) {
+    const glm::vec3 car{1.1f, 0.5f, 100.0f};
+    struct Case {
+        const char* what;
+        glm::vec3 other;
+        bool queued;
+    };
+    const Case cases[] = {
+        {"9.9 ahead", {1.1f, 0.5f, 109.9f}, true},
+        {"10.0 ahead", {1.1f, 0.5f, 110.0f}, false},
+        {"level", {1.1f, 0.5f, 100.0f}, false},
+        {"9.9 behind", {1.1f, 0.5f, 90.1f}, false},
+        {"0.09 to the side", {1.19f, 0.5f, 105.0f}, true},
+        {"0.1 to the side, changing lanes", {1.2f, 0.5f, 105.0f}, false},
+        {"another lane", {3.3f, 0.5f, 105.0f}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(TrafficCarMoveSystem::IsQueued(car, {c.other}), c.queued);
+        // Its own position never queues a car, and order in the list does not matter.
+        EXPECT_EQ(TrafficCarMoveSystem::IsQueued(car, {car, c.other, {0.0f, 0.0f, 500.0f}}), c.queued);
+    }
+    EXPECT_FALSE(TrafficCarMoveSystem::IsQueued(car, {}));
+}
+
+class LaneChangeTest : public ::testing::Test {
+protected:
+    LaneChangeTest() {
+        for (float x : {-3.3f, -1.1f, 1.1f, 3.3f, 5.5f}) {
+            Engine::SceneObject& marker = Engine::CreateObject("Lane");
+            marker.GetTransform().SetPosition({x, 0.0f, 0.0f});
+            lanes.push_back(&marker.AddComponent<RoadLineView>());
+        }
+    }
+
+    float YawOf(const TrafficCarComponent& car) const {
+        return glm::degrees(2.0f * std::atan2(car.steeringAngle.y, car.steeringAngle.w));
+    }
+
+    Engine::Application app;
+    std::vector<RoadLineView*> lanes;
+};
+
+TEST_F(LaneChangeTest, AChangeSteersArrivesOrEndsAtTheEdge) {
+    struct Case {
+        const char* what;
+        ChangingLines state;
+        int lane;
+        float x, speed;
+        ChangingLines wantState;
+        int wantLane;
+        float wantYaw;
+        int laneCount;
+    };
+    const Case cases[] = {
+        {"right, on its way", ChangingLines::Right, 1, -1.1f, 15.0f, ChangingLines::Right, 1, 1.0f, 4},
+        // Tolerance 15/30 = 0.5: arrived from 0.6 short of the next lane's 1.1.
+        {"right, within tolerance", ChangingLines::Right, 1, 0.6f, 15.0f, ChangingLines::Straight, 2, 0.0f, 4},
+        {"right, just short", ChangingLines::Right, 1, 0.59f, 15.0f, ChangingLines::Right, 1, 1.0f, 4},
+        {"right from the last lane", ChangingLines::Right, 3, 3.3f, 15.0f, ChangingLines::Straight, 3, 0.0f, 4},
+        // A lane beyond the edge is never reached: the change ends at 3.5 without a new lane.
+        {"right toward a lane past the edge", ChangingLines::Right, 3, 3.5f, 5.0f, ChangingLines::Straight, 3, 0.0f,
+         5},
+        {"right, short of the edge", ChangingLines::Right, 3, 3.49f, 5.0f, ChangingLines::Right, 3, 1.0f, 5},
+        {"left, on its way", ChangingLines::Left, 2, 1.1f, 30.0f, ChangingLines::Left, 2, -1.0f, 4},
+        // Speed 30: tolerance 1, so from lane 2 at 1.1 toward -1.1 the car is there by -0.1.
+        {"left, within tolerance", ChangingLines::Left, 2, -0.11f, 30.0f, ChangingLines::Straight, 1, 0.0f, 4},
+        {"left from lane 0", ChangingLines::Left, 0, -3.3f, 30.0f, ChangingLines::Straight, 0, 0.0f, 4},
+        {"left past the edge", ChangingLines::Left, 1, -3.5f, 1.0f, ChangingLines::Straight, 1, 0.0f, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<RoadLineView*> lines(lanes.begin(), lanes.begin() + c.laneCount);
+        TrafficCarComponent car{};
+        car.changingLines = c.state;
+        car.currentLineIndex = c.lane;
+        car.speed = c.speed;
+        TrafficCarLineChangeSystem::ContinueChange(car, c.x, lines);
+        EXPECT_EQ(car.changingLines, c.wantState);
+        EXPECT_EQ(car.currentLineIndex, c.wantLane);
+        EXPECT_NEAR(YawOf(car), c.wantYaw, 1e-4f);
+        EXPECT_NEAR(glm::length(car.steeringAngle), 1.0f, 1e-6f) << "a unit rotation, never the zero start value";
+    }
+}
+
+TEST_F(LaneChangeTest, TheTargetLaneIsReadWhereItsMarkerStandsNow) {
+    lanes[2]->GetTransform().SetPosition({2.0f, 0.0f, 0.0f});
+    TrafficCarComponent car{};
+    car.changingLines = ChangingLines::Right;
+    car.currentLineIndex = 1;
+    car.speed = 30.0f;
+    TrafficCarLineChangeSystem::ContinueChange(car, 0.99f, lanes);
+    EXPECT_EQ(car.changingLines, ChangingLines::Right);
+    TrafficCarLineChangeSystem::ContinueChange(car, 1.0f, lanes);
+    EXPECT_EQ(car.currentLineIndex, 2);
+}
+
+TEST_F(LaneChangeTest, OnlyAnotherTrafficCarTakesTheLane) {
+    Engine::SceneObject& self = Engine::CreateObject("Self");
+    self.AddComponent<TrafficCarView>();
+    self.GetTransform().SetPosition({1.1f, 0.5f, 10.0f});
+    Engine::SceneObject& other = Engine::CreateObject("Other");
+    other.AddComponent<TrafficCarView>();
+    other.GetTransform().SetPosition({3.3f, 0.5f, 900.0f});
+    Engine::SceneObject& rail = Engine::CreateObject("Rail");
+    Engine::SceneObject& player = Engine::CreateObject("Player");
+
+    auto hit = [](Engine::SceneObject& object) {
+        Engine::RaycastHit h;
+        h.object = &object;
+        return h;
+    };
+    const glm::vec3 own = self.GetTransform().Position();
+    EXPECT_FALSE(TrafficCarLineChangeSystem::IsLaneTaken({}, own));
+    EXPECT_FALSE(TrafficCarLineChangeSystem::IsLaneTaken({hit(self), hit(rail), hit(player)}, own));
+    EXPECT_TRUE(TrafficCarLineChangeSystem::IsLaneTaken({hit(rail), hit(self), hit(other)}, own)) << "however far";
+}
+
+}
+}
