@@ -8,6 +8,7 @@
 #include "engine/vehicle/CarTuningTable.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Templates.h"
+#include "game/traffic/CollisionCheckerView.h"
 
 namespace Korvan::Content {
 
@@ -19,6 +20,9 @@ void BuildCarTemplates(const Common::Stores::PlayerCars& playerCars) {
             static_cast<MenuScene::CarUpgradeValues&>(*config) = car.upgradeConfiguration;
         } else {
             root->AddComponent<MenuScene::CarUpgradeConfiguration>(car.upgradeConfiguration);
+        }
+        if (root->GetComponent<GameScene::CollisionCheckerView>() == nullptr) {
+            root->AddComponent<GameScene::CollisionCheckerView>()._layerMask = GameLayers::CheckerMask(false);
         }
         if (root->GetComponent<Engine::CarController>() == nullptr) {
             Engine::CarController& controller =

@@ -2,6 +2,7 @@
 
 #include "common/stores/DataState.h"
 #include "content/PhysicsConsole.h"
+#include "content/TrafficState.h"
 #include "engine/app/AutomationConsole.h"
 #include "engine/core/Prefs.h"
 #include "engine/input/InputCommands.h"
@@ -19,6 +20,7 @@ void RegisterConsole(Engine::AutomationConsole& console) {
     });
     Engine::InputCommands::Register(console);
     PhysicsConsole::Register(console);
+    console.AddStateSection("traffic", &TrafficState::Section);
 }
 
 }

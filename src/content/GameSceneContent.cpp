@@ -2,6 +2,7 @@
 
 #include "content/GameLayers.h"
 #include "content/RoadContent.h"
+#include "content/TrafficContent.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Objects.h"
@@ -41,6 +42,7 @@ void GameSceneContent::Build(Engine::Scene&) {
     startup._aiSpawnPosition = &aiSpawn.GetTransform();
     startup._roadPoolSize = kRoadPoolSize;
     RoadContent::Build(startup, GameScene::GameSceneParameters::gameType == GameScene::Data::GameType::TwoWay);
+    TrafficContent::Build(startup, GameScene::GameSceneParameters::gameType);
 }
 
 }

@@ -1,6 +1,7 @@
 #include "content/RoadContent.h"
 
 #include "content/GameLayers.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
@@ -74,6 +75,12 @@ void AddRails(Engine::SceneObject& piece) {
         }
     }
     AddRenderer(piece, "Rails", steel, kSteel);
+    for (float side : {-1.0f, 1.0f}) {
+        Engine::SceneObject& rail = Engine::CreateObject(side < 0.0f ? "LeftRail" : "RightRail", &piece.GetTransform());
+        rail.SetLayer(GameLayers::Rails);
+        rail.AddComponent<Engine::BoxCollider>(glm::vec3(side * RoadContent::kRailX, 0.6f, kHalfLength),
+                                               glm::vec3(0.3f, 1.2f, L));
+    }
 }
 
 void AddVerges(Engine::SceneObject& piece, const Engine::Material& grass) {
@@ -126,6 +133,8 @@ Engine::SceneObject& MakePiece(const char* name, bool twoWay, bool trees) {
         shoulders.AddBox({halfShoulder, 0.1f, kHalfLength}, {side * (RoadContent::kHalfWidth + halfShoulder), -0.1f, kHalfLength});
     }
     AddRenderer(piece, "Shoulders", shoulders, kShoulder);
+    // One drive surface over asphalt and shoulders, its top at y = 0.
+    piece.AddComponent<Engine::BoxCollider>(glm::vec3(0.0f, -0.5f, kHalfLength), glm::vec3(2.0f * kShoulderEdge, 1.0f, L));
     AddMarkings(piece, twoWay);
     AddRails(piece);
     AddVerges(piece, trees ? kGrass : kDryGrass);

@@ -4,6 +4,7 @@
 
 #include "common/SceneIndexes.h"
 #include "engine/app/Application.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/ecs/World.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
@@ -53,6 +54,17 @@ TEST_P(RoadContentTest, LaysTwentyPiecesOfOneLengthOnFourLanes) {
         EXPECT_NEAR(item.size.z, RoadContent::kPieceLength, 1e-3f) << "every piece is one length: no gaps";
         EXPECT_NEAR(item.road->GetTransform().Position().z, (RoadContent::kPieceLength - 0.1f) * i, 1e-2f);
         EXPECT_EQ(item.road->Layer(), GameLayers::Road);
+        const auto* surface = item.road->GetComponent<Engine::BoxCollider>();
+        ASSERT_NE(surface, nullptr);
+        EXPECT_NEAR(surface->Center().y + surface->Size().y * 0.5f, 0.0f, 1e-5f) << "the drive surface is y = 0";
+        int rails = 0;
+        for (const Engine::Transform* child : item.road->GetTransform().Children()) {
+            if (child->GetSceneObject().GetComponent<Engine::BoxCollider>()) {
+                EXPECT_EQ(child->GetSceneObject().Layer(), GameLayers::Rails);
+                ++rails;
+            }
+        }
+        EXPECT_EQ(rails, 2);
     }
     EXPECT_TRUE(app.Scenes().Find("Road A").size() == 10u) << "the templates are gone, the copies stay";
 

@@ -1,0 +1,26 @@
+#pragma once
+#include "game/frame/GameType.h"
+
+namespace Korvan::GameScene {
+class Startup;
+}
+
+namespace Korvan::Content {
+
+// The traffic: 24 car templates of seven vehicle kinds in varied paints, each a rigid body on the
+// traffic layer that floats a little above the road (no gravity, height and tilt held), so that it
+// collides with cars and rails but never rubs on the asphalt.
+class TrafficContent final {
+public:
+    static constexpr int kTemplateCount = 24;
+    // The height of a traffic car's origin above the road: where the rules place it (the player's
+    // spawn height), so its wheels meet the asphalt.
+    static constexpr float kOriginHeight = 0.5f;  // m
+    static constexpr float kMaxWidth = 1.8f;      // m, so that two cars pass side by side
+
+    // Makes the templates once per process and hands them to startup. The two-way type turns on
+    // their cruise; the duel lets the driven cars' collision checkers see each other too.
+    static void Build(GameScene::Startup& startup, GameScene::Data::GameType type);
+};
+
+}

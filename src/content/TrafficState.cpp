@@ -1,0 +1,58 @@
+#include "content/TrafficState.h"
+
+#include "content/GameSceneProbe.h"
+#include "engine/app/ConsoleJson.h"
+#include "engine/ecs/World.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/scene/Transform.h"
+#include "game/frame/components/TrafficCarComponent.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+
+namespace Korvan::Content {
+
+namespace {
+
+using GameScene::Components::TrafficCarComponent;
+
+const char* StateName(TrafficCarComponent::ChangingLines state) {
+    switch (state) {
+        case TrafficCarComponent::ChangingLines::Right: return "Right";
+        case TrafficCarComponent::ChangingLines::Left: return "Left";
+        default: return "Straight";
+    }
+}
+
+bool IsFinite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+}
+
+void TrafficState::Section(nlohmann::ordered_json& section) {
+    if (Engine::World* world = GameSceneProbe::FindWorld()) Write(*world, section);
+}
+
+void TrafficState::Write(Engine::World& world, nlohmann::ordered_json& section) {
+    auto& cars = world.GetPool<TrafficCarComponent>();
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (int entity : world.Filter<TrafficCarComponent>()) {
+        const TrafficCarComponent& car = cars.Get(entity);
+        const glm::vec3 position = car.transform ? car.transform->Position() : glm::vec3(0.0f);
+        const glm::vec3 velocity = car.rigidbody ? car.rigidbody->Velocity() : glm::vec3(0.0f);
+        list.push_back({
+            {"position", Engine::ConsoleVec(position)},
+            {"lane", car.currentLineIndex},
+            {"direction", Engine::ConsoleFloat(car.direction)},
+            {"speed", Engine::ConsoleFloat(car.speed)},
+            {"velocity", Engine::ConsoleVec(velocity)},
+            {"crash", car.isCrash},
+            {"changingLines", StateName(car.changingLines)},
+            // JSON has no NaN: the numbers above print 0 for one, so say so here.
+            {"finite", IsFinite(position) && IsFinite(velocity) && std::isfinite(car.speed)},
+        });
+    }
+    section = nlohmann::ordered_json{{"cars", std::move(list)}};
+}
+
+}

@@ -1,0 +1,37 @@
+#pragma once
+#include "engine/scene/BehaviourOf.h"
+
+namespace Korvan::Engine {
+class RigidBody;
+}
+
+namespace Korvan::GameScene {
+class TrafficCarView;
+}
+
+namespace Korvan::Content {
+
+// Scene content of the two-way road, whose rules give traffic no cruise of its own: keeps a
+// traffic car rolling along its facing at a speed drawn when the car appears. It only eases the
+// velocity toward that cruise after the rules have run, so a queued car still waits and a
+// crashed car (until it is recycled) is left to the rules.
+class TwoWayCruise final : public Engine::BehaviourOf<TwoWayCruise> {
+public:
+    static constexpr float kMinSpeed = 12.0f;  // m/s
+    static constexpr float kMaxSpeed = 22.0f;  // m/s
+    static constexpr float kEase = 1.0f;       // 1/s toward the cruise
+
+    void OnEnable() override;
+    void FixedUpdate() override;
+    void Inspect(Engine::Inspection& out) const override;
+
+    float Speed() const { return speed_; }
+
+private:
+    float speed_ = 0.0f;  // m/s along the car's facing
+    // The car's own parts, found when it appears.
+    Engine::RigidBody* body_ = nullptr;
+    const GameScene::TrafficCarView* view_ = nullptr;
+};
+
+}
