@@ -3,6 +3,7 @@
 #include "common/stores/CarUpgradeConfiguration.h"
 #include "common/stores/PlayerCars.h"
 #include "content/GameLayers.h"
+#include "content/RivalContent.h"
 #include "engine/vehicle/CarBuilder.h"
 #include "engine/vehicle/CarController.h"
 #include "engine/vehicle/CarTuningTable.h"
@@ -30,6 +31,7 @@ void BuildCarTemplates(const Common::Stores::PlayerCars& playerCars) {
             // The catalogue's base top speed; engine upgrades raise it on the template (upgrade rule).
             if (car.upgradeConfiguration.speed > 0.0f) controller.SetMaxSpeed(car.upgradeConfiguration.speed);
         }
+        RivalContent::AddSensor(*root);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "content/ConsoleCommands.h"
 
 #include "common/stores/DataState.h"
+#include "content/DrivingState.h"
 #include "content/PhysicsConsole.h"
 #include "content/TrafficState.h"
 #include "engine/app/AutomationConsole.h"
@@ -20,7 +21,9 @@ void RegisterConsole(Engine::AutomationConsole& console) {
     });
     Engine::InputCommands::Register(console);
     PhysicsConsole::Register(console);
+    console.AddStateSection("player", [](nlohmann::ordered_json& section) { section = DrivingState::PlayerSection(); });
     console.AddStateSection("traffic", &TrafficState::Section);
+    console.AddStateSection("rival", [](nlohmann::ordered_json& section) { section = DrivingState::RivalSection(); });
 }
 
 }

@@ -1,0 +1,20 @@
+#pragma once
+// Narrow header with nlohmann-json: include it only from .cpp files (the console's wiring).
+#include <nlohmann/json.hpp>
+
+namespace Korvan::Content {
+
+// The console's `player` and `rival` sections of `state`. Each is null while there is no such car.
+// Rotations are Euler angles in degrees.
+// player: {"position","rotation","velocity","speed","gear","steerLimit","score","distance","timeAttack",
+//          "bomb","timeLeft","countDown","gameOver":{"canContinue","isWin","time"}|null,
+//          "unbreakable":{"time"}|null}
+// rival:  {"position","rotation","velocity","speed","gear","steerLimit","respawnPosition","throttle",
+//          "brake","steer","handbrake"}
+class DrivingState final {
+public:
+    static nlohmann::ordered_json PlayerSection();
+    static nlohmann::ordered_json RivalSection();
+};
+
+}
