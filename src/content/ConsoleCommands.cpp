@@ -6,7 +6,10 @@
 #include "content/TrafficState.h"
 #include "engine/app/AutomationConsole.h"
 #include "engine/core/Prefs.h"
+#include "engine/audio/AudioCommands.h"
 #include "engine/input/InputCommands.h"
+#include "engine/services/ServiceCommands.h"
+#include "engine/ui/UiCommands.h"
 
 #include <ostream>
 
@@ -24,6 +27,9 @@ void RegisterConsole(Engine::AutomationConsole& console) {
     console.AddStateSection("player", [](nlohmann::ordered_json& section) { section = DrivingState::PlayerSection(); });
     console.AddStateSection("traffic", &TrafficState::Section);
     console.AddStateSection("rival", [](nlohmann::ordered_json& section) { section = DrivingState::RivalSection(); });
+    Engine::UiCommands::Register(console);
+    Engine::AudioCommands::Register(console);    // state: volume
+    Engine::ServiceCommands::Register(console);  // state: ads
 }
 
 }

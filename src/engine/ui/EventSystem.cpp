@@ -57,13 +57,6 @@ SceneObject* HandlerAtOrAbove(SceneObject& object) {
     return nullptr;
 }
 
-bool Interactable(const SceneObject& widget) {
-    for (const auto& behaviour : widget.Behaviours()) {
-        const auto* selectable = dynamic_cast<const Selectable*>(behaviour.get());
-        if (selectable && selectable->IsActiveAndEnabled() && !selectable->interactable) return false;
-    }
-    return Widgets::GroupsInteractable(widget);
-}
 
 bool InTree(const SceneObject& root, const SceneObject* wanted) {
     if (&root == wanted) return true;
@@ -120,6 +113,14 @@ bool EventSystem::HasHandler(const SceneObject& object) {
     return false;
 }
 
+bool EventSystem::Interactable(const SceneObject& widget) {
+    for (const auto& behaviour : widget.Behaviours()) {
+        const auto* selectable = dynamic_cast<const Selectable*>(behaviour.get());
+        if (selectable && selectable->IsActiveAndEnabled() && !selectable->interactable) return false;
+    }
+    return Widgets::GroupsInteractable(widget);
+}
+
 EventSystem::Hit EventSystem::Raycast(glm::vec2 position) {
     // Highest sortOrder first; among equals the canvas enabled last is on top.
     order_.assign(Canvas::Live().rbegin(), Canvas::Live().rend());
@@ -130,7 +131,7 @@ EventSystem::Hit EventSystem::Raycast(glm::vec2 position) {
         Hit hit;
         hit.object = object;
         hit.handler = HandlerAtOrAbove(*object);
-        hit.interactable = hit.handler && Interactable(*hit.handler);
+        hit.interactable = hit.handler && EventSystem::Interactable(*hit.handler);
         return hit;
     }
     return {};

@@ -49,6 +49,8 @@ public:
     int PointerHolding(const SceneObject& widget) const;
     // The object holds a pointer handler of any kind that is active and enabled.
     static bool HasHandler(const SceneObject& object);
+    // Its selectables and the canvas groups above it let it act.
+    static bool Interactable(const SceneObject& widget);
     // The lowest pointer id that is up, or -1 when all are down.
     int FreePointer() const;
 
