@@ -148,3 +148,21 @@ TEST(Vehicle, SameInputsGiveTheSameTrajectory) {
     };
     EXPECT_EQ(run(), run());
 }
+
+TEST(Vehicle, DrivesTheSameTenThousandKilometresDownTheRoad) {
+    // The world keeps doubles: far along the endless road the wheels hold and speeds stay exact.
+    std::vector<float> speeds;
+    for (float z : {0.0f, 1e5f, 1e6f, 1e7f}) {
+        SCOPED_TRACE(z);
+        TestTrack track(Starter(), 0.0f, {0.0f, 0.0f, z});
+        track.controls.own.throttle = 1.0f;
+        int lostWheels = 0;
+        for (int i = 0; i < 500; ++i) {
+            track.world.Step();
+            lostWheels += Vehicle::kWheels - track.car->WheelsInContact();
+        }
+        EXPECT_EQ(lostWheels, 0);
+        speeds.push_back(track.car->SpeedKmh());
+    }
+    for (float speed : speeds) EXPECT_NEAR(speed, speeds[0], 0.05f);
+}
