@@ -15,6 +15,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Korvan::GameScene::Systems {
@@ -29,6 +30,7 @@ constexpr float kMinDecision = 20.0f;       // s
 constexpr float kMaxDecision = 50.0f;       // s
 constexpr float kProbeOffset = 1.2f;        // m beside the car's centre, toward the chosen lane
 constexpr float kProbeRadius = 1.0f;        // m
+constexpr float kSameRotation = 1e-6f;      // a component change below this is rounding, not a turn
 
 using ChangingLines = TrafficCarComponent::ChangingLines;
 
@@ -36,6 +38,12 @@ const glm::quat kIdentity{1.0f, 0.0f, 0.0f, 0.0f};
 
 bool IsFinite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 bool IsFinite(glm::quat q) { return IsFinite(glm::vec3(q.x, q.y, q.z)) && std::isfinite(q.w); }
+
+bool Differs(glm::quat a, glm::quat b) {
+    if (glm::dot(a, b) < 0.0f) b = -b;
+    const glm::vec4 d = glm::abs(glm::vec4(a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w));
+    return std::max(std::max(d.x, d.y), std::max(d.z, d.w)) > kSameRotation;
+}
 
 glm::quat Yaw(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 1.0f, 0.0f)); }
 
@@ -83,8 +91,14 @@ void TrafficCarLineChangeSystem::Run(Systems& systems) {
         if (!car.rigidbody) continue;
         Engine::Transform& transform = *car.transform;
         // While the wanted rotation is still all zero this keeps whatever rotation the car has.
-        const glm::quat turned = Engine::Blend::Rotation(transform.Rotation(), car.steeringAngle, kBlendRate * dt);
-        transform.SetRotation(IsFinite(turned) ? turned : kIdentity);
+        const glm::quat current = transform.Rotation();
+        const glm::quat turned = Engine::Blend::Rotation(current, car.steeringAngle, kBlendRate * dt);
+        // Writing a rotation moves the body by hand; a car already facing its way is left alone.
+        if (!IsFinite(turned)) {
+            transform.SetRotation(kIdentity);
+        } else if (Differs(turned, current)) {
+            transform.SetRotation(turned);
+        }
 
         // What the physics hands back is not trusted blindly: a bad value would stay bad for good.
         const glm::vec3 spin = car.rigidbody->AngularVelocity();
