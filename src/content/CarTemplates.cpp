@@ -3,6 +3,7 @@
 #include "common/stores/CarUpgradeConfiguration.h"
 #include "common/stores/PlayerCars.h"
 #include "content/GameLayers.h"
+#include "content/PlayerContent.h"
 #include "content/RivalContent.h"
 #include "engine/vehicle/CarBuilder.h"
 #include "engine/vehicle/CarController.h"
@@ -33,6 +34,7 @@ void BuildCarTemplates(const Common::Stores::PlayerCars& playerCars) {
         }
         RivalContent::AddSensor(*root);
     }
+    PlayerContent::AddCarBodies(playerCars);
 }
 
 }

@@ -1,6 +1,7 @@
 #include "content/GameSceneContent.h"
 
 #include "content/GameLayers.h"
+#include "content/PlayerContent.h"
 #include "content/RoadContent.h"
 #include "content/TrafficContent.h"
 #include "engine/physics/Physics.h"
@@ -17,9 +18,10 @@ namespace Korvan::Content {
 
 namespace {
 // The road runs along +z from the origin; lanes are centred at x = -3.3, -1.1, 1.1 and 3.3.
-constexpr glm::vec3 kPlayerSpawn{1.1f, 0.5f, 50.0f};  // m, second lane from the right, ahead of the origin
+constexpr glm::vec3 kPlayerSpawn{1.1f, 0.1f, 50.0f};  // m, second lane from the right, ahead of the origin, just above the road
 constexpr glm::vec3 kRivalSpawn{3.3f, 0.5f, 50.0f};   // m, the outer right lane, beside the player
 constexpr glm::vec3 kCameraOffset{0.0f, 3.0f, -10.0f};  // m, where the follow camera sits from the car
+constexpr float kCameraPitch = 8.0f;  // degrees down: the road ahead fills the view over the car's roof
 constexpr int kRoadPoolSize = 10;
 }
 
@@ -28,6 +30,7 @@ void GameSceneContent::Build(Engine::Scene&) {
     Engine::Physics::SetCollisionMatrix(GameLayers::Matrix());
     Engine::SceneObject& camera = Engine::CreateObject("Camera");
     camera.GetTransform().SetPosition(kPlayerSpawn + kCameraOffset);
+    camera.GetTransform().SetLocalEulerAngles({kCameraPitch, 0.0f, 0.0f});
     Engine::Camera& view = camera.AddComponent<Engine::Camera>();
 
     Engine::SceneObject& playerSpawn = Engine::CreateObject("PlayerSpawnPosition");
@@ -35,12 +38,16 @@ void GameSceneContent::Build(Engine::Scene&) {
     Engine::SceneObject& aiSpawn = Engine::CreateObject("AISpawnPosition");
     aiSpawn.GetTransform().SetPosition(kRivalSpawn);
 
+    const PlayerContent::Views playerViews = PlayerContent::BuildViews();
+
     Engine::SceneObject& root = Engine::CreateObject("Startup");
     GameScene::Startup& startup = root.AddComponent<GameScene::Startup>();
     startup._camera = &view;
     startup._playerSpawnPosition = &playerSpawn.GetTransform();
     startup._aiSpawnPosition = &aiSpawn.GetTransform();
     startup._roadPoolSize = kRoadPoolSize;
+    startup._joystickView = playerViews.joystickView;
+    startup._countDownView = playerViews.countDownView;
     RoadContent::Build(startup, GameScene::GameSceneParameters::gameType == GameScene::Data::GameType::TwoWay);
     TrafficContent::Build(startup, GameScene::GameSceneParameters::gameType);
 }

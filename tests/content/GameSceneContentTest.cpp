@@ -11,6 +11,8 @@
 #include "game/frame/SceneData.h"
 #include "game/frame/Startup.h"
 
+#include "support/TempDataDir.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,6 +20,7 @@
 using namespace Korvan;
 
 TEST(GameSceneContent, BootsHeadlessAndRuns) {
+    Testing::TempDataDir dataDir;
     Engine::Application app;
     Content::RegisterScenes(app.Scenes());
     const int game = static_cast<int>(Common::SceneIndexes::Game);

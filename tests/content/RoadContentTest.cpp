@@ -16,6 +16,8 @@
 #include "game/frame/Startup.h"
 #include "game/traffic/RoadLineView.h"
 
+#include "support/TempDataDir.h"
+
 #include <gtest/gtest.h>
 
 namespace Korvan::Content {
@@ -38,6 +40,7 @@ protected:
         return *app.Scenes().Find("Startup").at(0)->GetComponent<GameScene::Startup>();
     }
 
+    Korvan::Testing::TempDataDir dataDir;  // before app: the records outlive the scene
     Engine::Application app;
 };
 

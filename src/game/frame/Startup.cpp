@@ -11,7 +11,10 @@
 #include "game/frame/GameSceneParameters.h"
 #include "game/frame/SceneData.h"
 #include "game/player/CameraFollowSystem.h"
+#include "game/player/PlayerInitSystem.h"
 #include "game/player/PlayerInputSystem.h"
+#include "game/player/PlayerMoveSystem.h"
+#include "game/player/StartEngineSystem.h"
 #include "game/rival/AICarInitSystem.h"
 #include "game/rival/AICarMoveSystem.h"
 #include "game/rules/GameplayInfoSystem.h"
@@ -31,9 +34,12 @@ using Systems::CameraFollowSystem;
 using Systems::ClearSystem;
 using Systems::CollisionCheckSystem;
 using Systems::GameplayInfoSystem;
+using Systems::PlayerInitSystem;
 using Systems::PlayerInputSystem;
+using Systems::PlayerMoveSystem;
 using Systems::RespawnSystem;
 using Systems::RoadPoolSystem;
+using Systems::StartEngineSystem;
 using Systems::TrafficCarInitSystem;
 using Systems::TrafficCarLineChangeSystem;
 using Systems::TrafficCarMoveSystem;
@@ -108,7 +114,7 @@ void Startup::FillSceneData() {
 // commented name is a system still to be written; it goes in at exactly that line.
 
 void Startup::AddInitSystems(Engine::Systems& systems) {
-    // PlayerInitSystem        player spawn
+    systems.Add<PlayerInitSystem>();
     systems.Add<AICarInitSystem>();  // rival spawn, duel only
     systems.Add<TrafficCarInitSystem>();  // traffic spawn
     // GameplayMenuInitSystem  heads-up display wiring
@@ -127,7 +133,7 @@ void Startup::AddUpdateSystems(Engine::Systems& systems) {
     // GameOverSystem
     // BombAttackSystem
     // MultiplayerSystem
-    // StartEngineSystem
+    systems.Add<StartEngineSystem>();
     // UnbreakableSystem
     // ContinueGameSystem
     systems.Add<ClearSystem<CollisionComponent>>();
@@ -135,7 +141,7 @@ void Startup::AddUpdateSystems(Engine::Systems& systems) {
 }
 
 void Startup::AddFixedUpdateSystems(Engine::Systems& systems) {
-    // PlayerMoveSystem
+    systems.Add<PlayerMoveSystem>();
     systems.Add<AICarMoveSystem>();
     systems.Add<TrafficCarMoveSystem>();
     systems.Add<TrafficCarLineChangeSystem>();

@@ -16,7 +16,10 @@
 #include "game/frame/GameSceneParameters.h"
 #include "game/frame/SceneData.h"
 #include "game/player/CameraFollowSystem.h"
+#include "game/player/PlayerInitSystem.h"
 #include "game/player/PlayerInputSystem.h"
+#include "game/player/PlayerMoveSystem.h"
+#include "game/player/StartEngineSystem.h"
 #include "game/rival/AICarInitSystem.h"
 #include "game/rival/AICarMoveSystem.h"
 #include "game/rules/GameplayInfoSystem.h"
@@ -26,6 +29,8 @@
 #include "game/traffic/TrafficCarInitSystem.h"
 #include "game/traffic/TrafficCarLineChangeSystem.h"
 #include "game/traffic/TrafficCarMoveSystem.h"
+
+#include "support/TempDataDir.h"
 
 #include <gtest/gtest.h>
 
@@ -124,6 +129,7 @@ protected:
     int updateRuns = 0, fixedRuns = 0;
     std::vector<std::string> destroyed;
     // 50 fps: exactly one physics step per frame.
+    Korvan::Testing::TempDataDir dataDir;  // before app: the records outlive the scene
     Engine::Application app{Engine::ApplicationOptions{.fps = 50}};
     Contacts contacts;
     Watcher* before = nullptr;
@@ -168,7 +174,8 @@ TEST_F(StartupTest, GroupsHoldTheScheduleInOrder) {
     };
     using Korvan::GameScene::Systems::ClearSystem;
     EXPECT_EQ(types(startup->InitSystems()),
-              (std::vector<std::type_index>{typeid(Korvan::GameScene::Systems::AICarInitSystem),
+              (std::vector<std::type_index>{typeid(Korvan::GameScene::Systems::PlayerInitSystem),
+                                            typeid(Korvan::GameScene::Systems::AICarInitSystem),
                                             typeid(Korvan::GameScene::Systems::TrafficCarInitSystem)}));
     using Korvan::GameScene::Systems::CollisionCheckSystem;
     using Korvan::GameScene::Systems::RoadPoolSystem;
@@ -179,10 +186,12 @@ TEST_F(StartupTest, GroupsHoldTheScheduleInOrder) {
                                             typeid(Korvan::GameScene::Systems::RespawnSystem),
                                             typeid(Korvan::GameScene::Systems::GameplayInfoSystem),
                                             typeid(CollisionCheckSystem),
+                                            typeid(Korvan::GameScene::Systems::StartEngineSystem),
                                             typeid(ClearSystem<CollisionComponent>),
                                             typeid(ClearSystem<ContinueGameComponent>)}));
     EXPECT_EQ(types(startup->FixedUpdateSystems()),
-              (std::vector<std::type_index>{typeid(Korvan::GameScene::Systems::AICarMoveSystem),
+              (std::vector<std::type_index>{typeid(Korvan::GameScene::Systems::PlayerMoveSystem),
+                                            typeid(Korvan::GameScene::Systems::AICarMoveSystem),
                                             typeid(Korvan::GameScene::Systems::TrafficCarMoveSystem),
                                             typeid(Korvan::GameScene::Systems::TrafficCarLineChangeSystem)}));
 }
