@@ -1,5 +1,6 @@
 #include "content/GameSceneContent.h"
 
+#include "content/GameLaunch.h"
 #include "content/GameLayers.h"
 #include "content/PlayerContent.h"
 #include "content/RoadContent.h"
@@ -10,6 +11,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "game/frame/GameSceneParameters.h"
+#include "game/bot/Autopilot.h"
 #include "game/frame/Startup.h"
 
 #include <glm/vec3.hpp>
@@ -28,6 +30,8 @@ constexpr int kRoadPoolSize = 10;
 void GameSceneContent::Build(Engine::Scene&) {
     GameLayers::Name();
     Engine::Physics::SetCollisionMatrix(GameLayers::Matrix());
+    // First, so that its thumb moves the stick before the joystick view reads it in the same frame.
+    if (GameLaunch::autopilot) Engine::CreateObject("Autopilot").AddComponent<GameScene::Bot::Autopilot>();
     Engine::SceneObject& camera = Engine::CreateObject("Camera");
     camera.GetTransform().SetPosition(kPlayerSpawn + kCameraOffset);
     camera.GetTransform().SetLocalEulerAngles({kCameraPitch, 0.0f, 0.0f});
