@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <stdexcept>
 
 namespace Korvan::Engine {
 
@@ -132,6 +133,7 @@ void AdsClient::SetTestDeviceIds(const std::vector<std::string>& ids) {
 
 template <class T>
 std::shared_ptr<T> AdsClient::Track(std::shared_ptr<T> ad) {
+    if (ad->UnitId().empty()) throw std::invalid_argument(fmt::format("the {} ad has no unit id", AdFormatName(ad->Format())));
     std::erase_if(ads_, [](const std::weak_ptr<Ad>& held) { return held.expired(); });
     ads_.push_back(ad);
     return ad;
@@ -253,6 +255,7 @@ void AdsClient::FinishLoads() {
             ad->OnAdLoaded.Emit();
         } else {
             ad->state_ = Ad::State::FailedToLoad;
+            Log::Error("{} ad {} failed to load: No fill", AdFormatName(ad->Format()), ad->UnitId());
             ad->OnAdFailedToLoad.Emit("No fill");
         }
     }

@@ -39,6 +39,7 @@ public:
     void SetTestDeviceIds(const std::vector<std::string>& ids);
     const std::vector<std::string>& TestDeviceIds() const { return testDeviceIds_; }
 
+    // An empty unit id throws std::invalid_argument, as a network refuses a request without one.
     std::shared_ptr<InterstitialAd> CreateInterstitial(std::string unitId);
     std::shared_ptr<RewardedAd> CreateRewarded(std::string unitId);
     // Hidden until shown; at the bottom of the screen.

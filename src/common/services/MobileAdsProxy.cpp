@@ -1,0 +1,154 @@
+#include "common/services/MobileAdsProxy.h"
+
+#include "engine/core/Log.h"
+#include "engine/scene/Objects.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/services/AdsClient.h"
+#include "engine/services/BannerView.h"
+#include "engine/services/InterstitialAd.h"
+#include "engine/services/RewardedAd.h"
+
+#include <stdexcept>
+#include <vector>
+
+namespace Korvan::Common {
+
+using Engine::AdsClient;
+using Engine::Log;
+
+MobileAdsProxy::MobileAdsProxy() = default;
+
+MobileAdsProxy::MobileAdsProxy(const MobileAdsProxy& other)
+    : BehaviourOf(other),
+      interstitialAdUnitId(other.interstitialAdUnitId),
+      rewardAdUnitId(other.rewardAdUnitId),
+      bannerAdUnitId(other.bannerAdUnitId),
+      testDeviceIds(other.testDeviceIds) {}
+
+MobileAdsProxy::~MobileAdsProxy() {
+    if (instance == this) instance = nullptr;
+}
+
+MobileAdsProxy& MobileAdsProxy::Instance() {
+    if (!instance) throw std::invalid_argument("MobileAds not created");
+    return *instance;
+}
+
+void MobileAdsProxy::Awake() {
+    if (instance && instance != this) {
+        Engine::Destroy(GetSceneObject());
+        return;
+    }
+    instance = this;
+    Engine::DontDestroyOnLoad(GetSceneObject());
+
+    AdsClient& client = AdsClient::Instance();
+    client.SetTestDeviceIds(std::vector<std::string>(testDeviceIds.begin(), testDeviceIds.end()));
+    client.Initialize([this, alive = std::weak_ptr<int>(_alive)] {
+        if (alive.expired()) return;
+        RequestReward();
+        RequestInterstitial();
+        RequestBanner();
+    });
+}
+
+void MobileAdsProxy::OnDestroy() {
+    if (instance != this) return;
+    instance = nullptr;
+    _alive.reset();
+}
+
+void MobileAdsProxy::RequestInterstitial() {
+    try {
+        if (_interstitial) _interstitial->Destroy();
+        _interstitial.reset();
+        _interstitial = AdsClient::Instance().CreateInterstitial(interstitialAdUnitId);
+        _interstitial->Load();
+    } catch (const std::exception& e) {
+        Log::Error("Request interstitial failed. {}", e.what());
+    }
+}
+
+void MobileAdsProxy::RequestReward() {
+    try {
+        _rewardedAd.reset();
+        _rewardedAd = AdsClient::Instance().CreateRewarded(rewardAdUnitId);
+        _rewardedAd->Load();
+    } catch (const std::exception& e) {
+        Log::Error("Request reward failed. {}", e.what());
+    }
+}
+
+void MobileAdsProxy::RequestBanner() {
+    try {
+        _bannerView = AdsClient::Instance().CreateBanner(bannerAdUnitId);
+        _bannerView->Hide();
+        Engine::BannerView* banner = _bannerView.get();
+        banner->OnAdLoaded.Connect([this, banner] {
+            if (_showBanner) banner->Show();
+            else banner->Hide();
+        });
+        banner->Load();
+    } catch (const std::exception& e) {
+        Log::Error("Request banner failed. {}", e.what());
+    }
+}
+
+void MobileAdsProxy::ShowBanner() {
+    _showBanner = true;
+    if (_bannerView) _bannerView->Show();
+}
+
+void MobileAdsProxy::HideBanner() {
+    _showBanner = false;
+    if (_bannerView) _bannerView->Hide();
+}
+
+void MobileAdsProxy::ShowInterstitial(std::function<void()> closed) {
+    if (_interstitial && _interstitial->IsLoaded()) {
+        Engine::InterstitialAd* ad = _interstitial.get();
+        auto handle = std::make_shared<Engine::Signal<>::Handle>(0);
+        *handle = ad->OnAdClosed.Connect([this, ad, handle, closed = std::move(closed)] {
+            if (closed) closed();
+            ad->OnAdClosed.Disconnect(*handle);
+            RequestInterstitial();
+        });
+        ad->Show();
+        return;
+    }
+    if (closed) closed();
+    RequestInterstitial();
+}
+
+void MobileAdsProxy::ShowReward(std::function<void(bool earned)> closedReward) {
+    _earnedReward = false;
+    if (_rewardedAd && _rewardedAd->IsLoaded()) {
+        Engine::RewardedAd* ad = _rewardedAd.get();
+        auto earnedHandle = std::make_shared<Engine::Signal<>::Handle>(0);
+        auto closedHandle = std::make_shared<Engine::Signal<>::Handle>(0);
+        *earnedHandle = ad->OnUserEarnedReward.Connect([this, ad, earnedHandle] {
+            _earnedReward = true;
+            ad->OnUserEarnedReward.Disconnect(*earnedHandle);
+        });
+        *closedHandle = ad->OnAdClosed.Connect([this, ad, closedHandle, closedReward = std::move(closedReward)] {
+            if (closedReward) closedReward(_earnedReward);
+            ad->OnAdClosed.Disconnect(*closedHandle);
+            RequestReward();
+        });
+        ad->Show();
+        return;
+    }
+    Log::Error("Cannot show reward video");
+    if (closedReward) closedReward(false);
+    RequestReward();
+}
+
+bool MobileAdsProxy::CanShowReward() const { return _rewardedAd && _rewardedAd->IsLoaded(); }
+
+void MobileAdsProxy::Inspect(Engine::Inspection& out) const {
+    out.Add("interstitialLoaded", _interstitial && _interstitial->IsLoaded());
+    out.Add("rewardLoaded", CanShowReward());
+    out.Add("showBanner", _showBanner);
+}
+
+}
