@@ -11,6 +11,16 @@ std::string_view QualitySettings::LevelName(int index) {
     return index >= 0 && index < kLevelCount ? kNames[index] : std::string_view{};
 }
 
+const QualityProfile& QualitySettings::Profile(int index) {
+    // Low drops what costs fill rate on a weak GPU; High adds the sun's shadows and 4x anti-aliasing.
+    static constexpr QualityProfile kProfiles[kLevelCount] = {
+        {.shadows = false, .shadowMapSize = 0, .msaaSamples = 0, .drawDistance = 220.0f, .sceneryDensity = 0.4f},
+        {.shadows = false, .shadowMapSize = 0, .msaaSamples = 2, .drawDistance = 350.0f, .sceneryDensity = 0.7f},
+        {.shadows = true, .shadowMapSize = 2048, .msaaSamples = 4, .drawDistance = 500.0f, .sceneryDensity = 1.0f},
+    };
+    return kProfiles[std::clamp(index, 0, kLevelCount - 1)];
+}
+
 void QualitySettings::SetQualityLevel(int index, bool applyExpensiveChanges) {
     const int clamped = std::clamp(index, 0, kLevelCount - 1);
     if (clamped != index) Log::Warn("quality level {} does not exist; using {}", index, LevelName(clamped));

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/QualityProfile.h"
 #include "engine/core/Signal.h"
 
 #include <string_view>
@@ -17,6 +18,9 @@ public:
     // applyExpensiveChanges asks the renderer to rebuild what a level change needs at once.
     static void SetQualityLevel(int index, bool applyExpensiveChanges = true);
     static Signal<int, bool>& Changed() { return changed_; }
+    // What a level does (an index outside 0..2 reads as the nearest level).
+    static const QualityProfile& Profile(int index);
+    static const QualityProfile& CurrentProfile() { return Profile(level_); }
 
 private:
     static inline int level_ = kLevelCount - 1;

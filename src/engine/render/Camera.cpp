@@ -1,8 +1,45 @@
 #include "engine/render/Camera.h"
 
 #include "engine/scene/Inspection.h"
+#include "engine/scene/Transform.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <cmath>
 
 namespace Korvan::Engine {
+
+Camera* Camera::Main() { return enabled_.empty() ? nullptr : enabled_.front(); }
+
+void Camera::OnEnable() {
+    if (std::find(enabled_.begin(), enabled_.end(), this) == enabled_.end()) enabled_.push_back(this);
+}
+
+void Camera::OnDisable() { std::erase(enabled_, this); }
+
+glm::mat4 Camera::ViewMatrix() const {
+    const Transform& t = GetTransform();
+    const glm::vec3 eye = t.Position();
+    // The left-handed look-at puts +x to the right when looking along +z with +y up, which is the
+    // game's own frame; a right-handed one would show the world mirrored.
+    return glm::lookAtLH(eye, eye + t.Forward(), t.Up());
+}
+
+glm::mat4 Camera::ProjectionMatrix(float aspect, float farLimit) const {
+    const float nearPlane = std::max(nearClipPlane, 0.01f);
+    float farPlane = std::max(farClipPlane, nearPlane * 2.0f);
+    if (farLimit > 0.0f) farPlane = std::max(std::min(farPlane, farLimit), nearPlane * 2.0f);
+    const float fov = glm::radians(std::clamp(fieldOfView, 1.0f, 179.0f));
+    return glm::perspectiveLH_NO(fov, std::max(aspect, 1e-3f), nearPlane, farPlane);
+}
+
+glm::vec3 Camera::WorldToViewportPoint(glm::vec3 world, float aspect) const {
+    const glm::vec4 view = ViewMatrix() * glm::vec4(world, 1.0f);
+    const glm::vec4 clip = ProjectionMatrix(aspect) * view;
+    const float w = std::fabs(clip.w) > 1e-6f ? clip.w : 1e-6f;
+    return {clip.x / w * 0.5f + 0.5f, clip.y / w * 0.5f + 0.5f, view.z};
+}
 
 void Camera::Inspect(Inspection& out) const {
     out.Add("fieldOfView", fieldOfView);

@@ -9,7 +9,15 @@
 namespace Korvan::Engine {
 
 Mesh::Mesh(std::vector<glm::vec3> positions, std::vector<glm::vec3> normals, std::vector<std::uint32_t> indices)
-    : positions_(std::move(positions)), normals_(std::move(normals)), indices_(std::move(indices)) {
+    : Mesh(std::move(positions), std::move(normals), {}, std::move(indices)) {}
+
+Mesh::Mesh(std::vector<glm::vec3> positions, std::vector<glm::vec3> normals, std::vector<glm::vec4> colors,
+           std::vector<std::uint32_t> indices)
+    : positions_(std::move(positions)), normals_(std::move(normals)), colors_(std::move(colors)), indices_(std::move(indices)) {
+    if (!colors_.empty() && colors_.size() != positions_.size()) {
+        Log::Warn("Mesh: {} colours for {} vertices; the colours are dropped", colors_.size(), positions_.size());
+        colors_.clear();
+    }
     if (!normals_.empty() && normals_.size() != positions_.size()) {
         Log::Warn("Mesh: {} normals for {} vertices; the normals are dropped", normals_.size(), positions_.size());
         normals_.clear();

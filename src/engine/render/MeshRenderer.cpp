@@ -13,6 +13,34 @@ MeshRenderer::MeshRenderer(std::shared_ptr<const Mesh> mesh, Material material) 
     SetMesh(std::move(mesh));
 }
 
+MeshRenderer::MeshRenderer(const MeshRenderer& other)
+    : BehaviourOf<MeshRenderer>(other),
+      castShadows(other.castShadows),
+      minimumQualityLevel(other.minimumQualityLevel),
+      mesh_(other.mesh_),
+      material_(other.material_),
+      localBounds_(other.localBounds_) {}
+
+MeshRenderer::~MeshRenderer() { Unlist(); }
+
+void MeshRenderer::OnEnable() {
+    if (slot_ >= 0) return;
+    slot_ = static_cast<int>(enabled_.size());
+    enabled_.push_back(this);
+}
+
+void MeshRenderer::OnDisable() { Unlist(); }
+
+void MeshRenderer::Unlist() {
+    if (slot_ < 0) return;
+    // Swap with the last one so that leaving the list costs the same however long it is.
+    MeshRenderer* last = enabled_.back();
+    enabled_[static_cast<std::size_t>(slot_)] = last;
+    last->slot_ = slot_;
+    enabled_.pop_back();
+    slot_ = -1;
+}
+
 void MeshRenderer::SetMesh(std::shared_ptr<const Mesh> mesh) {
     if (mesh) localBounds_ = mesh->LocalBounds();
     mesh_ = std::move(mesh);

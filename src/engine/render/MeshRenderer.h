@@ -4,6 +4,7 @@
 #include "engine/scene/BehaviourOf.h"
 
 #include <memory>
+#include <vector>
 
 namespace Korvan::Engine {
 
@@ -11,10 +12,20 @@ class Mesh;
 
 // Draws a mesh at its object's placement. Its bounds exist headless: the local box of the mesh
 // (or one set directly for an object that is drawn some other way) and the world box around it.
+// The windowed renderer draws every enabled one whose object is active.
 class MeshRenderer final : public BehaviourOf<MeshRenderer> {
 public:
+    bool castShadows = true;
+    // Scenery that only the higher quality levels show: drawn while the level is at least this.
+    int minimumQualityLevel = 0;
+
     MeshRenderer() = default;
     MeshRenderer(std::shared_ptr<const Mesh> mesh, Material material);
+    MeshRenderer(const MeshRenderer& other);
+    ~MeshRenderer() override;
+
+    // Those that are active and enabled now, in no particular order.
+    static const std::vector<MeshRenderer*>& EnabledRenderers() { return enabled_; }
 
     const std::shared_ptr<const Mesh>& GetMesh() const { return mesh_; }
     // Also takes the mesh's box as the local bounds; nullptr keeps the bounds as they are.
@@ -28,12 +39,19 @@ public:
     // The axis-aligned world box around the local box as the object is placed now.
     Bounds WorldBounds() const;
 
+    void OnEnable() override;
+    void OnDisable() override;
     void Inspect(Inspection& out) const override;
 
 private:
+    void Unlist();
+
     std::shared_ptr<const Mesh> mesh_;
     Material material_;
     Bounds localBounds_;
+    int slot_ = -1;  // index in enabled_, -1 when not listed
+
+    static inline std::vector<MeshRenderer*> enabled_;
 };
 
 }

@@ -1,0 +1,22 @@
+#include "engine/render/Light.h"
+
+#include "engine/scene/Inspection.h"
+
+#include <algorithm>
+
+namespace Korvan::Engine {
+
+Light* Light::Sun() { return enabled_.empty() ? nullptr : enabled_.front(); }
+
+void Light::OnEnable() {
+    if (std::find(enabled_.begin(), enabled_.end(), this) == enabled_.end()) enabled_.push_back(this);
+}
+
+void Light::OnDisable() { std::erase(enabled_, this); }
+
+void Light::Inspect(Inspection& out) const {
+    out.Add("intensity", intensity);
+    out.Add("shadows", shadows);
+}
+
+}
