@@ -1,0 +1,38 @@
+#pragma once
+#include <memory>
+#include <string>
+
+namespace Korvan::Engine {
+
+struct RenderStats {
+    int drawCalls = 0;       // instanced draws of the scene passes
+    int instances = 0;       // renderers drawn in the lit pass
+    int culled = 0;          // renderers left out: outside the view, beyond the draw distance or above the quality level
+    int shadowCasters = 0;
+    int msaaSamples = 0;
+    bool shadows = false;
+};
+
+// The forward renderer: the sun, ambient light from sky and ground, distance fog into a sky
+// gradient, the sun's shadows where the quality level has them, and one instanced draw per mesh
+// shared by many renderers. Draws every enabled MeshRenderer through Camera::Main().
+// Needs a current context; headless runs never make one.
+class Renderer final {
+public:
+    Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+    ~Renderer();
+
+    // Compiles the shaders; false with error set when the GPU refuses them.
+    bool Init(std::string& error);
+    // The scene into the window's framebuffer of width×height px, which is left bound.
+    void Render(int width, int height);
+    const RenderStats& Stats() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}

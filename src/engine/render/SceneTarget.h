@@ -1,0 +1,36 @@
+#pragma once
+
+namespace Korvan::Engine {
+
+// Where the scene is drawn before it reaches the window: a multisampled framebuffer for
+// anti-aliasing, resolved into the window's own; with no samples the window's is used directly.
+// Needs a current context.
+class SceneTarget final {
+public:
+    SceneTarget() = default;
+    SceneTarget(const SceneTarget&) = delete;
+    SceneTarget& operator=(const SceneTarget&) = delete;
+    ~SceneTarget();
+
+    // Remakes the buffers when the size or the sample count changed. Samples are capped at what
+    // the GPU offers; when it offers none, the scene goes straight to the window.
+    void Prepare(int width, int height, int samples);
+    int Samples() const { return samples_; }
+    // Binds the framebuffer to draw the scene into.
+    void Begin() const;
+    // Resolves the samples into the window's framebuffer, which is left bound.
+    void Resolve() const;
+
+private:
+    void Free();
+
+    unsigned int framebuffer_ = 0;
+    unsigned int color_ = 0;
+    unsigned int depth_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+    int samples_ = 0;
+    int asked_ = -1;
+};
+
+}
