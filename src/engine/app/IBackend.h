@@ -1,4 +1,8 @@
 #pragma once
+#include "engine/app/DeviceInput.h"
+
+#include <filesystem>
+#include <string>
 
 namespace Korvan::Engine {
 
@@ -11,6 +15,20 @@ public:
     // Unscaled length of the frame about to run, s.
     virtual float FrameSeconds() = 0;
     virtual void Render() {}
+    // The keys, controllers and pointers as of the last PollInput; at rest when there are none.
+    virtual const DeviceInput& Devices() const {
+        static const DeviceInput atRest;
+        return atRest;
+    }
+    // The window was closed, or the system asked the game to end.
+    virtual bool QuitRequested() const { return false; }
+    // Draws the scene as it is now and saves it as a PNG; false with error set when there is no
+    // picture to take (headless) or the file cannot be written.
+    virtual bool SaveScreenshot(const std::filesystem::path& file, std::string& error) {
+        (void)file;
+        error = "there is no window to take a screenshot of (the game runs headless)";
+        return false;
+    }
 };
 
 }

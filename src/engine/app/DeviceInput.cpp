@@ -1,0 +1,137 @@
+#include "engine/app/DeviceInput.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Korvan::Engine {
+
+namespace {
+
+float DeadZoned(float value) {
+    const float magnitude = std::fabs(value);
+    if (!(magnitude > DeviceInput::kStickDeadZone)) return 0.0f;  // also catches NaN
+    // Rescaled so that the edge of the dead zone is 0 and full deflection stays 1.
+    const float scaled = (std::min(magnitude, 1.0f) - DeviceInput::kStickDeadZone) / (1.0f - DeviceInput::kStickDeadZone);
+    return std::copysign(scaled, value);
+}
+
+float Larger(float a, float b) { return std::fabs(a) >= std::fabs(b) ? a : b; }
+
+}
+
+DeviceInput::DeviceInput() { pointerEvents_.reserve(kMaxPointerEvents); }
+
+void DeviceInput::BeginFrame() {
+    pressed_.fill(false);
+    pointerEvents_.clear();
+}
+
+void DeviceInput::SetKey(Key key, bool down) {
+    if (key >= Key::Count) return;
+    keys_[static_cast<int>(key)] = down;
+    Refresh();
+}
+
+void DeviceInput::SetPadButton(PadButton button, bool down) {
+    if (button >= PadButton::Count) return;
+    padButtons_[static_cast<int>(button)] = down;
+    Refresh();
+}
+
+void DeviceInput::SetPadAxis(PadAxis axis, float value) {
+    if (axis >= PadAxis::Count) return;
+    padAxes_[static_cast<int>(axis)] = std::isfinite(value) ? std::clamp(value, -1.0f, 1.0f) : 0.0f;
+    Refresh();
+}
+
+void DeviceInput::ReleasePad() {
+    padButtons_.fill(false);
+    padAxes_.fill(0.0f);
+    Refresh();
+}
+
+void DeviceInput::ReleaseAll() {
+    keys_.fill(false);
+    ReleasePad();
+    for (std::size_t id = 0; id < pointerDown_.size(); ++id) {
+        if (pointerDown_[id]) AddPointerEvent({static_cast<int>(id), PointerEvent::Phase::Up, {}});
+    }
+}
+
+void DeviceInput::AddPointerEvent(const PointerEvent& event) {
+    if (event.id < 0 || event.id >= static_cast<int>(pointerDown_.size())) return;
+    bool& down = pointerDown_[static_cast<std::size_t>(event.id)];
+    // A second down, or an up without a down (a press that began outside the window), means nothing.
+    switch (event.phase) {
+        case PointerEvent::Phase::Down:
+            if (down) return;
+            down = true;
+            break;
+        case PointerEvent::Phase::Up:
+            if (!down) return;
+            down = false;
+            break;
+        case PointerEvent::Phase::Move:
+            // The mouse hovers; a finger only moves while it touches.
+            if (!down && event.id != 0) return;
+            break;
+    }
+    if (pointerEvents_.size() < kMaxPointerEvents) pointerEvents_.push_back(event);
+}
+
+int DeviceInput::PointersDown() const {
+    return static_cast<int>(std::count(pointerDown_.begin(), pointerDown_.end(), true));
+}
+
+float DeviceInput::KeyAxis(Key negative, Key otherNegative, Key positive, Key otherPositive) const {
+    const bool minus = keys_[static_cast<int>(negative)] || keys_[static_cast<int>(otherNegative)];
+    const bool plus = keys_[static_cast<int>(positive)] || keys_[static_cast<int>(otherPositive)];
+    return static_cast<float>(plus) - static_cast<float>(minus);
+}
+
+float DeviceInput::Horizontal() const {
+    const float keys = KeyAxis(Key::Left, Key::A, Key::Right, Key::D);
+    const float pad = padButtons_[static_cast<int>(PadButton::DPadRight)] - padButtons_[static_cast<int>(PadButton::DPadLeft)];
+    return Larger(Larger(keys, static_cast<float>(pad)), DeadZoned(padAxes_[static_cast<int>(PadAxis::LeftX)]));
+}
+
+float DeviceInput::Vertical() const {
+    const float keys = KeyAxis(Key::Down, Key::S, Key::Up, Key::W);
+    const float pad = padButtons_[static_cast<int>(PadButton::DPadUp)] - padButtons_[static_cast<int>(PadButton::DPadDown)];
+    // The controller's stick grows downward; forward is up.
+    return Larger(Larger(keys, static_cast<float>(pad)), -DeadZoned(padAxes_[static_cast<int>(PadAxis::LeftY)]));
+}
+
+bool DeviceInput::Held(DeviceAction action) const { return action < DeviceAction::Count && held_[static_cast<int>(action)]; }
+
+bool DeviceInput::Pressed(DeviceAction action) const {
+    return action < DeviceAction::Count && pressed_[static_cast<int>(action)];
+}
+
+bool DeviceInput::ActionHeldNow(DeviceAction action) const {
+    const auto key = [this](Key k) { return keys_[static_cast<int>(k)]; };
+    const auto button = [this](PadButton b) { return padButtons_[static_cast<int>(b)]; };
+    const auto trigger = [this](PadAxis a) { return padAxes_[static_cast<int>(a)] >= kTriggerThreshold; };
+    switch (action) {
+        case DeviceAction::Nitro:
+            return key(Key::Space) || button(PadButton::A) || trigger(PadAxis::TriggerLeft) || trigger(PadAxis::TriggerRight);
+        case DeviceAction::Horn: return key(Key::H) || button(PadButton::B);
+        case DeviceAction::Pause: return key(Key::Escape) || key(Key::P) || button(PadButton::Start);
+        case DeviceAction::Submit: return key(Key::Enter);
+        case DeviceAction::FrameCounter: return key(Key::F3);
+        case DeviceAction::Fullscreen: return key(Key::F11);
+        case DeviceAction::Screenshot: return key(Key::F12);
+        case DeviceAction::Count: break;
+    }
+    return false;
+}
+
+void DeviceInput::Refresh() {
+    for (int i = 0; i < kActions; ++i) {
+        const bool now = ActionHeldNow(static_cast<DeviceAction>(i));
+        if (now && !held_[i]) pressed_[i] = true;
+        held_[i] = now;
+    }
+}
+
+}

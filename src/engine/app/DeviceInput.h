@@ -1,0 +1,78 @@
+#pragma once
+#include <glm/vec2.hpp>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace Korvan::Engine {
+
+// The keys the game listens to; the window back end maps its own codes onto these.
+enum class Key : std::uint8_t { Left, Right, Up, Down, A, D, W, S, Space, H, Escape, P, Enter, F3, F11, F12, Count };
+
+enum class PadButton : std::uint8_t { A, B, X, Y, Start, Back, DPadLeft, DPadRight, DPadUp, DPadDown, Count };
+
+// Sticks and triggers as the controller reports them: sticks -1..1 with +y down, triggers 0..1.
+enum class PadAxis : std::uint8_t { LeftX, LeftY, TriggerLeft, TriggerRight, Count };
+
+// What the player can do with a key or a controller button.
+enum class DeviceAction : std::uint8_t { Nitro, Horn, Pause, Submit, FrameCounter, Fullscreen, Screenshot, Count };
+
+struct PointerEvent {
+    enum class Phase : std::uint8_t { Down, Move, Up };
+    int id = 0;           // 0 the mouse's left button, 1 and up one touch finger each
+    Phase phase = Phase::Down;
+    glm::vec2 position{}; // window pixels from the top-left corner
+};
+
+// The devices' state for the frame about to run, in the game's terms: the two driving axes, the
+// actions held or pressed, and the pointer events in the order they happened. The back end writes
+// it while polling; the game's input reads it.
+class DeviceInput final {
+public:
+    static constexpr float kStickDeadZone = 0.15f;   // of full deflection, ignored so a worn stick rests at 0
+    static constexpr float kTriggerThreshold = 0.5f;  // of full travel, counts as pressed
+    static constexpr int kMaxPointerEvents = 64;      // per frame; more are dropped (one drag makes one a frame)
+
+    DeviceInput();
+
+    // Starts a frame: forgets this frame's presses and pointer events, keeps what is held.
+    void BeginFrame();
+    void SetKey(Key key, bool down);
+    void SetPadButton(PadButton button, bool down);
+    void SetPadAxis(PadAxis axis, float value);
+    // The controller went away: everything it held is released.
+    void ReleasePad();
+    // The window lost focus: no key stays held and no pointer stays down.
+    void ReleaseAll();
+    void AddPointerEvent(const PointerEvent& event);
+
+    // -1 left .. 1 right: keys give a full deflection, the stick whatever is beyond its dead zone;
+    // the larger of the two wins.
+    float Horizontal() const;
+    // -1 back .. 1 forward.
+    float Vertical() const;
+    bool Held(DeviceAction action) const;
+    // Went from released to held during this frame's polling.
+    bool Pressed(DeviceAction action) const;
+    const std::vector<PointerEvent>& PointerEvents() const { return pointerEvents_; }
+    // Pointers held down now.
+    int PointersDown() const;
+
+private:
+    static constexpr int kActions = static_cast<int>(DeviceAction::Count);
+
+    float KeyAxis(Key negative, Key otherNegative, Key positive, Key otherPositive) const;
+    bool ActionHeldNow(DeviceAction action) const;
+    void Refresh();
+
+    std::array<bool, static_cast<int>(Key::Count)> keys_{};
+    std::array<bool, static_cast<int>(PadButton::Count)> padButtons_{};
+    std::array<float, static_cast<int>(PadAxis::Count)> padAxes_{};
+    std::array<bool, kActions> held_{};
+    std::array<bool, kActions> pressed_{};
+    std::vector<PointerEvent> pointerEvents_;
+    std::array<bool, 11> pointerDown_{};  // the mouse and ten fingers
+};
+
+}

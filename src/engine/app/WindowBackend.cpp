@@ -1,0 +1,373 @@
+#include "engine/app/WindowBackend.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/input/Input.h"
+#include "engine/render/PixelImage.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/UiPainter.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <fmt/format.h>
+
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <vector>
+
+namespace Korvan::Engine {
+
+namespace {
+
+constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS;
+
+bool MapKey(SDL_Scancode code, Key& out) {
+    switch (code) {
+        case SDL_SCANCODE_LEFT: out = Key::Left; return true;
+        case SDL_SCANCODE_RIGHT: out = Key::Right; return true;
+        case SDL_SCANCODE_UP: out = Key::Up; return true;
+        case SDL_SCANCODE_DOWN: out = Key::Down; return true;
+        case SDL_SCANCODE_A: out = Key::A; return true;
+        case SDL_SCANCODE_D: out = Key::D; return true;
+        case SDL_SCANCODE_W: out = Key::W; return true;
+        case SDL_SCANCODE_S: out = Key::S; return true;
+        case SDL_SCANCODE_SPACE: out = Key::Space; return true;
+        case SDL_SCANCODE_H: out = Key::H; return true;
+        case SDL_SCANCODE_ESCAPE: out = Key::Escape; return true;
+        case SDL_SCANCODE_P: out = Key::P; return true;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER: out = Key::Enter; return true;
+        case SDL_SCANCODE_F3: out = Key::F3; return true;
+        case SDL_SCANCODE_F11: out = Key::F11; return true;
+        case SDL_SCANCODE_F12: out = Key::F12; return true;
+        default: return false;
+    }
+}
+
+bool MapButton(Uint8 button, PadButton& out) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A: out = PadButton::A; return true;
+        case SDL_CONTROLLER_BUTTON_B: out = PadButton::B; return true;
+        case SDL_CONTROLLER_BUTTON_X: out = PadButton::X; return true;
+        case SDL_CONTROLLER_BUTTON_Y: out = PadButton::Y; return true;
+        case SDL_CONTROLLER_BUTTON_START: out = PadButton::Start; return true;
+        case SDL_CONTROLLER_BUTTON_BACK: out = PadButton::Back; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: out = PadButton::DPadLeft; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: out = PadButton::DPadRight; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: out = PadButton::DPadUp; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: out = PadButton::DPadDown; return true;
+        default: return false;
+    }
+}
+
+bool MapAxis(Uint8 axis, PadAxis& out) {
+    switch (axis) {
+        case SDL_CONTROLLER_AXIS_LEFTX: out = PadAxis::LeftX; return true;
+        case SDL_CONTROLLER_AXIS_LEFTY: out = PadAxis::LeftY; return true;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: out = PadAxis::TriggerLeft; return true;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: out = PadAxis::TriggerRight; return true;
+        default: return false;
+    }
+}
+
+}
+
+struct WindowBackend::Sdl {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    std::vector<SDL_GameController*> controllers;
+    std::array<SDL_FingerID, 10> fingers{};  // pointer id n + 1 follows fingers[n]; 0 is free
+    std::array<bool, 10> fingerUsed{};
+    bool initialised = false;
+
+    int FingerSlot(SDL_FingerID finger, bool claim) {
+        for (std::size_t i = 0; i < fingers.size(); ++i) {
+            if (fingerUsed[i] && fingers[i] == finger) return static_cast<int>(i);
+        }
+        if (!claim) return -1;
+        for (std::size_t i = 0; i < fingers.size(); ++i) {
+            if (!fingerUsed[i]) {
+                fingerUsed[i] = true;
+                fingers[i] = finger;
+                return static_cast<int>(i);
+            }
+        }
+        return -1;
+    }
+};
+
+WindowBackend::WindowBackend() : sdl_(std::make_unique<Sdl>()) {}
+
+std::unique_ptr<WindowBackend> WindowBackend::Create(const WindowOptions& options, std::string& error) {
+    std::unique_ptr<WindowBackend> backend(new WindowBackend());
+    backend->options_ = options;
+    Sdl& sdl = *backend->sdl_;
+    SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
+    // Fingers arrive as fingers only: a touch must not also press the mouse.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(kSubsystems) != 0) {
+        error = fmt::format("no display for a window ({})", SDL_GetError());
+        return nullptr;
+    }
+    sdl.initialised = true;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const int width = std::max(options.width, 64), height = std::max(options.height, 64);
+    sdl.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (!sdl.window) {
+        error = fmt::format("no window with OpenGL ({})", SDL_GetError());
+        return nullptr;
+    }
+    sdl.context = SDL_GL_CreateContext(sdl.window);
+    if (!sdl.context) {
+        error = fmt::format("no OpenGL 3.3 core context ({})", SDL_GetError());
+        return nullptr;
+    }
+    if (epoxy_gl_version() < 33) {
+        error = fmt::format("no OpenGL 3.3 core context (the driver offers {}.{})", epoxy_gl_version() / 10,
+                            epoxy_gl_version() % 10);
+        return nullptr;
+    }
+    if (options.vsync && (SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0)) {
+        backend->vsync_ = true;
+    } else {
+        SDL_GL_SetSwapInterval(0);
+        if (options.vsync) Log::Info("vsync is not available ({}); frames are paced by the clock", SDL_GetError());
+    }
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(sdl.window);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
+        backend->targetFrame_ = 1.0 / static_cast<double>(mode.refresh_rate);
+    }
+    backend->renderer_ = std::make_unique<Renderer>();
+    if (!backend->renderer_->Init(error)) return nullptr;
+    backend->painter_ = std::make_unique<UiPainter>();
+    if (!backend->painter_->Init(error)) return nullptr;
+    Log::Info("window {}x{}: {} on {}", width, height, reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    backend->lastCounter_ = SDL_GetPerformanceCounter();
+    return backend;
+}
+
+WindowBackend::~WindowBackend() {
+    Sdl& sdl = *sdl_;
+    // GL objects go while their context is still current.
+    painter_.reset();
+    renderer_.reset();
+    for (SDL_GameController* controller : sdl.controllers) SDL_GameControllerClose(controller);
+    if (sdl.context) SDL_GL_DeleteContext(sdl.context);
+    if (sdl.window) SDL_DestroyWindow(sdl.window);
+    if (sdl.initialised) SDL_QuitSubSystem(kSubsystems);
+}
+
+glm::ivec2 WindowBackend::DrawableSize() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(sdl_->window, &w, &h);
+    return {std::max(w, 1), std::max(h, 1)};
+}
+
+bool WindowBackend::Fullscreen() const {
+    return (SDL_GetWindowFlags(sdl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+void WindowBackend::SetFullscreen(bool fullscreen) {
+    if (SDL_SetWindowFullscreen(sdl_->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Warn("full screen cannot be {} ({})", fullscreen ? "entered" : "left", SDL_GetError());
+    }
+}
+
+void WindowBackend::PollInput() {
+    devices_.BeginFrame();
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) HandleEvent(&event);
+    if (devices_.Pressed(DeviceAction::Fullscreen)) SetFullscreen(!Fullscreen());
+    if (devices_.Pressed(DeviceAction::Screenshot)) screenshotDue_ = true;
+    FeedInput();
+}
+
+void WindowBackend::FeedInput() {
+    // Only changes go in, so a value the console set stays until a device moves.
+    const float horizontal = devices_.Horizontal();
+    const float vertical = devices_.Vertical();
+    if (horizontal != fedHorizontal_) Input::SetAxis(Input::kHorizontal, horizontal);
+    if (vertical != fedVertical_) Input::SetAxis(Input::kVertical, vertical);
+    fedHorizontal_ = horizontal;
+    fedVertical_ = vertical;
+}
+
+void WindowBackend::HandleEvent(const void* raw) {
+    const SDL_Event& event = *static_cast<const SDL_Event*>(raw);
+    Sdl& sdl = *sdl_;
+    const glm::ivec2 drawable = DrawableSize();
+    int windowW = 1, windowH = 1;
+    SDL_GetWindowSize(sdl.window, &windowW, &windowH);
+    // Pointers in drawable pixels, the UI's own units, also on a high-DPI screen.
+    const glm::vec2 toPixels{static_cast<float>(drawable.x) / static_cast<float>(std::max(windowW, 1)),
+                             static_cast<float>(drawable.y) / static_cast<float>(std::max(windowH, 1))};
+    switch (event.type) {
+        case SDL_QUIT: quit_ = true; break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) devices_.ReleaseAll();
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            Key key;
+            if (event.key.repeat == 0 && MapKey(event.key.keysym.scancode, key)) devices_.SetKey(key, event.type == SDL_KEYDOWN);
+            break;
+        }
+        case SDL_CONTROLLERDEVICEADDED: {
+            const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(event.cdevice.which);
+            for (SDL_GameController* known : sdl.controllers) {
+                if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(known)) == id) return;
+            }
+            if (SDL_GameController* controller = SDL_GameControllerOpen(event.cdevice.which)) {
+                sdl.controllers.push_back(controller);
+                Log::Info("controller connected: {}", SDL_GameControllerName(controller) ? SDL_GameControllerName(controller) : "unnamed");
+            }
+            break;
+        }
+        case SDL_CONTROLLERDEVICEREMOVED:
+            for (auto it = sdl.controllers.begin(); it != sdl.controllers.end(); ++it) {
+                if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == event.cdevice.which) {
+                    SDL_GameControllerClose(*it);
+                    sdl.controllers.erase(it);
+                    Log::Info("controller disconnected");
+                    break;
+                }
+            }
+            devices_.ReleasePad();
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            PadButton button;
+            if (MapButton(event.cbutton.button, button)) devices_.SetPadButton(button, event.type == SDL_CONTROLLERBUTTONDOWN);
+            break;
+        }
+        case SDL_CONTROLLERAXISMOTION: {
+            PadAxis axis;
+            if (MapAxis(event.caxis.axis, axis)) devices_.SetPadAxis(axis, static_cast<float>(event.caxis.value) / 32767.0f);
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
+                devices_.AddPointerEvent({0,
+                                          event.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Phase::Down : PointerEvent::Phase::Up,
+                                          glm::vec2(static_cast<float>(event.button.x), static_cast<float>(event.button.y)) * toPixels});
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which != SDL_TOUCH_MOUSEID) {
+                devices_.AddPointerEvent({0, PointerEvent::Phase::Move,
+                                          glm::vec2(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)) * toPixels});
+            }
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const int slot = sdl.FingerSlot(event.tfinger.fingerId, event.type == SDL_FINGERDOWN);
+            if (slot < 0) break;
+            const PointerEvent::Phase phase = event.type == SDL_FINGERDOWN  ? PointerEvent::Phase::Down
+                                              : event.type == SDL_FINGERUP ? PointerEvent::Phase::Up
+                                                                           : PointerEvent::Phase::Move;
+            devices_.AddPointerEvent({slot + 1, phase, glm::vec2(event.tfinger.x, event.tfinger.y) * glm::vec2(drawable)});
+            if (phase == PointerEvent::Phase::Up) sdl.fingerUsed[static_cast<std::size_t>(slot)] = false;
+            break;
+        }
+        default: break;
+    }
+}
+
+float WindowBackend::FrameSeconds() {
+    if (options_.fixedFrameSeconds > 0.0f) return options_.fixedFrameSeconds;
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    const auto since = [&] { return static_cast<double>(SDL_GetPerformanceCounter() - lastCounter_) / frequency; };
+    // With vsync the swap already waits; the clock only catches a driver that claims vsync and does not.
+    const double pace = vsync_ ? targetFrame_ * 0.9 : targetFrame_;
+    double elapsed = since();
+    while (elapsed < pace) {
+        const double remaining = pace - elapsed;
+        if (remaining > 0.002) SDL_Delay(static_cast<Uint32>((remaining - 0.001) * 1000.0));
+        elapsed = since();
+    }
+    lastCounter_ = SDL_GetPerformanceCounter();
+    return static_cast<float>(elapsed);
+}
+
+void WindowBackend::Draw() {
+    const glm::ivec2 size = DrawableSize();
+    renderer_->Render(size.x, size.y);
+    painter_->Begin(size.x, size.y);
+    paintUi_.Emit(*painter_);
+    painter_->End();
+}
+
+void WindowBackend::Render() {
+    Draw();
+    if (screenshotDue_) {
+        screenshotDue_ = false;
+        SaveF12Screenshot();
+    }
+    SDL_GL_SwapWindow(sdl_->window);
+}
+
+bool WindowBackend::Capture(PixelImage& out) {
+    Draw();
+    const glm::ivec2 size = DrawableSize();
+    out = PixelImage(size.x, size.y);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, out.rgba.data());
+    // GL's rows start at the bottom.
+    const std::size_t row = static_cast<std::size_t>(size.x) * 4;
+    std::vector<std::uint8_t> swap(row);
+    for (int y = 0; y < size.y / 2; ++y) {
+        std::uint8_t* top = &out.rgba[static_cast<std::size_t>(y) * row];
+        std::uint8_t* bottom = &out.rgba[static_cast<std::size_t>(size.y - 1 - y) * row];
+        std::memcpy(swap.data(), top, row);
+        std::memcpy(top, bottom, row);
+        std::memcpy(bottom, swap.data(), row);
+    }
+    for (std::size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;  // a screenshot is opaque
+    return glGetError() == GL_NO_ERROR;
+}
+
+bool WindowBackend::SaveScreenshot(const std::filesystem::path& file, std::string& error) {
+    PixelImage picture;
+    if (!Capture(picture)) {
+        error = "the frame could not be read back from the GPU";
+        return false;
+    }
+    if (!picture.SavePng(file, error)) return false;
+    Log::Info("screenshot saved to {}", file.string());
+    return true;
+}
+
+std::filesystem::path WindowBackend::ScreenshotDirectory() { return Paths::DataDir() / "screenshots"; }
+
+void WindowBackend::SaveF12Screenshot() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
+    const std::filesystem::path dir = ScreenshotDirectory();
+    std::filesystem::path file = dir / fmt::format("korvan-{}.png", stamp);
+    for (int n = 2; std::filesystem::exists(file) && n < 1000; ++n) file = dir / fmt::format("korvan-{}-{}.png", stamp, n);
+    std::string error;
+    if (!SaveScreenshot(file, error)) Log::Error("screenshot {} not saved: {}", file.string(), error);
+}
+
+}

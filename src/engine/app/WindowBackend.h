@@ -1,0 +1,82 @@
+#pragma once
+#include "engine/app/DeviceInput.h"
+#include "engine/app/IBackend.h"
+#include "engine/app/WindowOptions.h"
+#include "engine/core/Signal.h"
+
+#include <glm/vec2.hpp>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace Korvan::Engine {
+
+class Renderer;
+class UiPainter;
+struct PixelImage;
+
+// The desktop back end: an SDL window with an OpenGL 3.3 core context, real frame time paced to
+// the display, keyboard, game controllers (plugged in at any time), mouse and touch, and the
+// renderer and UI painter drawing into it. F11 toggles full screen and F12 saves a screenshot.
+class WindowBackend final : public IBackend {
+public:
+    // nullptr, with error saying why, when there is no display or no GL 3.3 core context.
+    static std::unique_ptr<WindowBackend> Create(const WindowOptions& options, std::string& error);
+    WindowBackend(const WindowBackend&) = delete;
+    WindowBackend& operator=(const WindowBackend&) = delete;
+    ~WindowBackend() override;
+
+    void PollInput() override;
+    float FrameSeconds() override;
+    void Render() override;
+    const DeviceInput& Devices() const override { return devices_; }
+    bool QuitRequested() const override { return quit_; }
+    bool SaveScreenshot(const std::filesystem::path& file, std::string& error) override;
+
+    // The drawing area in pixels (larger than the window's size in points on a high-DPI screen).
+    glm::ivec2 DrawableSize() const;
+    bool Fullscreen() const;
+    void SetFullscreen(bool fullscreen);
+    bool VsyncEnabled() const { return vsync_; }
+
+    // Draws the scene and the UI as they are now into the back buffer and reads it (rows from the
+    // top). Nothing is presented.
+    bool Capture(PixelImage& out);
+    // Waits for the GPU to finish what it was given (benchmarks).
+    void Finish();
+
+    Renderer& GetRenderer() { return *renderer_; }
+    UiPainter& Painter() { return *painter_; }
+    // Called every frame after the scene is drawn, between the painter's Begin and End: the UI
+    // draws its widgets here.
+    Signal<UiPainter&>& PaintUi() { return paintUi_; }
+    // Where F12 puts its pictures: screenshots/ in the data directory.
+    static std::filesystem::path ScreenshotDirectory();
+
+private:
+    struct Sdl;
+    WindowBackend();
+
+    void Draw();
+    void HandleEvent(const void* event);
+    void FeedInput();
+    void SaveF12Screenshot();
+
+    std::unique_ptr<Sdl> sdl_;
+    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<UiPainter> painter_;
+    Signal<UiPainter&> paintUi_;
+    DeviceInput devices_;
+    WindowOptions options_;
+    std::uint64_t lastCounter_ = 0;
+    double targetFrame_ = 1.0 / 60.0;  // s, the display's refresh interval
+    float fedHorizontal_ = 0.0f;
+    float fedVertical_ = 0.0f;
+    bool vsync_ = false;
+    bool quit_ = false;
+    bool screenshotDue_ = false;
+};
+
+}

@@ -1,0 +1,156 @@
+#include "engine/app/Application.h"
+#include "engine/app/WindowBackend.h"
+#include "engine/core/Paths.h"
+#include "engine/core/QualitySettings.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/PixelImage.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Objects.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace Korvan::Engine {
+namespace {
+
+constexpr glm::vec4 kGrass{0.1f, 0.6f, 0.1f, 1.0f};
+constexpr glm::vec4 kMarker{0.9f, 0.05f, 0.05f, 1.0f};
+
+bool IsGreen(glm::u8vec4 p) { return p.g > 80 && p.g > p.r + 30 && p.g > p.b + 30; }
+bool IsRed(glm::u8vec4 p) { return p.r > 120 && p.r > p.g + 60 && p.r > p.b + 60; }
+
+// A windowed application under SDL's offscreen driver (a GL context with no display), stepping
+// fixed frames, with a camera looking down +z from above a ground plane.
+class WindowedRender : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        Paths::SetDataDir(data_.Path());
+        WindowOptions options;
+        options.width = 320;
+        options.height = 180;
+        options.fixedFrameSeconds = 1.0f / 60.0f;
+        std::string error;
+        auto backend = WindowBackend::Create(options, error);
+        if (!backend) GTEST_SKIP() << "no GL 3.3 context on this machine: " << error;
+        window_ = backend.get();
+        ApplicationOptions appOptions;
+        appOptions.backend = std::move(backend);
+        app_ = std::make_unique<Application>(std::move(appOptions));
+
+        SceneObject& camera = CreateObject("Camera");
+        camera.GetTransform().SetPosition({0.0f, 3.0f, -10.0f});
+        camera.GetTransform().SetEulerAngles({8.0f, 0.0f, 0.0f});
+        camera.AddComponent<Camera>();
+        SceneObject& sun = CreateObject("Sun");
+        sun.GetTransform().SetEulerAngles({50.0f, 30.0f, 0.0f});
+        sun.AddComponent<Light>();
+    }
+
+    void TearDown() override {
+        app_.reset();
+        Paths::Reset();
+        QualitySettings::SetQualityLevel(2);
+        RenderSettings::environment = {};
+    }
+
+    SceneObject& AddGround() {
+        MeshBuilder ground;
+        ground.PlaneStrip(-200.0f, 200.0f, -50.0f, 400.0f, 0.0f, kGrass);
+        SceneObject& object = CreateObject("Ground");
+        object.AddComponent<MeshRenderer>(ground.Build(), Material{});
+        return object;
+    }
+
+    PixelImage Frame() {
+        app_->RunFrame();
+        PixelImage picture;
+        EXPECT_TRUE(window_->Capture(picture));
+        return picture;
+    }
+
+    Testing::TempDir data_;
+    WindowBackend* window_ = nullptr;
+    std::unique_ptr<Application> app_;
+};
+
+TEST_F(WindowedRender, GroundFillsTheLowerHalfAndSkyTheUpper) {
+    AddGround();
+    const PixelImage picture = Frame();
+    ASSERT_EQ(picture.width, 320);
+    ASSERT_EQ(picture.height, 180);
+    int groundBelow = 0, groundAbove = 0, samples = 0;
+    for (int y = 0; y < picture.height; y += 4) {
+        for (int x = 0; x < picture.width; x += 4) {
+            const bool green = IsGreen(picture.At(x, y));
+            if (y > picture.height * 3 / 5) groundBelow += green;
+            if (y < picture.height / 3) groundAbove += green;
+            samples += y > picture.height * 3 / 5;
+        }
+    }
+    EXPECT_GT(groundBelow, samples * 9 / 10) << "the ground plane must fill the lower part (faces culled the wrong way?)";
+    EXPECT_EQ(groundAbove, 0) << "the upper third is sky";
+    const glm::u8vec4 sky = picture.At(picture.width / 2, 2);
+    EXPECT_GT(sky.b, sky.r) << "the sky is blue";
+}
+
+TEST_F(WindowedRender, AMarkerAtPlusXShowsRightOfCentre) {
+    AddGround();
+    MeshBuilder box;
+    box.Box(glm::vec3(0.0f), glm::vec3(0.5f), kMarker);
+    Material glowing;
+    glowing.emissive = true;
+    SceneObject& marker = CreateObject("Marker");
+    marker.GetTransform().SetPosition({3.0f, 1.0f, 5.0f});
+    marker.AddComponent<MeshRenderer>(box.Build(), glowing);
+
+    const PixelImage picture = Frame();
+    int redLeft = 0, redRight = 0;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            if (!IsRed(picture.At(x, y))) continue;
+            (x < picture.width / 2 ? redLeft : redRight)++;
+        }
+    }
+    EXPECT_GT(redRight, 30) << "the marker is drawn";
+    EXPECT_EQ(redLeft, 0) << "world +x must show on the right of the screen";
+    // The same answer without a picture, for headless checks.
+    EXPECT_GT(Camera::Main()->WorldToViewportPoint({3.0f, 1.0f, 5.0f}, 16.0f / 9.0f).x, 0.5f);
+}
+
+TEST_F(WindowedRender, EachQualityLevelRendersWithItsEffects) {
+    AddGround();
+    MeshBuilder post;
+    post.Box({0.0f, 2.0f, 0.0f}, {0.3f, 2.0f, 0.3f}, glm::vec4(0.8f));
+    SceneObject& object = CreateObject("Post");
+    object.GetTransform().SetPosition({0.0f, 0.0f, 8.0f});
+    object.AddComponent<MeshRenderer>(post.Build(), Material{});
+    struct Case {
+        int level;
+        bool shadows;
+        bool antiAliased;
+    };
+    for (const Case c : {Case{0, false, false}, Case{1, false, true}, Case{2, true, true}}) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level);
+        QualitySettings::SetQualityLevel(c.level);
+        const PixelImage picture = Frame();
+        const RenderStats& stats = window_->GetRenderer().Stats();
+        EXPECT_EQ(stats.shadows, c.shadows);
+        EXPECT_EQ(stats.msaaSamples > 0, c.antiAliased);
+        EXPECT_EQ(stats.instances, 2);
+        EXPECT_TRUE(IsGreen(picture.At(picture.width / 2, picture.height - 4)));
+    }
+}
+
+}
+}
