@@ -8,6 +8,7 @@
 #include "content/RunSummary.h"
 #include "engine/app/Application.h"
 #include "engine/app/AutomationConsole.h"
+#include "engine/app/WindowBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
@@ -45,6 +46,9 @@ struct Launch {
     int car = 0;           // 0: the stored selected car
     double seconds = -1;   // < 0: no summary run
     bool autopilot = false;
+    bool fullscreen = false;
+    std::string size;
+    std::string screenshot;
 };
 
 int RunScript(AutomationConsole& console, const std::string& script) {
@@ -79,6 +83,16 @@ int main(int argc, char** argv) {
     cli.add_option("--seconds", launch.seconds, "Play S seconds of game time, then print a JSON summary line")
         ->check(CLI::Range(0.0, 1.0e7))->excludes(script)->excludes(frames);
     cli.add_flag("--autopilot", launch.autopilot, "Let the bot drive, through the on-screen joystick");
+    auto* headless = cli.get_option("--headless");
+    cli.add_flag("--fullscreen", launch.fullscreen, "Open the window full screen (F11 switches)")->excludes(headless);
+    cli.add_option("--size", launch.size, "Window size WxH in screen points (default 1280x720)")
+        ->check([](const std::string& text) {
+            int w = 0, h = 0;
+            return Engine::WindowOptions::ParseSize(text, w, h) ? std::string() : std::string("expected WxH, e.g. 1280x720");
+        })
+        ->excludes(headless);
+    cli.add_option("--screenshot", launch.screenshot, "After the run (see --frames), save the last frame as the PNG FILE")
+        ->excludes(headless);
 
     try {
         cli.parse(argc, argv);
@@ -110,9 +124,19 @@ int main(int argc, char** argv) {
     }
     Paths::EnsureDataDir();
 
+    std::unique_ptr<IBackend> window;
     if (!launch.headless) {
-        std::fprintf(stderr, "korvan: this build has no window yet; run it with --headless (see --help)\n");
-        return 1;
+        WindowOptions windowOptions;
+        WindowOptions::ParseSize(launch.size, windowOptions.width, windowOptions.height);
+        windowOptions.fullscreen = launch.fullscreen;
+        // A scripted or photographed run steps fixed frames, so that it repeats.
+        if (!launch.script.empty() || !launch.screenshot.empty()) windowOptions.fixedFrameSeconds = 1.0f / static_cast<float>(launch.fps);
+        std::string error;
+        window = WindowBackend::Create(windowOptions, error);
+        if (!window) {
+            std::fprintf(stderr, "korvan: cannot open the game window: %s; run with --headless to play without one\n", error.c_str());
+            return 1;
+        }
     }
 
     std::signal(SIGINT, OnSignal);
@@ -121,6 +145,7 @@ int main(int argc, char** argv) {
     Content::GameLaunch::autopilot = launch.autopilot;
     ApplicationOptions options;
     options.fps = launch.fps;
+    options.backend = std::move(window);
     Application app(std::move(options));
     Content::RegisterScenes(app.Scenes());
     Content::BuildCarTemplates(catalogue);
@@ -148,7 +173,16 @@ int main(int argc, char** argv) {
     } else if (launch.seconds >= 0) {
         std::cout << Content::RunSummary::Play(app, launch.seconds, interrupted) << std::endl;
     } else {
-        for (int frame = 0; (launch.frames < 0 || frame < launch.frames) && !interrupted; ++frame) app.RunFrame();
+        for (int frame = 0; (launch.frames < 0 || frame < launch.frames) && !interrupted && !app.Backend().QuitRequested(); ++frame) {
+            app.RunFrame();
+        }
+    }
+    if (!launch.screenshot.empty()) {
+        std::string error;
+        if (!app.Backend().SaveScreenshot(launch.screenshot, error)) {
+            std::fprintf(stderr, "korvan: screenshot %s not saved: %s\n", launch.screenshot.c_str(), error.c_str());
+            code = 1;
+        }
     }
     std::cout.flush();
     return code;

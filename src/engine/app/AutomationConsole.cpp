@@ -115,6 +115,11 @@ void AutomationConsole::AddBuiltins() {
         if (seconds < 0) throw ConsoleError("wait needs a duration of 0 or more");
         Wait(args.Text(0), seconds);
     });
+    AddCommand("screenshot", "screenshot FILE", [this](const ConsoleArgs& args) {
+        args.Expect(1, 1, "screenshot FILE");
+        std::string error;
+        if (!app_.Backend().SaveScreenshot(args.Text(0), error)) throw ConsoleError(fmt::format("screenshot: {}", error));
+    });
     AddCommand("quit", "quit", [this](const ConsoleArgs& args) {
         args.Expect(0, 0, "quit");
         quit_ = true;

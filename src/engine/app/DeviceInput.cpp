@@ -19,11 +19,11 @@ float Larger(float a, float b) { return std::fabs(a) >= std::fabs(b) ? a : b; }
 
 }
 
-DeviceInput::DeviceInput() { pointerEvents_.reserve(kMaxPointerEvents); }
+DeviceInput::DeviceInput() { pointerInputs_.reserve(kMaxPointerInputs); }
 
 void DeviceInput::BeginFrame() {
     pressed_.fill(false);
-    pointerEvents_.clear();
+    pointerInputs_.clear();
 }
 
 void DeviceInput::SetKey(Key key, bool down) {
@@ -54,29 +54,42 @@ void DeviceInput::ReleaseAll() {
     keys_.fill(false);
     ReleasePad();
     for (std::size_t id = 0; id < pointerDown_.size(); ++id) {
-        if (pointerDown_[id]) AddPointerEvent({static_cast<int>(id), PointerEvent::Phase::Up, {}});
+        // Up where it was last seen: a release, not a click somewhere else.
+        if (pointerDown_[id]) AddPointer({static_cast<int>(id), PointerInput::Phase::Up, pointerAt_[id]});
     }
 }
 
-void DeviceInput::AddPointerEvent(const PointerEvent& event) {
+void DeviceInput::AddPointer(const PointerInput& event) {
     if (event.id < 0 || event.id >= static_cast<int>(pointerDown_.size())) return;
     bool& down = pointerDown_[static_cast<std::size_t>(event.id)];
     // A second down, or an up without a down (a press that began outside the window), means nothing.
     switch (event.phase) {
-        case PointerEvent::Phase::Down:
+        case PointerInput::Phase::Down:
             if (down) return;
             down = true;
             break;
-        case PointerEvent::Phase::Up:
+        case PointerInput::Phase::Up:
             if (!down) return;
             down = false;
             break;
-        case PointerEvent::Phase::Move:
+        case PointerInput::Phase::Move:
             // The mouse hovers; a finger only moves while it touches.
             if (!down && event.id != 0) return;
             break;
     }
-    if (pointerEvents_.size() < kMaxPointerEvents) pointerEvents_.push_back(event);
+    pointerAt_[static_cast<std::size_t>(event.id)] = event.position;
+    if (event.phase == PointerInput::Phase::Move) {
+        // A drag's moves within one frame come to one: where it ended.
+        for (auto it = pointerInputs_.rbegin(); it != pointerInputs_.rend() && it->phase == PointerInput::Phase::Move; ++it) {
+            if (it->id == event.id) {
+                it->position = event.position;
+                return;
+            }
+        }
+        if (pointerInputs_.size() >= kMaxPointerInputs) return;
+    }
+    // Downs and ups are never dropped: a lost up would leave a button held.
+    pointerInputs_.push_back(event);
 }
 
 int DeviceInput::PointersDown() const {

@@ -18,9 +18,9 @@ enum class PadAxis : std::uint8_t { LeftX, LeftY, TriggerLeft, TriggerRight, Cou
 // What the player can do with a key or a controller button.
 enum class DeviceAction : std::uint8_t { Nitro, Horn, Pause, Submit, FrameCounter, Fullscreen, Screenshot, Count };
 
-struct PointerEvent {
+struct PointerInput {
     enum class Phase : std::uint8_t { Down, Move, Up };
-    int id = 0;           // 0 the mouse's left button, 1 and up one touch finger each
+    int id = 0;           // 0 the mouse's left button, 1 .. kMaxPointers - 1 one touch finger each
     Phase phase = Phase::Down;
     glm::vec2 position{}; // window pixels from the top-left corner
 };
@@ -32,7 +32,8 @@ class DeviceInput final {
 public:
     static constexpr float kStickDeadZone = 0.15f;   // of full deflection, ignored so a worn stick rests at 0
     static constexpr float kTriggerThreshold = 0.5f;  // of full travel, counts as pressed
-    static constexpr int kMaxPointerEvents = 64;      // per frame; more are dropped (one drag makes one a frame)
+    static constexpr int kMaxPointers = 10;           // the mouse and nine fingers, as the event system takes them
+    static constexpr int kMaxPointerInputs = 64;      // per frame before further moves are dropped
 
     DeviceInput();
 
@@ -45,7 +46,7 @@ public:
     void ReleasePad();
     // The window lost focus: no key stays held and no pointer stays down.
     void ReleaseAll();
-    void AddPointerEvent(const PointerEvent& event);
+    void AddPointer(const PointerInput& event);
 
     // -1 left .. 1 right: keys give a full deflection, the stick whatever is beyond its dead zone;
     // the larger of the two wins.
@@ -55,7 +56,9 @@ public:
     bool Held(DeviceAction action) const;
     // Went from released to held during this frame's polling.
     bool Pressed(DeviceAction action) const;
-    const std::vector<PointerEvent>& PointerEvents() const { return pointerEvents_; }
+    const std::vector<PointerInput>& PointerInputs() const { return pointerInputs_; }
+    // Where the mouse was last seen, down or not (buttons show a hover state under it).
+    glm::vec2 MousePosition() const { return pointerAt_[0]; }
     // Pointers held down now.
     int PointersDown() const;
 
@@ -71,8 +74,9 @@ private:
     std::array<float, static_cast<int>(PadAxis::Count)> padAxes_{};
     std::array<bool, kActions> held_{};
     std::array<bool, kActions> pressed_{};
-    std::vector<PointerEvent> pointerEvents_;
-    std::array<bool, 11> pointerDown_{};  // the mouse and ten fingers
+    std::vector<PointerInput> pointerInputs_;
+    std::array<bool, kMaxPointers> pointerDown_{};
+    std::array<glm::vec2, kMaxPointers> pointerAt_{};
 };
 
 }

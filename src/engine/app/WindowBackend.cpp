@@ -6,6 +6,9 @@
 #include "engine/render/PixelImage.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/UiPainter.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Screen.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -79,8 +82,8 @@ struct WindowBackend::Sdl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     std::vector<SDL_GameController*> controllers;
-    std::array<SDL_FingerID, 10> fingers{};  // pointer id n + 1 follows fingers[n]; 0 is free
-    std::array<bool, 10> fingerUsed{};
+    std::array<SDL_FingerID, DeviceInput::kMaxPointers - 1> fingers{};  // pointer id n + 1 follows fingers[n]
+    std::array<bool, DeviceInput::kMaxPointers - 1> fingerUsed{};
     bool initialised = false;
 
     int FingerSlot(SDL_FingerID finger, bool claim) {
@@ -191,9 +194,25 @@ void WindowBackend::PollInput() {
     devices_.BeginFrame();
     SDL_Event event;
     while (SDL_PollEvent(&event)) HandleEvent(&event);
+    const glm::ivec2 size = DrawableSize();
+    if (size.x != Screen::Width() || size.y != Screen::Height()) Screen::SetSize(size.x, size.y);
+    DeliverPointers();
     if (devices_.Pressed(DeviceAction::Fullscreen)) SetFullscreen(!Fullscreen());
     if (devices_.Pressed(DeviceAction::Screenshot)) screenshotDue_ = true;
     FeedInput();
+}
+
+void WindowBackend::DeliverPointers() {
+    // No canvas, no event system: a scene without UI gets no system of its own made for it.
+    if (devices_.PointerInputs().empty() || (!EventSystem::Exists() && Canvas::Live().empty())) return;
+    EventSystem& events = EventSystem::Current();
+    for (const PointerInput& pointer : devices_.PointerInputs()) {
+        switch (pointer.phase) {
+            case PointerInput::Phase::Down: events.PointerDown(pointer.id, pointer.position); break;
+            case PointerInput::Phase::Move: events.PointerMove(pointer.id, pointer.position); break;
+            case PointerInput::Phase::Up: events.PointerUp(pointer.id, pointer.position); break;
+        }
+    }
 }
 
 void WindowBackend::FeedInput() {
@@ -262,14 +281,14 @@ void WindowBackend::HandleEvent(const void* raw) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
-                devices_.AddPointerEvent({0,
-                                          event.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Phase::Down : PointerEvent::Phase::Up,
+                devices_.AddPointer({0,
+                                          event.type == SDL_MOUSEBUTTONDOWN ? PointerInput::Phase::Down : PointerInput::Phase::Up,
                                           glm::vec2(static_cast<float>(event.button.x), static_cast<float>(event.button.y)) * toPixels});
             }
             break;
         case SDL_MOUSEMOTION:
             if (event.motion.which != SDL_TOUCH_MOUSEID) {
-                devices_.AddPointerEvent({0, PointerEvent::Phase::Move,
+                devices_.AddPointer({0, PointerInput::Phase::Move,
                                           glm::vec2(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)) * toPixels});
             }
             break;
@@ -278,11 +297,11 @@ void WindowBackend::HandleEvent(const void* raw) {
         case SDL_FINGERUP: {
             const int slot = sdl.FingerSlot(event.tfinger.fingerId, event.type == SDL_FINGERDOWN);
             if (slot < 0) break;
-            const PointerEvent::Phase phase = event.type == SDL_FINGERDOWN  ? PointerEvent::Phase::Down
-                                              : event.type == SDL_FINGERUP ? PointerEvent::Phase::Up
-                                                                           : PointerEvent::Phase::Move;
-            devices_.AddPointerEvent({slot + 1, phase, glm::vec2(event.tfinger.x, event.tfinger.y) * glm::vec2(drawable)});
-            if (phase == PointerEvent::Phase::Up) sdl.fingerUsed[static_cast<std::size_t>(slot)] = false;
+            const PointerInput::Phase phase = event.type == SDL_FINGERDOWN  ? PointerInput::Phase::Down
+                                              : event.type == SDL_FINGERUP ? PointerInput::Phase::Up
+                                                                           : PointerInput::Phase::Move;
+            devices_.AddPointer({slot + 1, phase, glm::vec2(event.tfinger.x, event.tfinger.y) * glm::vec2(drawable)});
+            if (phase == PointerInput::Phase::Up) sdl.fingerUsed[static_cast<std::size_t>(slot)] = false;
             break;
         }
         default: break;

@@ -62,6 +62,7 @@ private:
     void Draw();
     void HandleEvent(const void* event);
     void FeedInput();
+    void DeliverPointers();
     void SaveF12Screenshot();
 
     std::unique_ptr<Sdl> sdl_;

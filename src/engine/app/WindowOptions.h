@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 namespace Korvan::Engine {
 
@@ -12,6 +13,12 @@ struct WindowOptions {
     // > 0: every frame lasts exactly this long and nothing waits, so a scripted run and its
     // screenshots repeat; 0: real frame time, paced to the display.
     float fixedFrameSeconds = 0.0f;  // s
+
+    static constexpr int kMinSize = 64;      // points per side
+    static constexpr int kMaxSize = 16384;
+
+    // "WxH" with both between kMinSize and kMaxSize; false leaves width and height as they were.
+    static bool ParseSize(std::string_view text, int& width, int& height);
 };
 
 }

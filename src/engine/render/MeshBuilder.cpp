@@ -205,8 +205,8 @@ void MeshBuilder::Ring(glm::vec3 center, glm::vec3 axis, float innerRadius, floa
     }
 }
 
-void MeshBuilder::Cylinder(glm::vec3 center, glm::vec3 axis, float radius, float halfLength, int segments, glm::vec4 color,
-                           bool caps) {
+void MeshBuilder::Tube(glm::vec3 center, glm::vec3 axis, float radius, float halfLength, int segments, glm::vec4 color,
+                       bool inward) {
     const glm::vec3 a = SafeAxis(axis);
     glm::vec3 u, v;
     Across(a, u, v);
@@ -215,17 +215,24 @@ void MeshBuilder::Cylinder(glm::vec3 center, glm::vec3 axis, float radius, float
     for (int i = 0; i <= n; ++i) {
         const float angle = glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(n);
         const glm::vec3 radial = u * std::cos(angle) + v * std::sin(angle);
-        Vertex(center + radial * radius - a * halfLength, radial, color);
-        Vertex(center + radial * radius + a * halfLength, radial, color);
+        const glm::vec3 normal = inward ? -radial : radial;
+        Vertex(center + radial * radius - a * halfLength, normal, color);
+        Vertex(center + radial * radius + a * halfLength, normal, color);
     }
     for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(n); ++i) {
         const std::uint32_t k = base + 2 * i;
         Triangle(k, k + 1, k + 3);
         Triangle(k, k + 3, k + 2);
     }
+}
+
+void MeshBuilder::Cylinder(glm::vec3 center, glm::vec3 axis, float radius, float halfLength, int segments, glm::vec4 color,
+                           bool caps) {
+    const glm::vec3 a = SafeAxis(axis);
+    Tube(center, a, radius, halfLength, segments, color, false);
     if (caps) {
-        Ring(center + a * halfLength, a, 0.0f, radius, n, color);
-        Ring(center - a * halfLength, -a, 0.0f, radius, n, color);
+        Ring(center + a * halfLength, a, 0.0f, radius, segments, color);
+        Ring(center - a * halfLength, -a, 0.0f, radius, segments, color);
     }
 }
 
@@ -238,8 +245,8 @@ void MeshBuilder::Wheel(glm::vec3 center, float radius, float width, glm::vec4 t
     Cylinder(center, x, radius, half, segments, tyreColor, false);
     Ring(center + x * half, x, rim, radius, segments, tyreColor);
     Ring(center - x * half, -x, 0.0f, radius, segments, tyreColor);
-    // The rim sits a little inside the tyre's outer wall, behind a short lip.
-    Cylinder(center + x * (half - recess * 0.5f), x, rim, recess * 0.5f, segments, tyreColor * glm::vec4(0.8f, 0.8f, 0.8f, 1.0f), false);
+    // The rim sits a little inside the tyre's outer wall, behind a short lip that faces the axle.
+    Tube(center + x * (half - recess * 0.5f), x, rim, recess * 0.5f, segments, tyreColor * glm::vec4(0.8f, 0.8f, 0.8f, 1.0f), true);
     const glm::vec3 face = center + x * (half - recess);
     Ring(face, x, 0.0f, rim, segments, rimColor * glm::vec4(0.7f, 0.7f, 0.72f, 1.0f));
     const glm::vec4 spokeColor = rimColor;

@@ -62,6 +62,8 @@ private:
     std::uint32_t Vertex(glm::vec3 position, glm::vec3 normal, glm::vec4 color);
     // Winds the triangle so that it faces its vertices' normals.
     void Triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c);
+    // The side of a cylinder, facing away from its axis or (inward) toward it.
+    void Tube(glm::vec3 center, glm::vec3 axis, float radius, float halfLength, int segments, glm::vec4 color, bool inward);
     void Ring(glm::vec3 center, glm::vec3 axis, float innerRadius, float outerRadius, int segments, glm::vec4 color);
     void Cap(const std::vector<glm::vec2>& profile, float z, float facing, glm::vec4 color);
 

@@ -1,0 +1,99 @@
+#include "e2e/Korvan.h"
+
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <cstdlib>
+#include <memory>
+
+using namespace KorvanE2E;
+
+namespace {
+
+struct Picture {
+    int width = 0, height = 0;
+    std::shared_ptr<unsigned char> pixels;
+    const unsigned char* At(int x, int y) const { return pixels.get() + (static_cast<std::size_t>(y) * width + x) * 4; }
+};
+
+Picture Load(const std::filesystem::path& file) {
+    Picture p;
+    int channels = 0;
+    unsigned char* data = stbi_load(file.c_str(), &p.width, &p.height, &channels, 4);
+    if (data) p.pixels.reset(data, stbi_image_free);
+    return p;
+}
+
+// The windowed game under SDL's offscreen driver: a GL context with no display, as in CI.
+RunResult RunWindowed(const TempDir& data, std::vector<std::string> extra, const std::string& input = "") {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::vector<std::string> args = {"--seed", "5", "--data-dir", data.Path().string(), "--log-level", "error"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return RunKorvan(args, input);
+}
+
+#define SKIP_WITHOUT_GL(r)                                                                         \
+    if ((r).exitCode == 1 && (r).err.find("cannot open the game window") != std::string::npos) { \
+        GTEST_SKIP() << "no GL 3.3 context on this machine: " << (r).err;                         \
+    }
+
+}
+
+TEST(Windowed, ScreenshotAfterFramesShowsSkyAboveAndTheRoadBelow) {
+    TempDir data;
+    const auto file = data.Path() / "shot.png";
+    const RunResult r = RunWindowed(data, {"--frames", "10", "--screenshot", file.string()});
+    SKIP_WITHOUT_GL(r);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const Picture picture = Load(file);
+    ASSERT_EQ(picture.width, 1280);
+    ASSERT_EQ(picture.height, 720);
+
+    int distinct = 0, roadLike = 0, roadSamples = 0, skyLike = 0, skySamples = 0;
+    const unsigned char* first = picture.At(0, 0);
+    for (int y = 0; y < picture.height; y += 8) {
+        for (int x = 0; x < picture.width; x += 8) {
+            const unsigned char* p = picture.At(x, y);
+            distinct += std::abs(p[0] - first[0]) + std::abs(p[1] - first[1]) + std::abs(p[2] - first[2]) > 30;
+            const bool grey = std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}) < 24 && p[0] < 170;
+            const bool blue = p[2] > p[0] + 20 && p[2] > 150;
+            // The middle of the lower quarter is asphalt; the top quarter is sky.
+            if (y > picture.height * 3 / 4 && x > picture.width * 2 / 5 && x < picture.width * 3 / 5) {
+                ++roadSamples;
+                roadLike += grey;
+            }
+            if (y < picture.height / 4) {
+                ++skySamples;
+                skyLike += blue;
+            }
+        }
+    }
+    EXPECT_GT(distinct, 1000) << "the frame is not blank";
+    EXPECT_GT(roadLike, roadSamples * 7 / 10) << "the road fills the bottom of the view";
+    EXPECT_GT(skyLike, skySamples * 9 / 10) << "sky above";
+}
+
+TEST(Windowed, ConsoleScreenshotTakesTheWindowAtItsSize) {
+    TempDir data;
+    const auto file = data.Path() / "nested" / "console.png";
+    const RunResult r = RunWindowed(data, {"--size", "640x360", "--script", "-"},
+                                    "frames 3\nscreenshot " + file.string() + "\nquit\n");
+    SKIP_WITHOUT_GL(r);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const Picture picture = Load(file);
+    EXPECT_EQ(picture.width, 640);
+    EXPECT_EQ(picture.height, 360);
+}
+
+TEST(Windowed, HeadlessHasNoScreenshotToTake) {
+    TempDir data;
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const RunResult r = RunKorvan({"--headless", "--data-dir", data.Path().string(), "--log-level", "error", "--script", "-"},
+                                  "screenshot " + (data.Path() / "x.png").string() + "\n");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("headless"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(data.Path() / "x.png"));
+    const RunResult both = RunKorvan({"--headless", "--screenshot", "y.png", "--data-dir", data.Path().string()});
+    EXPECT_EQ(both.exitCode, 2) << "a screenshot needs a window";
+}

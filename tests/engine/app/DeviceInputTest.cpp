@@ -1,0 +1,125 @@
+#include "engine/app/DeviceInput.h"
+#include "engine/app/WindowOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace Korvan::Engine {
+namespace {
+
+TEST(DeviceInput, KeysAndStickMakeTheTwoAxes) {
+    struct Case {
+        const char* name;
+        std::vector<Key> keys;
+        float stickX, stickY;
+        float horizontal, vertical;
+    };
+    const Case cases[] = {
+        {"at rest", {}, 0.0f, 0.0f, 0.0f, 0.0f},
+        {"arrows", {Key::Right, Key::Up}, 0.0f, 0.0f, 1.0f, 1.0f},
+        {"wasd", {Key::A, Key::S}, 0.0f, 0.0f, -1.0f, -1.0f},
+        {"opposite keys cancel", {Key::Left, Key::D}, 0.0f, 0.0f, 0.0f, 0.0f},
+        {"stick inside the dead zone", {}, 0.1f, -0.14f, 0.0f, 0.0f},
+        // Beyond the dead zone the stick is rescaled; the controller's y grows downward.
+        {"stick half way", {}, 0.575f, -1.0f, 0.5f, 1.0f},
+        {"a full key beats a light stick", {Key::Left}, 0.4f, 0.0f, -1.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeviceInput input;
+        for (Key key : c.keys) input.SetKey(key, true);
+        input.SetPadAxis(PadAxis::LeftX, c.stickX);
+        input.SetPadAxis(PadAxis::LeftY, c.stickY);
+        EXPECT_NEAR(input.Horizontal(), c.horizontal, 1e-5f);
+        EXPECT_NEAR(input.Vertical(), c.vertical, 1e-5f);
+    }
+}
+
+TEST(DeviceInput, ActionsAreHeldFromAnyOfTheirInputsAndPressedOncePerPress) {
+    DeviceInput input;
+    input.SetKey(Key::Space, true);
+    EXPECT_TRUE(input.Held(DeviceAction::Nitro));
+    EXPECT_TRUE(input.Pressed(DeviceAction::Nitro));
+    input.SetPadAxis(PadAxis::TriggerRight, 0.9f);  // a second source while the first is held: no new press
+    input.BeginFrame();
+    EXPECT_TRUE(input.Held(DeviceAction::Nitro));
+    EXPECT_FALSE(input.Pressed(DeviceAction::Nitro));
+    input.SetKey(Key::Space, false);
+    EXPECT_TRUE(input.Held(DeviceAction::Nitro)) << "the trigger still holds it";
+    input.ReleasePad();
+    EXPECT_FALSE(input.Held(DeviceAction::Nitro)) << "a controller that goes away lets go";
+
+    struct Case {
+        Key key;
+        DeviceAction action;
+    };
+    for (const Case c : {Case{Key::H, DeviceAction::Horn}, Case{Key::Escape, DeviceAction::Pause}, Case{Key::P, DeviceAction::Pause},
+                         Case{Key::Enter, DeviceAction::Submit}, Case{Key::F11, DeviceAction::Fullscreen},
+                         Case{Key::F12, DeviceAction::Screenshot}, Case{Key::F3, DeviceAction::FrameCounter}}) {
+        DeviceInput keys;
+        keys.SetKey(c.key, true);
+        EXPECT_TRUE(keys.Pressed(c.action)) << static_cast<int>(c.key);
+    }
+    DeviceInput pad;
+    pad.SetPadButton(PadButton::B, true);
+    pad.SetPadButton(PadButton::Start, true);
+    EXPECT_TRUE(pad.Held(DeviceAction::Horn));
+    EXPECT_TRUE(pad.Held(DeviceAction::Pause));
+    pad.SetPadAxis(PadAxis::LeftX, std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(pad.Horizontal(), 0.0f) << "a broken reading counts as rest";
+}
+
+TEST(DeviceInput, PointersKeepDownsAndUpsPairedAndFoldMoves) {
+    DeviceInput input;
+    using P = PointerInput::Phase;
+    input.AddPointer({0, P::Move, {5, 5}});     // the mouse hovers
+    input.AddPointer({2, P::Move, {1, 1}});     // a finger that is not down does not move
+    input.AddPointer({1, P::Up, {1, 1}});       // nor lift
+    input.AddPointer({1, P::Down, {10, 10}});
+    input.AddPointer({1, P::Down, {11, 11}});   // a second down of the same finger means nothing
+    input.AddPointer({1, P::Move, {12, 12}});
+    input.AddPointer({3, P::Down, {50, 50}});   // a second finger at once
+    input.AddPointer({1, P::Move, {14, 14}});
+    input.AddPointer({1, P::Move, {20, 20}});
+    ASSERT_EQ(input.PointerInputs().size(), 5u);
+    EXPECT_EQ(input.PointerInputs()[0].phase, P::Move);
+    EXPECT_EQ(input.PointerInputs()[1].id, 1);
+    EXPECT_EQ(input.PointerInputs()[2].position, glm::vec2(12, 12)) << "a move before another pointer's down keeps its place";
+    EXPECT_EQ(input.PointerInputs()[3].id, 3);
+    EXPECT_EQ(input.PointerInputs()[4].position, glm::vec2(20, 20)) << "moves in a row fold into the last";
+    EXPECT_EQ(input.PointersDown(), 2);
+    EXPECT_EQ(input.MousePosition(), glm::vec2(5, 5));
+
+    input.BeginFrame();
+    input.ReleaseAll();  // focus lost
+    ASSERT_EQ(input.PointerInputs().size(), 2u);
+    EXPECT_EQ(input.PointerInputs()[0].phase, P::Up);
+    EXPECT_EQ(input.PointerInputs()[0].position, glm::vec2(20, 20)) << "released where it was, not clicked elsewhere";
+    EXPECT_EQ(input.PointersDown(), 0);
+    input.AddPointer({DeviceInput::kMaxPointers, P::Down, {}});
+    EXPECT_EQ(input.PointerInputs().size(), 2u) << "ids beyond the event system's are refused";
+}
+
+TEST(WindowOptions, ParsesWidthByHeight) {
+    struct Case {
+        const char* text;
+        bool ok;
+        int width, height;
+    };
+    const Case cases[] = {
+        {"1280x720", true, 1280, 720}, {"640X480", true, 640, 480}, {"64x64", true, 64, 64},
+        {"63x720", false, 0, 0},       {"1280", false, 0, 0},      {"x720", false, 0, 0},
+        {"1280x", false, 0, 0},        {"12a0x720", false, 0, 0},  {"-640x480", false, 0, 0},
+        {"99999x720", false, 0, 0},    {"", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        int w = 0, h = 0;
+        EXPECT_EQ(WindowOptions::ParseSize(c.text, w, h), c.ok) << c.text;
+        EXPECT_EQ(w, c.width) << c.text;
+        EXPECT_EQ(h, c.height) << c.text;
+    }
+}
+
+}
+}
