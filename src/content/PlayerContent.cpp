@@ -50,6 +50,7 @@ constexpr Engine::Material kTailLight{{0.8f, 0.02f, 0.02f, 1.0f}, 0.0f, 0.9f, tr
 
 constexpr std::array<const char*, 4> kWheelNames{"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
 constexpr float kTyreHalfWidth = 0.11f;  // m
+constexpr float kLampDepth = 0.02f;      // m, half the lamps' depth
 constexpr float kShoulderShare = 0.55f;  // of the body's height below the windows
 constexpr float kCabinWidthShare = 0.86f;
 constexpr float kCabinLengthShare = 0.52f;
@@ -94,21 +95,23 @@ void BuildBody(Engine::SceneObject& body, const Engine::CarTuning& tuning, const
     const float shoulder = bottom + 2.0f * half.y * kShoulderShare;
     const float top = half.y;
 
-    const glm::vec3 lowerHalf{half.x, (shoulder - bottom) * 0.5f, half.z};
+    // A little short of the box's ends, so that the lamps stand proud of the paint.
+    const glm::vec3 lowerHalf{half.x, (shoulder - bottom) * 0.5f, half.z - kLampDepth};
     AddPart(body, "Shell", Engine::MeshBuilder().AddBox(lowerHalf, {0.0f, bottom + lowerHalf.y, 0.0f}), paint);
 
     const glm::vec3 cabinHalf{half.x * kCabinWidthShare, (top - shoulder) * 0.5f, half.z * kCabinLengthShare};
     const glm::vec3 cabinCentre{0.0f, shoulder + cabinHalf.y, -half.z * kCabinBackShift};
     AddPart(body, "Cabin", Engine::MeshBuilder().AddBox(cabinHalf, cabinCentre), kGlass);
 
-    const glm::vec3 lampHalf{0.16f, 0.06f, 0.02f};
+    const glm::vec3 lampHalf{0.16f, 0.06f, kLampDepth};
     const float lampY = shoulder - 0.12f;
     const float lampX = half.x - 0.22f;
+    const float lampZ = half.z - lampHalf.z;  // flush with the nose and the tail
     AddPart(body, "Headlights",
-            Engine::MeshBuilder().AddBox(lampHalf, {-lampX, lampY, half.z}).AddBox(lampHalf, {lampX, lampY, half.z}),
+            Engine::MeshBuilder().AddBox(lampHalf, {-lampX, lampY, lampZ}).AddBox(lampHalf, {lampX, lampY, lampZ}),
             kHeadlight);
     AddPart(body, "TailLights",
-            Engine::MeshBuilder().AddBox(lampHalf, {-lampX, lampY, -half.z}).AddBox(lampHalf, {lampX, lampY, -half.z}),
+            Engine::MeshBuilder().AddBox(lampHalf, {-lampX, lampY, -lampZ}).AddBox(lampHalf, {lampX, lampY, -lampZ}),
             kTailLight);
 }
 
