@@ -1,5 +1,8 @@
 #include "common/stores/CarUpgradeRule.h"
 
+#include "engine/scene/SceneObject.h"
+#include "engine/vehicle/CarController.h"
+
 #include "common/stores/CarSettings.h"
 #include "common/stores/CarUpgradeConfiguration.h"
 #include "common/stores/GameData.h"
@@ -98,6 +101,12 @@ bool CarUpgradeRule::Apply(Impls::Car& car, const MenuScene::CarUpgradeValues& c
     std::int32_t& level = LevelField(car, type);
     ++level;
     FactorField(car, type) = Factor(config, type, level);
+    // The template keeps the new top speed for the process, so every later copy starts with it.
+    if (type == UpgradeType::Engine && car.car) {
+        if (auto* controller = car.car->GetComponent<Engine::CarController>()) {
+            controller->SetMaxSpeed(TopSpeed(config, level));
+        }
+    }
     SaveAll();
     return true;
 }

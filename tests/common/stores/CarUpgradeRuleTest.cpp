@@ -5,6 +5,9 @@
 #include "common/stores/GameData.h"
 #include "common/stores/GameSettings.h"
 #include "common/stores/RecordsFixture.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Templates.h"
+#include "engine/vehicle/CarController.h"
 
 namespace Korvan::Common::Stores {
 namespace {
@@ -107,6 +110,19 @@ TEST_F(CarUpgradeRuleTest, AnUpgradeChangesTheCarAndCurrencyAndIsOnDiskAtOnce) {
     EXPECT_FLOAT_EQ(reloaded.GetCars()[1].throttleHelper, 0.8f);
     EXPECT_EQ(Impls::GameData(dir.Path()).Currency(), 900u);
     EXPECT_TRUE(Exists("GameSettings")) << "every record is saved";
+}
+
+TEST_F(CarUpgradeRuleTest, AnEngineUpgradeRaisesTheTemplatesTopSpeedAndOthersLeaveIt) {
+    Load({{1, 0, true}, {2, 1000, true}});
+    Engine::SceneObject& tmpl = Engine::Templates::Create("UpgradeRuleTestCar");
+    auto& controller = tmpl.AddComponent<Engine::CarController>();
+    CarAt(1).car = &tmpl;
+    const float before = controller.MaxSpeed();
+    ASSERT_TRUE(rule->Apply(CarAt(1), Config(1), UpgradeType::Handling, 100));
+    EXPECT_FLOAT_EQ(controller.MaxSpeed(), before);
+    ASSERT_TRUE(rule->Apply(CarAt(1), Config(1), UpgradeType::Engine, 100));
+    EXPECT_FLOAT_EQ(controller.MaxSpeed(), CarUpgradeRule::TopSpeed(Config(1), 2));
+    Engine::Templates::Clear();
 }
 
 TEST_F(CarUpgradeRuleTest, NotEnoughCurrencyChangesAndWritesNothing) {
