@@ -1,6 +1,8 @@
 #include "common/stores/Storage.h"
 
 #include "common/stores/CarSettings.h"
+#include "common/stores/CarUpgradeConfiguration.h"
+#include "common/stores/CarUpgradeRule.h"
 #include "common/stores/GameData.h"
 #include "common/stores/GameSettings.h"
 #include "engine/core/Log.h"
@@ -8,6 +10,7 @@
 #include "engine/scene/Objects.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Templates.h"
+#include "engine/vehicle/CarController.h"
 
 namespace Korvan::Common::Stores {
 
@@ -53,6 +56,18 @@ void Storage::Claim() {
     _carSettings = std::make_unique<Impls::CarSettings>(dir, _playerCars);
     _gameSettings = std::make_unique<Impls::GameSettings>(dir);
     _gameData = std::make_unique<Impls::GameData>(dir);
+    RestoreTopSpeeds();
+}
+
+void Storage::RestoreTopSpeeds() {
+    // Bought engine levels keep their top speed after a restart, as they do in the run that bought
+    // them; a car at level 1 keeps the catalogue's speed.
+    for (const auto& car : _carSettings->GetCars()) {
+        if (!car.car || car.engineLevel <= 1) continue;
+        auto* controller = car.car->GetComponent<Engine::CarController>();
+        auto* config = car.car->GetComponent<MenuScene::CarUpgradeConfiguration>();
+        if (controller && config) controller->SetMaxSpeed(CarUpgradeRule::TopSpeed(*config, car.engineLevel));
+    }
 }
 
 void Storage::OnDestroy() {

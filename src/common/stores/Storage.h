@@ -43,6 +43,7 @@ public:
 private:
     // The creation step; Instance runs it at once when Awake has to wait for a scene being built.
     void Claim();
+    void RestoreTopSpeeds();
 
     static inline Storage* _instance = nullptr;
     PlayerCars _playerCars;

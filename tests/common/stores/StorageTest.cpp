@@ -10,6 +10,9 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Templates.h"
+#include "common/stores/CarUpgradeConfiguration.h"
+#include "common/stores/CarUpgradeRule.h"
+#include "engine/vehicle/CarController.h"
 
 namespace Korvan::Common::Stores {
 namespace {
@@ -102,6 +105,33 @@ TEST_F(StorageTest, SaveAllWritesTheThreeRecords) {
     for (const char* name : {"GameSettings", "CarSettings", "GameData"}) {
         EXPECT_TRUE(std::filesystem::exists(dir / "data" / name)) << name;
     }
+}
+
+TEST_F(StorageTest, BoughtEngineLevelsKeepTheirTopSpeedAfterARestart) {
+    Engine::SceneObject& carB = *Engine::Templates::Find("CarB");
+    MenuScene::CarUpgradeValues config{};
+    config.speed = 200;
+    config.handling = 3;
+    config.braking = 3;
+    config.maxUpgradeSpeed = 300;
+    config.maxUpgradeHandling = 6;
+    config.maxUpgradeBrake = 6;
+    carB.AddComponent<MenuScene::CarUpgradeConfiguration>(config);
+    auto& controller = carB.AddComponent<Engine::CarController>();
+    controller.SetMaxSpeed(200);
+
+    Storage& first = Storage::Instance();
+    first.CarSettings().GetCars()[1].engineLevel = 3;
+    first.CarSettings().Save();
+    EXPECT_FLOAT_EQ(controller.MaxSpeed(), 200.0f) << "only a load restores";
+    Engine::Destroy(first.GetSceneObject());
+    app.RunFrame();
+    ASSERT_FALSE(Storage::Exists());
+
+    controller.SetMaxSpeed(200);  // what a fresh process's template starts with
+    Storage::Instance();
+    EXPECT_FLOAT_EQ(controller.MaxSpeed(), CarUpgradeRule::TopSpeed(config, 3));
+    EXPECT_FLOAT_EQ(controller.MaxSpeed(), 260.0f);
 }
 
 }
