@@ -1,6 +1,12 @@
 // The player's car in a real headless game scene on a flat road: the countdown, the input path
 // from the on-screen joystick to the car controller, the camera, and the feel of a lane change.
+#include "common/stores/UpgradeType.h"
+#include "common/stores/CarSettings.h"
+#include "common/stores/CarUpgradeConfiguration.h"
+#include "common/stores/CarUpgradeRule.h"
+#include "common/stores/GameData.h"
 #include "common/stores/PlayerCars.h"
+#include "common/stores/Storage.h"
 #include "engine/app/Application.h"
 #include "engine/core/Time.h"
 #include "engine/ecs/World.h"
@@ -22,6 +28,8 @@
 #include "game/player/CountDownView.h"
 #include "game/player/JoystickView.h"
 #include "game/player/PlayerMoveSystem.h"
+#include "game/rival/AICarRaycastView.h"
+#include "support/LogCapture.h"
 #include "support/TempDataDir.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -46,18 +54,21 @@ float Heading(glm::quat rotation) {
     return std::atan2(forward.x, forward.z) * 57.29578f;
 }
 
-// Every catalogue car as a drivable template: body, wheels, controller and the view of its body.
+// Every catalogue car as a drivable template: configuration, body, wheels, controller, the view
+// of its body and the rival's sensor.
 void BuildCarTemplates() {
     Common::Stores::PlayerCars catalogue;
     std::string error;
     ASSERT_TRUE(Common::Stores::PlayerCars::Load(Common::Stores::PlayerCars::AssetPath(), catalogue, error)) << error;
     for (const auto& car : catalogue.cars) {
         Engine::SceneObject& root = Engine::Templates::Create(car.carName);
+        root.AddComponent<MenuScene::CarUpgradeConfiguration>(car.upgradeConfiguration);
         Engine::CarController& controller =
             Engine::CarBuilder::Build(root, Engine::CarTuningTable::Shared().Get(car.carName), kCarLayer);
         controller.SetMaxSpeed(car.upgradeConfiguration.speed);
         Engine::SceneObject* body = root.GetTransform().Child(0) ? &root.GetTransform().Child(0)->GetSceneObject() : nullptr;
         root.AddComponent<CarView>().car = body;
+        root.AddComponent<AICarRaycastView>();  // enabled: the spawn must switch it off
     }
 }
 
@@ -66,6 +77,9 @@ protected:
     PlayerDrive() {
         BuildCarTemplates();
         app.Scenes().Register(kGame, "Game", [this](Engine::Scene&) { Build(); });
+    }
+    void SetUp() override { Boot(); }
+    void Boot() {
         app.Scenes().LoadScene(kGame);
         app.RunFrame();  // the load
         app.RunFrame();  // Startup starts: the player is spawned
@@ -138,6 +152,9 @@ TEST_F(PlayerDrive, TheSpawnPlacesTheSelectedCarWithItsFactorsHeldOnItsHandbrake
     EXPECT_FALSE(Controller().CanControl());
     EXPECT_TRUE(Controller().EngineRunning());
     EXPECT_EQ(Controller().OwnInputs().handbrake, 1.0f);
+    ASSERT_NE(Car().transform->GetSceneObject().GetComponent<AICarRaycastView>(), nullptr);
+    EXPECT_FALSE(Car().transform->GetSceneObject().GetComponent<AICarRaycastView>()->Enabled())
+        << "the player's car never senses obstacles";
     const auto& info = world->GetPool<GameplayInfoComponent>().Get(player);
     EXPECT_EQ(info.timeAttack, 100.0f);
     EXPECT_EQ(info.bomb, 1.0f);
@@ -145,6 +162,40 @@ TEST_F(PlayerDrive, TheSpawnPlacesTheSelectedCarWithItsFactorsHeldOnItsHandbrake
                      world->GetPool<RespawnComponent>().Has(player), world->GetPool<CountDownComponent>().Has(player)}) {
         EXPECT_TRUE(has);
     }
+}
+
+// These choose the car and its upgrades before the scene starts.
+class PlayerSpawn : public PlayerDrive {
+protected:
+    void SetUp() override {}
+};
+
+TEST_F(PlayerSpawn, AnUpgradeInTheRecordsReachesTheNextRun) {
+    GameSceneParameters::carSelectedId = 5;
+    Common::Stores::Storage& storage = Common::Stores::Storage::Instance();
+    Common::Stores::Impls::Car& muscle = *storage.CarSettings().Cars().at(5);
+    const MenuScene::CarUpgradeValues& config =
+        *muscle.car->GetComponent<MenuScene::CarUpgradeConfiguration>();
+    storage.GameData().SetCurrency(1000000);
+    Common::Stores::CarUpgradeRule rule(storage);
+    ASSERT_TRUE(rule.Apply(muscle, config, Common::UpgradeType::Handling, rule.UpgradePrice(muscle, Common::UpgradeType::Handling)));
+    Boot();
+    EXPECT_EQ(Car().transform->GetSceneObject().Name(), "CarMuscle");
+    EXPECT_FLOAT_EQ(Car().steeringHelper, Common::Stores::CarUpgradeRule::Factor(config, Common::UpgradeType::Handling, 2));
+    EXPECT_FLOAT_EQ(Car().throttleHelper, muscle.throttleHelper);
+    EXPECT_FLOAT_EQ(Car().brakingHelper, muscle.brakingHelper);
+}
+
+TEST_F(PlayerSpawn, AnIdThatNamesNoCarDrivesTheFirstCarWithOneErrorLine) {
+    GameSceneParameters::carSelectedId = 99;
+    Korvan::Testing::LogCapture log;
+    Boot();
+    ASSERT_NE(Car().transform, nullptr);
+    EXPECT_EQ(Car().transform->GetSceneObject().Name(), "CarCompact");
+    EXPECT_FLOAT_EQ(Car().throttleHelper, 0.8f);
+    int lines = 0;
+    for (const auto& line : log.Errors()) lines += line.find("no car has id 99") != std::string::npos;
+    EXPECT_EQ(lines, 1);
 }
 
 TEST_F(PlayerDrive, TheCountDownHoldsThePushedCarThenReleasesIt) {
