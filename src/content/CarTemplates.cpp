@@ -24,7 +24,7 @@ void BuildCarTemplates(const Common::Stores::PlayerCars& playerCars) {
             root->AddComponent<MenuScene::CarUpgradeConfiguration>(car.upgradeConfiguration);
         }
         if (root->GetComponent<GameScene::CollisionCheckerView>() == nullptr) {
-            root->AddComponent<GameScene::CollisionCheckerView>()._layerMask = GameLayers::CheckerMask(false);
+            root->AddComponent<GameScene::CollisionCheckerView>()._layerMask = GameLayers::CheckerMask();
         }
         if (root->GetComponent<Engine::CarController>() == nullptr) {
             Engine::CarController& controller =

@@ -21,9 +21,4 @@ Engine::CollisionMatrix GameLayers::Matrix() {
     return matrix;
 }
 
-Engine::LayerMask GameLayers::CheckerMask(bool duel) {
-    const Engine::LayerMask traffic = Engine::LayerMask::Of(Traffic);
-    return duel ? traffic | TrafficCrashMask() : traffic;
-}
-
 }

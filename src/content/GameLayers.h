@@ -19,9 +19,10 @@ public:
     static Engine::CollisionMatrix Matrix();
     // What a traffic car's view counts as a crash: the driven cars.
     static Engine::LayerMask TrafficCrashMask() { return Engine::LayerMask::Of(Player) | Engine::LayerMask::Of(Rival); }
-    // What a driven car's collision checker counts: traffic, and in the duel the other driven car
-    // (both driven layers: a car never touches itself, so one mask serves both cars' template).
-    static Engine::LayerMask CheckerMask(bool duel);
+    // What a driven car's collision checker counts: traffic, and in the duel the other driven car.
+    // Both driven layers are in it: a car never touches itself and the other exists only in the
+    // duel, so one mask on the shared car templates serves every run.
+    static Engine::LayerMask CheckerMask() { return Engine::LayerMask::Of(Traffic) | TrafficCrashMask(); }
 };
 
 }

@@ -10,7 +10,6 @@
 #include "engine/scene/Objects.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
-#include "game/frame/GameSceneParameters.h"
 #include "game/bot/Autopilot.h"
 #include "game/frame/Startup.h"
 
@@ -52,8 +51,8 @@ void GameSceneContent::Build(Engine::Scene&) {
     startup._roadPoolSize = kRoadPoolSize;
     startup._joystickView = playerViews.joystickView;
     startup._countDownView = playerViews.countDownView;
-    RoadContent::Build(startup, GameScene::GameSceneParameters::gameType == GameScene::Data::GameType::TwoWay);
-    TrafficContent::Build(startup, GameScene::GameSceneParameters::gameType);
+    RoadContent::Build(startup);
+    TrafficContent::Build(startup);
 }
 
 }

@@ -1,6 +1,7 @@
 #include "content/RoadContent.h"
 
 #include "content/GameLayers.h"
+#include "content/RoadMarkings.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
@@ -39,31 +40,36 @@ constexpr Engine::Material kBark{{0.22f, 0.14f, 0.08f, 1.0f}, 0.0f, 0.1f, false}
 constexpr Engine::Material kLeaves{{0.07f, 0.22f, 0.06f, 1.0f}, 0.0f, 0.15f, false};
 constexpr Engine::Material kLampHead{{1.0f, 0.86f, 0.6f, 1.0f}, 0.0f, 0.9f, true};
 
-void AddRenderer(Engine::SceneObject& piece, const char* name, const Engine::MeshBuilder& mesh,
-                 const Engine::Material& material) {
+Engine::SceneObject& AddRenderer(Engine::SceneObject& piece, const char* name, const Engine::MeshBuilder& mesh,
+                                 const Engine::Material& material) {
     Engine::SceneObject& part = Engine::CreateObject(name, &piece.GetTransform());
     part.AddComponent<Engine::MeshRenderer>(mesh.Build(), material);
+    return part;
 }
 
-void AddMarkings(Engine::SceneObject& piece, bool twoWay) {
+void AddMarkings(Engine::SceneObject& piece) {
     Engine::MeshBuilder white;
     for (float side : {-1.0f, 1.0f}) {
         white.AddBox({0.075f, kMarkHeight * 0.5f, kHalfLength}, {side * (RoadContent::kHalfWidth - 0.15f), kMarkHeight * 0.5f, kHalfLength});
     }
-    // Dashes between the lanes of one direction; in one-way traffic also on the centre line.
-    std::vector<float> dashed{-2.2f, 2.2f};
-    if (!twoWay) dashed.push_back(0.0f);
-    for (float x : dashed) {
+    auto addDashes = [](Engine::MeshBuilder& mesh, float x) {
         for (float z = 0.0f; z < L; z += kDashPeriod) {
-            white.AddBox({0.06f, kMarkHeight * 0.5f, kDashLength * 0.5f}, {x, kMarkHeight * 0.5f, z + kDashLength * 0.5f});
+            mesh.AddBox({0.06f, kMarkHeight * 0.5f, kDashLength * 0.5f}, {x, kMarkHeight * 0.5f, z + kDashLength * 0.5f});
         }
-    }
+    };
+    // Dashes between the lanes of one direction.
+    addDashes(white, -2.2f);
+    addDashes(white, 2.2f);
     AddRenderer(piece, "Markings", white, kWhitePaint);
-    if (twoWay) {
-        Engine::MeshBuilder yellow;
-        for (float x : {-0.1f, 0.1f}) yellow.AddBox({0.05f, kMarkHeight * 0.5f, kHalfLength}, {x, kMarkHeight * 0.5f, kHalfLength});
-        AddRenderer(piece, "CentreLine", yellow, kYellowPaint);
-    }
+
+    // Both centre lines are made; the piece shows the one its run needs.
+    Engine::MeshBuilder dashed;
+    addDashes(dashed, 0.0f);
+    Engine::MeshBuilder solid;
+    for (float x : {-0.1f, 0.1f}) solid.AddBox({0.05f, kMarkHeight * 0.5f, kHalfLength}, {x, kMarkHeight * 0.5f, kHalfLength});
+    auto& markings = piece.AddComponent<RoadMarkings>();
+    markings.oneWayLine = &AddRenderer(piece, "CentreLine", dashed, kWhitePaint);
+    markings.twoWayLine = &AddRenderer(piece, "DoubleCentreLine", solid, kYellowPaint);
 }
 
 void AddRails(Engine::SceneObject& piece) {
@@ -120,7 +126,7 @@ void AddTrees(Engine::SceneObject& piece) {
     AddRenderer(piece, "Crowns", crowns, kLeaves);
 }
 
-Engine::SceneObject& MakePiece(const char* name, bool twoWay, bool trees) {
+Engine::SceneObject& MakePiece(const char* name, bool trees) {
     Engine::SceneObject& piece = Engine::CreateObject(name);
     piece.SetLayer(GameLayers::Road);
     Engine::MeshBuilder asphalt;
@@ -135,7 +141,7 @@ Engine::SceneObject& MakePiece(const char* name, bool twoWay, bool trees) {
     AddRenderer(piece, "Shoulders", shoulders, kShoulder);
     // One drive surface over asphalt and shoulders, its top at y = 0.
     piece.AddComponent<Engine::BoxCollider>(glm::vec3(0.0f, -0.5f, kHalfLength), glm::vec3(2.0f * kShoulderEdge, 1.0f, L));
-    AddMarkings(piece, twoWay);
+    AddMarkings(piece);
     AddRails(piece);
     AddVerges(piece, trees ? kGrass : kDryGrass);
     if (trees) {
@@ -148,10 +154,10 @@ Engine::SceneObject& MakePiece(const char* name, bool twoWay, bool trees) {
 
 }
 
-void RoadContent::Build(GameScene::Startup& startup, bool twoWay) {
+void RoadContent::Build(GameScene::Startup& startup) {
     // Scene objects, not stored templates: the road pool copies each under itself and then
     // removes it, so only the pool's pieces remain.
-    startup._roads = {&MakePiece("Road A", twoWay, false), &MakePiece("Road B", twoWay, true)};
+    startup._roads = {&MakePiece("Road A", false), &MakePiece("Road B", true)};
 
     Engine::SceneObject& lanes = Engine::CreateObject("RoadLines");
     startup._roadLines.clear();

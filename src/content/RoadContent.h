@@ -17,8 +17,7 @@ public:
     static constexpr float kHalfWidth = 4.4f;  // m, asphalt edge to the centre line
     static constexpr float kRailX = 5.75f;     // m, guard rail from the centre line
 
-    // twoWay: the centre line is a solid double line between the two directions.
-    static void Build(GameScene::Startup& startup, bool twoWay);
+    static void Build(GameScene::Startup& startup);
 };
 
 }

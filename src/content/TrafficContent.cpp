@@ -1,6 +1,5 @@
 #include "content/TrafficContent.h"
 
-#include "common/stores/Storage.h"
 #include "content/GameLayers.h"
 #include "content/TwoWayCruise.h"
 #include "engine/physics/BodySettings.h"
@@ -14,7 +13,6 @@
 #include "engine/scene/Templates.h"
 #include "engine/scene/Transform.h"
 #include "game/frame/Startup.h"
-#include "game/traffic/CollisionCheckerView.h"
 #include "game/traffic/TrafficCarView.h"
 
 #include <fmt/format.h>
@@ -268,7 +266,7 @@ Engine::SceneObject& BuildTemplate(int index, const Vehicle& vehicle) {
     root.AddComponent<Engine::BoxCollider>(glm::vec3(0.0f, (colliderBottom + colliderTop) * 0.5f, 0.0f),
                                            glm::vec3(m.width, colliderTop - colliderBottom, m.length + 2.0f * kBumper));
     root.AddComponent<GameScene::TrafficCarView>().collisionMask = GameLayers::TrafficCrashMask();
-    root.AddComponent<TwoWayCruise>().SetEnabled(false);
+    root.AddComponent<TwoWayCruise>();
 
     Parts parts;
     switch (vehicle.kind) {
@@ -288,28 +286,15 @@ Engine::SceneObject& BuildTemplate(int index, const Vehicle& vehicle) {
     return root;
 }
 
-// Every catalogue car's template: a copy inherits the mask its run needs.
-void SetCheckerMasks(bool duel) {
-    if (!Common::Stores::Storage::Exists()) return;
-    for (const auto& car : Common::Stores::Storage::Instance().GetPlayerCars().cars) {
-        Engine::SceneObject* root = Engine::Templates::Find(car.carName);
-        auto* checker = root ? root->GetComponent<GameScene::CollisionCheckerView>() : nullptr;
-        if (checker) checker->_layerMask = GameLayers::CheckerMask(duel);
-    }
 }
 
-}
-
-void TrafficContent::Build(GameScene::Startup& startup, GameScene::Data::GameType type) {
-    const bool twoWay = type == GameScene::Data::GameType::TwoWay;
-    SetCheckerMasks(type == GameScene::Data::GameType::Multiplayer);
+void TrafficContent::Build(GameScene::Startup& startup) {
     startup._trafficCars.clear();
     for (int i = 0; i < kTemplateCount; ++i) {
         const Vehicle& vehicle = kFleet[static_cast<std::size_t>(i)];
         // Stored templates outlive the scene: the next run reuses them.
         Engine::SceneObject* found = Engine::Templates::Find(TemplateName(i, vehicle));
         Engine::SceneObject& root = found ? *found : BuildTemplate(i, vehicle);
-        if (auto* cruise = root.GetComponent<TwoWayCruise>()) cruise->SetEnabled(twoWay);
         startup._trafficCars.push_back(&root);
     }
 }

@@ -1,5 +1,4 @@
 #pragma once
-#include "game/frame/GameType.h"
 
 namespace Korvan::GameScene {
 class Startup;
@@ -18,9 +17,8 @@ public:
     static constexpr float kOriginHeight = 0.5f;  // m
     static constexpr float kMaxWidth = 1.8f;      // m, so that two cars pass side by side
 
-    // Makes the templates once per process and hands them to startup. The two-way type turns on
-    // their cruise; the duel lets the driven cars' collision checkers see each other too.
-    static void Build(GameScene::Startup& startup, GameScene::Data::GameType type);
+    // Makes the templates once per process and hands them to startup.
+    static void Build(GameScene::Startup& startup);
 };
 
 }

@@ -6,6 +6,7 @@
 #include "engine/scene/Inspection.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "game/frame/GameSceneParameters.h"
 #include "game/frame/components/TrafficCarComponent.h"
 #include "game/traffic/TrafficCarView.h"
 
@@ -14,6 +15,11 @@
 namespace Korvan::Content {
 
 void TwoWayCruise::OnEnable() {
+    // Only the two-way road lacks a cruise of its rules; the run's type is known once cars appear.
+    if (GameScene::GameSceneParameters::gameType != GameScene::Data::GameType::TwoWay) {
+        SetEnabled(false);
+        return;
+    }
     speed_ = Engine::Random::Range(kMinSpeed, kMaxSpeed);
     body_ = GetSceneObject().GetComponent<Engine::RigidBody>();
     view_ = GetSceneObject().GetComponent<GameScene::TrafficCarView>();

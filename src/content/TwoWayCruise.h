@@ -12,7 +12,8 @@ class TrafficCarView;
 namespace Korvan::Content {
 
 // Scene content of the two-way road, whose rules give traffic no cruise of its own: keeps a
-// traffic car rolling along its facing at a speed drawn when the car appears. It only eases the
+// traffic car rolling along its facing at a speed drawn when the car appears (in any other type
+// it switches itself off then). It only eases the
 // velocity toward that cruise after the rules have run, so a queued car still waits and a
 // crashed car (until it is recycled) is left to the rules.
 class TwoWayCruise final : public Engine::BehaviourOf<TwoWayCruise> {

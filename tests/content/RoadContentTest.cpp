@@ -33,9 +33,11 @@ protected:
     }
 
     const GameScene::Startup& Boot() {
-        GameScene::GameSceneParameters::gameType = GetParam();
         RegisterScenes(app.Scenes());
         app.Scenes().LoadScene(static_cast<int>(Common::SceneIndexes::Game));
+        app.Scenes().EndFrame();
+        // As the binary does: the run's type is chosen after the scene is built.
+        GameScene::GameSceneParameters::gameType = GetParam();
         app.RunFrames(3);
         return *app.Scenes().Find("Startup").at(0)->GetComponent<GameScene::Startup>();
     }
@@ -68,6 +70,16 @@ TEST_P(RoadContentTest, LaysTwentyPiecesOfOneLengthOnFourLanes) {
             }
         }
         EXPECT_EQ(rails, 2);
+        // One centre line shows: dashed between lanes of one way, solid between the two ways.
+        const bool twoWay = GetParam() == GameType::TwoWay;
+        int dashed = 0, solid = 0;
+        for (const Engine::Transform* child : item.road->GetTransform().Children()) {
+            const Engine::SceneObject& part = child->GetSceneObject();
+            if (part.Name() == "CentreLine") dashed += part.ActiveSelf() ? 1 : 0;
+            if (part.Name() == "DoubleCentreLine") solid += part.ActiveSelf() ? 1 : 0;
+        }
+        EXPECT_EQ(dashed, twoWay ? 0 : 1);
+        EXPECT_EQ(solid, twoWay ? 1 : 0);
     }
     EXPECT_TRUE(app.Scenes().Find("Road A").size() == 10u) << "the templates are gone, the copies stay";
 
@@ -102,14 +114,13 @@ TEST(GameLayersTest, CarsHitEverythingAndTheFixedRoadNothingFixed) {
     EXPECT_TRUE(Contains(GameLayers::TrafficCrashMask(), GameLayers::Player));
     EXPECT_TRUE(Contains(GameLayers::TrafficCrashMask(), GameLayers::Rival));
     EXPECT_FALSE(Contains(GameLayers::TrafficCrashMask(), GameLayers::Traffic));
-    for (bool duel : {false, true}) {
-        const Engine::LayerMask mask = GameLayers::CheckerMask(duel);
-        EXPECT_TRUE(Contains(mask, GameLayers::Traffic));
-        EXPECT_FALSE(Contains(mask, GameLayers::Road));
-        EXPECT_FALSE(Contains(mask, GameLayers::Rails));
-        EXPECT_EQ(Contains(mask, GameLayers::Rival), duel);
-        EXPECT_EQ(Contains(mask, GameLayers::Player), duel);
-    }
+    // Traffic and the other driven car (the duel's), never the road or the rails.
+    const Engine::LayerMask mask = GameLayers::CheckerMask();
+    EXPECT_TRUE(Contains(mask, GameLayers::Traffic));
+    EXPECT_TRUE(Contains(mask, GameLayers::Rival));
+    EXPECT_TRUE(Contains(mask, GameLayers::Player));
+    EXPECT_FALSE(Contains(mask, GameLayers::Road));
+    EXPECT_FALSE(Contains(mask, GameLayers::Rails));
 }
 
 }

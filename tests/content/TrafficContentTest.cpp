@@ -10,6 +10,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Templates.h"
 #include "engine/scene/Transform.h"
+#include "game/frame/GameSceneParameters.h"
 #include "game/frame/Startup.h"
 #include "game/traffic/RoadPoolSystem.h"
 #include "game/traffic/TrafficCarView.h"
@@ -33,7 +34,7 @@ protected:
 };
 
 TEST_F(TrafficContentTest, TwentyFourVariedCarsThatFitTwoAbreast) {
-    TrafficContent::Build(startup, GameType::OneWay);
+    TrafficContent::Build(startup);
     ASSERT_EQ(startup._trafficCars.size(), static_cast<std::size_t>(TrafficContent::kTemplateCount));
     std::set<std::string> models, looks;
     for (Engine::SceneObject* root : startup._trafficCars) {
@@ -57,9 +58,7 @@ TEST_F(TrafficContentTest, TwentyFourVariedCarsThatFitTwoAbreast) {
         const auto* view = root->GetComponent<GameScene::TrafficCarView>();
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(view->collisionMask, GameLayers::TrafficCrashMask());
-        const auto* cruise = root->GetComponent<TwoWayCruise>();
-        ASSERT_NE(cruise, nullptr);
-        EXPECT_FALSE(cruise->Enabled());
+        ASSERT_NE(root->GetComponent<TwoWayCruise>(), nullptr);
 
         // Drawn at most as wide as its collider, wheels on the road.
         Engine::SceneObject& copy = Engine::Instantiate(*root, {0.0f, TrafficContent::kOriginHeight, 0.0f},
@@ -85,12 +84,24 @@ TEST_F(TrafficContentTest, TwentyFourVariedCarsThatFitTwoAbreast) {
 }
 
 TEST_F(TrafficContentTest, TemplatesAreMadeOnceAndCruiseOnlyOnTheTwoWayRoad) {
-    TrafficContent::Build(startup, GameType::TwoWay);
+    TrafficContent::Build(startup);
     const auto first = startup._trafficCars;
-    for (Engine::SceneObject* root : first) EXPECT_TRUE(root->GetComponent<TwoWayCruise>()->Enabled());
-    TrafficContent::Build(startup, GameType::OneWay);
-    EXPECT_EQ(startup._trafficCars, first);
-    for (Engine::SceneObject* root : first) EXPECT_FALSE(root->GetComponent<TwoWayCruise>()->Enabled());
+    TrafficContent::Build(startup);
+    EXPECT_EQ(startup._trafficCars, first) << "made once, kept for the next run";
+
+    for (GameType type : {GameType::OneWay, GameType::TwoWay, GameType::TimeAttack}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        GameScene::GameSceneParameters::gameType = type;
+        Engine::SceneObject& copy = Engine::Instantiate(*first[0], {0.0f, 0.5f, 0.0f}, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        const auto* cruise = copy.GetComponent<TwoWayCruise>();
+        EXPECT_EQ(cruise->Enabled(), type == GameType::TwoWay);
+        if (type == GameType::TwoWay) {
+            EXPECT_GE(cruise->Speed(), TwoWayCruise::kMinSpeed);
+            EXPECT_LE(cruise->Speed(), TwoWayCruise::kMaxSpeed);
+        }
+        Engine::Destroy(copy);
+    }
+    GameScene::GameSceneParameters::gameType = GameType::OneWay;
 }
 
 }

@@ -15,6 +15,7 @@
 #include "engine/scene/Transform.h"
 #include "game/frame/Components.h"
 #include "game/frame/SceneData.h"
+#include "game/frame/GameSceneParameters.h"
 #include "game/frame/Startup.h"
 #include "game/traffic/RoadLineView.h"
 #include "game/traffic/TrafficCarInitSystem.h"
@@ -40,7 +41,10 @@ public:
 // A driven car rams a traffic car from behind, off-centre, as happens when a lane change goes wrong.
 class TrafficHitTest : public ::testing::TestWithParam<GameScene::Data::GameType> {
 protected:
-    ~TrafficHitTest() override { Engine::Templates::Clear(); }
+    ~TrafficHitTest() override {
+        GameScene::GameSceneParameters::gameType = GameScene::Data::GameType::OneWay;
+        Engine::Templates::Clear();
+    }
 
     Engine::Application app{Engine::ApplicationOptions{.fps = 50}};
     Engine::World world;
@@ -52,7 +56,8 @@ protected:
 TEST_P(TrafficHitTest, AHitCarSpinsAndSlidesButNeverFliesOrSinks) {
     Engine::Physics::SetCollisionMatrix(GameLayers::Matrix());
     GameScene::Startup startup;
-    TrafficContent::Build(startup, GetParam());
+    GameScene::GameSceneParameters::gameType = GetParam();
+    TrafficContent::Build(startup);
     for (float x : {-1.1f, 1.1f}) {
         Engine::SceneObject& marker = Engine::CreateObject("Lane");
         marker.GetTransform().SetPosition({x, 0.0f, 0.0f});

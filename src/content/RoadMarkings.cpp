@@ -1,0 +1,20 @@
+#include "content/RoadMarkings.h"
+
+#include "engine/scene/ObjectRemap.h"
+#include "engine/scene/SceneObject.h"
+#include "game/frame/GameSceneParameters.h"
+
+namespace Korvan::Content {
+
+void RoadMarkings::Awake() {
+    const bool twoWay = GameScene::GameSceneParameters::gameType == GameScene::Data::GameType::TwoWay;
+    if (oneWayLine) oneWayLine->SetActive(!twoWay);
+    if (twoWayLine) twoWayLine->SetActive(twoWay);
+}
+
+void RoadMarkings::RemapReferences(const Engine::ObjectRemap& remap) {
+    remap.Remap(oneWayLine);
+    remap.Remap(twoWayLine);
+}
+
+}

@@ -1,0 +1,22 @@
+#pragma once
+#include "engine/scene/BehaviourOf.h"
+
+namespace Korvan::Engine {
+class SceneObject;
+}
+
+namespace Korvan::Content {
+
+// On a road piece: shows the centre line that suits the run when the piece appears, a dashed
+// white one between lanes of one direction, a solid double yellow one between the two directions
+// of the two-way road. The run's type is known only once the scene starts, after it is built.
+class RoadMarkings final : public Engine::BehaviourOf<RoadMarkings> {
+public:
+    void Awake() override;
+    void RemapReferences(const Engine::ObjectRemap& remap) override;
+
+    Engine::SceneObject* oneWayLine = nullptr;
+    Engine::SceneObject* twoWayLine = nullptr;
+};
+
+}
