@@ -241,8 +241,10 @@ void SceneManager::PerformLoad(int index) {
         Log::Error("building scene {} failed: {}; it keeps what was built", name, e.what());
     }
     --active_->hold_;
-    const auto& roots = active_->RootObjects();
-    for (std::size_t i = 0; i < roots.size(); ++i) roots[i]->RefreshTree();
+    // A copy: an Awake may move its object to the persistent scene (or make new roots, which wake
+    // on their own), and the next root must not be skipped.
+    const std::vector<SceneObject*> roots = active_->RootObjects();
+    for (SceneObject* root : roots) root->RefreshTree();
     ++loadCount_;
     Log::Info("scene {} ({}) loaded", name, index);
 }

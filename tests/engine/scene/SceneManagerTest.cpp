@@ -108,6 +108,21 @@ TEST_F(SceneManagerTest, AnObjectKeptWhileTheSceneIsBuiltWakesAtOnceAndSurvives)
     EXPECT_TRUE(app.Scenes().FindObjects("Before").empty());
 }
 
+TEST_F(SceneManagerTest, AnObjectThatKeepsItselfFromAwakeDoesNotMakeTheNextRootMissItsAwake) {
+    // As the service proxies of a loading scene do: each moves its own object out of the scene.
+    Load(1, [](Scene&) {
+        for (const char* name : {"First", "Second", "Third"}) {
+            CreateObject(name).AddComponent<Probe>().onAwake = [](Probe& self) { DontDestroyOnLoad(self.GetSceneObject()); };
+        }
+        CreateObject("Plain").AddComponent<Probe>();
+    });
+    EXPECT_EQ(Calls(), (Calls_t{"First:Awake", "First:OnEnable", "Second:Awake", "Second:OnEnable", "Third:Awake",
+                                "Third:OnEnable", "Plain:Awake", "Plain:OnEnable"}));
+    for (const char* name : {"First", "Second", "Third"}) {
+        EXPECT_EQ(app.Scenes().FindObjects(name).front()->GetScene(), &app.Scenes().PersistentScene()) << name;
+    }
+}
+
 TEST_F(SceneManagerTest, UnknownScenesAreRefusedAndTheLatestRequestWins) {
     auto& scenes = app.Scenes();
     scenes.Register(1, "Menu", nullptr);
