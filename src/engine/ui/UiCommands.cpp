@@ -4,6 +4,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
 
 #include <fmt/format.h>
 
@@ -49,6 +50,14 @@ int FreePointer() {
 }
 
 void UiCommands::Register(AutomationConsole& console) {
+    console.AddCommand("screen", "screen W H", [](const ConsoleArgs& args) {
+        args.Expect(2, 2, "screen W H");
+        const long long width = args.Integer(0), height = args.Integer(1);
+        if (width < 1 || height < 1 || width > 16384 || height > 16384) {
+            throw ConsoleError("screen needs a width and a height of 1 to 16384 pixels");
+        }
+        Screen::SetSize(static_cast<int>(width), static_cast<int>(height));
+    });
     console.AddCommand("click", "click PATH", [&console](const ConsoleArgs& args) {
         args.Expect(1, 1, "click PATH");
         SceneObject& widget = Pressable(console, args.Text(0));

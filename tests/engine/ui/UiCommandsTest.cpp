@@ -59,6 +59,19 @@ TEST_F(UiCommandsTest, ClickDownAndUpPressWidgetsAsAFingerWould) {
     EXPECT_FALSE(EventSystem::Current().IsDown(1));
 }
 
+TEST_F(UiCommandsTest, ScreenResizesWhatTheCanvasesScaleToAndClicksFollow) {
+    ASSERT_EQ(Run("screen 2560 1080\nclick HornButton\n"), 0) << err.str();
+    EXPECT_EQ(Screen::Width(), 2560);
+    EXPECT_EQ(log, "horn down;horn up;");
+    const Rect horn = this->horn->GetSceneObject().GetComponent<RectTransform>()->ScreenRect();
+    EXPECT_NEAR(horn.x + horn.width, 2560.0f, 1e-2f);  // still in its corner
+    for (const char* bad : {"screen 0 720", "screen 1280", "screen 1280 x", "screen 99999 720"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(Run(bad), 2);
+    }
+    EXPECT_EQ(Screen::Width(), 2560);
+}
+
 TEST_F(UiCommandsTest, AWidgetThatCannotTakeThePointerIsTheScriptsError) {
     SceneObject& label = MakeRect(pause->GetSceneObject(), "Label", {.5f, .5f}, {20, 20}).GetSceneObject();
     label.AddComponent<Text>();
