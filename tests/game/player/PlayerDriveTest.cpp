@@ -262,6 +262,35 @@ TEST_F(PlayerDrive, HornAndNitroReachTheInputAndNitroBoosts) {
     EXPECT_EQ(Controller().InputRecord().boost, 0.0f);
 }
 
+TEST_F(PlayerDrive, TheStickBrakesOnlyAboveThirtyAndBelowItTheCarDrivesItself) {
+    RunOutTheCountDown();
+    struct Case {
+        float kmh;
+        glm::vec2 stick;
+        float throttle, brake;  // what the record holds after a step; throttle < 0: 1 - speed / 30
+    };
+    const Case cases[] = {
+        {60.0f, {0.0f, -1.0f}, 0.0f, 0.5f},    // full back: brake times the brake factor
+        {60.0f, {0.0f, -0.4f}, 0.0f, 0.2f},
+        {60.0f, {0.0f, 0.5f}, 0.4f, 0.0f},     // forward: the stick times the engine factor
+        {60.0f, {0.0f, 0.1f}, 0.08f, 0.0f},
+        {15.0f, {0.0f, -1.0f}, -1.0f, 0.0f},   // below 30 pulling back never brakes
+        {15.0f, {0.0f, 0.0f}, -1.0f, 0.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kmh << " km/h, stick y " << c.stick.y);
+        Launch(c.kmh);
+        joystick->SetDeflection(c.stick);
+        app.RunFrames(2);  // a frame's input reaches the car in the next frame's physics step
+        const Engine::CarInputs& record = Controller().InputRecord();
+        const float speed = Controller().SpeedKmh();
+        const float throttle = c.throttle < 0.0f ? 1.0f - speed / 30.0f : c.throttle;
+        EXPECT_NEAR(record.throttle, throttle, 0.02f);
+        EXPECT_FLOAT_EQ(record.brake, c.brake);
+        EXPECT_EQ(record.handbrake, 0.0f);
+    }
+}
+
 TEST_F(PlayerDrive, GameOverSilencesTheStickHornAndNitro) {
     RunOutTheCountDown();
     Launch(80.0f);
