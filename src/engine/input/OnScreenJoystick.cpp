@@ -2,6 +2,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/Inspection.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/RectTransform.h"
+
+#include <glm/geometric.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +22,20 @@ void OnScreenJoystick::SetDeflection(glm::vec2 deflection) {
         value = std::clamp(value, -1.0f, 1.0f);
     }
     deflection_ = deflection;
+}
+
+void OnScreenJoystick::OnPointerDrag(const PointerEvent& event) {
+    const RectTransform* rect = GetSceneObject().GetComponent<RectTransform>();
+    if (!rect) return;
+    const Rect area = rect->ScreenRect();
+    const float radius = std::min(area.width, area.height) * 0.5f;
+    if (radius <= 0.0f) return;
+    // Screen y grows downward; the stick's y is up.
+    glm::vec2 pushed = (event.position - area.Center()) / radius;
+    pushed.y = -pushed.y;
+    const float length = glm::length(pushed);
+    if (length > 1.0f) pushed /= length;
+    SetDeflection(pushed);
 }
 
 void OnScreenJoystick::Inspect(Inspection& out) const {

@@ -1,6 +1,7 @@
 #include "UiPrelude.h"
 
 #include "engine/input/IPointerHandler.h"
+#include "engine/input/OnScreenJoystick.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -272,6 +273,63 @@ TEST_F(EventSystemTest, ToggleFlipsOnClickAndSliderFollowsThePointer) {
     events.PointerMove(0, {900, 700});  // past the end: clamped
     events.PointerUp(0, {900, 700});
     EXPECT_EQ(values, (std::vector<float>{2.5f, 7.5f, 10.0f}));
+}
+
+TEST_F(EventSystemTest, APointerDragsTheJoystickFromItsCentreInsideTheCircleAndLettingGoCentresIt) {
+    Canvas& canvas = MakeCanvas("Hud");
+    RectTransform& area = MakeRect(canvas.GetSceneObject(), "JoystickView", {0, 1}, {200, 200}, {40, -40});  // centre (140, 580)
+    OnScreenJoystick& stick = area.GetSceneObject().AddComponent<OnScreenJoystick>();
+    Button& horn = MakeButton(canvas.GetSceneObject(), "Horn", {1, 1}, {100, 100});
+    struct Case {
+        glm::vec2 at, want;
+    };
+    const Case cases[] = {
+        {{140, 580}, {0, 0}},
+        {{190, 580}, {0.5f, 0}},        // half the radius right
+        {{140, 480}, {0, 1}},           // up the screen is up the stick
+        {{140, 680}, {0, -1}},
+        {{440, 580}, {1, 0}},           // dragged far past the edge: held at the rim
+        {{240, 480}, {0.70710677f, 0.70710677f}},  // a corner is on the circle, not full on both axes
+    };
+    EXPECT_EQ(events.PointerDown(0, {140, 580}), &area.GetSceneObject());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.at.x << ", " << c.at.y);
+        events.PointerMove(0, c.at);
+        EXPECT_NEAR(stick.Deflection().x, c.want.x, 1e-5f);
+        EXPECT_NEAR(stick.Deflection().y, c.want.y, 1e-5f);
+    }
+    // A second finger on the horn leaves the stick where it is.
+    events.PointerDown(1, CentreOf(horn));
+    events.PointerMove(1, {0, 0});
+    EXPECT_NEAR(stick.Deflection().x, 0.70710677f, 1e-5f);
+    events.PointerUp(0, {240, 480});
+    EXPECT_EQ(stick.Deflection(), glm::vec2(0.0f));
+    EXPECT_TRUE(horn.IsPressed());
+}
+
+TEST_F(EventSystemTest, ACopiedPanelHasItsOwnWidgetsAndNoneOfTheOriginalsListeners) {
+    SceneObject& panel = Templates::Create("Row");
+    panel.AddComponent<Canvas>();
+    Button& buy = MakeButton(panel, "Buy", {0, 0}, {100, 100});
+    Toggle& toggle = MakeRect(panel, "Pick", {1, 0}, {100, 100}).GetSceneObject().AddComponent<Toggle>();
+    toggle.checkmark = &MakeRect(toggle.GetSceneObject(), "Check", {.5f, .5f}, {10, 10}).GetSceneObject().AddComponent<Image>();
+    int originalClicks = 0;
+    buy.onClick.Connect([&] { ++originalClicks; });
+
+    SceneObject& copy = Instantiate(panel, nullptr);
+    Button* copiedBuy = copy.GetComponentInChildren<Button>();
+    Toggle* copiedToggle = copy.GetComponentInChildren<Toggle>();
+    ASSERT_TRUE(copiedBuy && copiedToggle);
+    EXPECT_EQ(copiedToggle->checkmark->GetSceneObject().GetTransform().Parent(), &copiedToggle->GetTransform());
+    int copyClicks = 0;
+    copiedBuy->onClick.Connect([&] { ++copyClicks; });
+    EXPECT_EQ(Tap({50, 50}), &copiedBuy->GetSceneObject());
+    EXPECT_EQ(copyClicks, 1);
+    EXPECT_EQ(originalClicks, 0);
+    Tap({1230, 50});
+    EXPECT_TRUE(copiedToggle->IsOn());
+    EXPECT_TRUE(copiedToggle->checkmark->Enabled());
+    EXPECT_FALSE(toggle.IsOn());
 }
 
 TEST_F(EventSystemTest, ASecondEventSystemRemovesItselfAndTheFirstOutlivesSceneLoads) {
