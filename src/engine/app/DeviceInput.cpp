@@ -19,7 +19,14 @@ float Larger(float a, float b) { return std::fabs(a) >= std::fabs(b) ? a : b; }
 
 }
 
-DeviceInput::DeviceInput() { pointerInputs_.reserve(kMaxPointerInputs); }
+DeviceInput::DeviceInput() {
+    pointerInputs_.reserve(kMaxPointerInputs);
+    pointerAt_.fill(glm::vec2(-1.0f));
+}
+
+void DeviceInput::MouseLeft() {
+    if (!pointerDown_[0]) pointerAt_[0] = glm::vec2(-1.0f);
+}
 
 void DeviceInput::BeginFrame() {
     pressed_.fill(false);

@@ -47,6 +47,8 @@ public:
     // The window lost focus: no key stays held and no pointer stays down.
     void ReleaseAll();
     void AddPointer(const PointerInput& event);
+    // The mouse went out of the window: nothing is under it any more (unless a drag holds it).
+    void MouseLeft();
 
     // -1 left .. 1 right: keys give a full deflection, the stick whatever is beyond its dead zone;
     // the larger of the two wins.
@@ -57,7 +59,8 @@ public:
     // Went from released to held during this frame's polling.
     bool Pressed(DeviceAction action) const;
     const std::vector<PointerInput>& PointerInputs() const { return pointerInputs_; }
-    // Where the mouse was last seen, down or not (buttons show a hover state under it).
+    // Where the mouse was last seen, down or not (buttons show a hover state under it); negative
+    // when it is not over the window.
     glm::vec2 MousePosition() const { return pointerAt_[0]; }
     // Pointers held down now.
     int PointersDown() const;

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/input/Input.h"
+#include "engine/render/CanvasRenderer.h"
 #include "engine/render/PixelImage.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/UiPainter.h"
@@ -157,6 +158,7 @@ std::unique_ptr<WindowBackend> WindowBackend::Create(const WindowOptions& option
     if (!backend->renderer_->Init(error)) return nullptr;
     backend->painter_ = std::make_unique<UiPainter>();
     if (!backend->painter_->Init(error)) return nullptr;
+    backend->canvases_ = std::make_unique<CanvasRenderer>();
     Log::Info("window {}x{}: {} on {}", width, height, reinterpret_cast<const char*>(glGetString(GL_VERSION)),
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     backend->lastCounter_ = SDL_GetPerformanceCounter();
@@ -238,6 +240,7 @@ void WindowBackend::HandleEvent(const void* raw) {
         case SDL_QUIT: quit_ = true; break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) devices_.ReleaseAll();
+            if (event.window.event == SDL_WINDOWEVENT_LEAVE) devices_.MouseLeft();
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
@@ -328,6 +331,7 @@ void WindowBackend::Draw() {
     const glm::ivec2 size = DrawableSize();
     renderer_->Render(size.x, size.y);
     painter_->Begin(size.x, size.y);
+    canvases_->Paint(*painter_, devices_.MousePosition());
     paintUi_.Emit(*painter_);
     painter_->End();
 }
@@ -362,6 +366,8 @@ bool WindowBackend::Capture(PixelImage& out) {
     for (std::size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;  // a screenshot is opaque
     return glGetError() == GL_NO_ERROR;
 }
+
+void WindowBackend::Finish() { glFinish(); }
 
 bool WindowBackend::SaveScreenshot(const std::filesystem::path& file, std::string& error) {
     PixelImage picture;

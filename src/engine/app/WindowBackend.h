@@ -13,6 +13,7 @@
 
 namespace Korvan::Engine {
 
+class CanvasRenderer;
 class Renderer;
 class UiPainter;
 struct PixelImage;
@@ -49,8 +50,8 @@ public:
 
     Renderer& GetRenderer() { return *renderer_; }
     UiPainter& Painter() { return *painter_; }
-    // Called every frame after the scene is drawn, between the painter's Begin and End: the UI
-    // draws its widgets here.
+    // Called every frame after the scene and the canvases are drawn, between the painter's Begin
+    // and End: overlays (the frame counter) draw here.
     Signal<UiPainter&>& PaintUi() { return paintUi_; }
     // Where F12 puts its pictures: screenshots/ in the data directory.
     static std::filesystem::path ScreenshotDirectory();
@@ -68,6 +69,7 @@ private:
     std::unique_ptr<Sdl> sdl_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<UiPainter> painter_;
+    std::unique_ptr<CanvasRenderer> canvases_;
     Signal<UiPainter&> paintUi_;
     DeviceInput devices_;
     WindowOptions options_;

@@ -53,7 +53,7 @@ struct Run {
 };
 
 struct LitUniforms {
-    int viewProjection, shadowMatrix, camera, sunDirection, sunColor, ambientSky, ambientGround;
+    int viewProjection, shadowMatrix, shadowOffset, camera, sunDirection, sunColor, ambientSky, ambientGround;
     int skyZenith, skyHorizon, skyGround, fog, shadows, shadowTexel, shadowMap;
 };
 
@@ -141,7 +141,7 @@ bool Renderer::Init(std::string& error) {
     if (!r.depth.Build("depth", SceneShaders::kDepthVertex, SceneShaders::kDepthFragment, error)) return false;
     if (!r.sky.Build("sky", SceneShaders::kSkyVertex, SceneShaders::kSkyFragment, error)) return false;
     const ShaderProgram& lit = r.lit;
-    r.litU = {lit.Uniform("uViewProjection"), lit.Uniform("uShadowMatrix"), lit.Uniform("uCamera"),
+    r.litU = {lit.Uniform("uViewProjection"), lit.Uniform("uShadowMatrix"), lit.Uniform("uShadowOffset"), lit.Uniform("uCamera"),
               lit.Uniform("uSunDirection"),   lit.Uniform("uSunColor"),     lit.Uniform("uAmbientSky"),
               lit.Uniform("uAmbientGround"),  lit.Uniform("uSkyZenith"),    lit.Uniform("uSkyHorizon"),
               lit.Uniform("uSkyGround"),      lit.Uniform("uFog"),          lit.Uniform("uShadows"),
@@ -309,6 +309,8 @@ void Renderer::Render(int width, int height) {
     const LitUniforms& u = r.litU;
     ShaderProgram::Set(u.viewProjection, viewProjection);
     ShaderProgram::Set(u.shadowMatrix, r.shadowMap.TextureMatrix());
+    // About one and a half texels of the shadow map, in metres.
+    ShaderProgram::Set(u.shadowOffset, shadows ? 3.0f * r.shadowMap.Radius() / static_cast<float>(r.shadowMap.Size()) : 0.0f);
     ShaderProgram::Set(u.camera, cameraPosition);
     ShaderProgram::Set(u.sunDirection, sunDirection);
     ShaderProgram::Set(u.sunColor, sunColor);

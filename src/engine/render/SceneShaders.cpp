@@ -17,6 +17,7 @@ layout(location = 7) in vec4 aTint;
 layout(location = 8) in vec4 aParams;
 uniform mat4 uViewProjection;
 uniform mat4 uShadowMatrix;
+uniform float uShadowOffset;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
@@ -31,7 +32,8 @@ void main() {
     vColor = aColor * aTint;
     vParams = aParams;
     vWorld = world.xyz;
-    vShadow = uShadowMatrix * world;
+    // Looked up a little off the surface, so that a face does not shadow itself in speckles.
+    vShadow = uShadowMatrix * vec4(world.xyz + normalize(vNormal) * uShadowOffset, 1.0);
     gl_Position = uViewProjection * world;
 }
 )";
@@ -58,7 +60,7 @@ layout(location = 0) out vec4 fragColor;
 
 vec3 Sky(vec3 direction) {
     float y = direction.y;
-    if (y >= 0.0) return mix(uSkyHorizon, uSkyZenith, pow(y, 0.55));
+    if (y >= 0.0) return mix(uSkyHorizon, uSkyZenith, sqrt(y));
     return mix(uSkyHorizon, uSkyGround, min(-y * 5.0, 1.0));
 }
 
@@ -98,7 +100,8 @@ void main() {
     }
     float fog = clamp((distance - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
     color = mix(color, Sky(-view), fog * fog * (3.0 - 2.0 * fog));
-    fragColor = vec4(pow(max(color, vec3(0.0)), vec3(1.0 / 2.2)), vColor.a);
+    // Gamma 2 instead of 2.2: a square root costs far less than a power on a software GPU.
+    fragColor = vec4(sqrt(max(color, vec3(0.0))), vColor.a);
 }
 )";
 
@@ -143,10 +146,10 @@ layout(location = 0) out vec4 fragColor;
 void main() {
     vec3 direction = normalize(vFar - uCamera);
     float y = direction.y;
-    vec3 color = y >= 0.0 ? mix(uSkyHorizon, uSkyZenith, pow(y, 0.55)) : mix(uSkyHorizon, uSkyGround, min(-y * 5.0, 1.0));
+    vec3 color = y >= 0.0 ? mix(uSkyHorizon, uSkyZenith, sqrt(y)) : mix(uSkyHorizon, uSkyGround, min(-y * 5.0, 1.0));
     float sun = max(dot(direction, uSunDirection), 0.0);
     color += uSunColor * (pow(sun, 800.0) * 4.0 + pow(sun, 12.0) * 0.12);
-    fragColor = vec4(pow(color, vec3(1.0 / 2.2)), 1.0);
+    fragColor = vec4(sqrt(color), 1.0);
 }
 )";
 

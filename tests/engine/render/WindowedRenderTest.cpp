@@ -12,6 +12,13 @@
 #include "engine/scene/Objects.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/Text.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -37,8 +44,8 @@ protected:
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         Paths::SetDataDir(data_.Path());
         WindowOptions options;
-        options.width = 320;
-        options.height = 180;
+        options.width = 640;
+        options.height = 360;
         options.fixedFrameSeconds = 1.0f / 60.0f;
         std::string error;
         auto backend = WindowBackend::Create(options, error);
@@ -62,6 +69,7 @@ protected:
         Paths::Reset();
         QualitySettings::SetQualityLevel(2);
         RenderSettings::environment = {};
+        Screen::Reset();
     }
 
     SceneObject& AddGround() {
@@ -87,8 +95,8 @@ protected:
 TEST_F(WindowedRender, GroundFillsTheLowerHalfAndSkyTheUpper) {
     AddGround();
     const PixelImage picture = Frame();
-    ASSERT_EQ(picture.width, 320);
-    ASSERT_EQ(picture.height, 180);
+    ASSERT_EQ(picture.width, 640);
+    ASSERT_EQ(picture.height, 360);
     int groundBelow = 0, groundAbove = 0, samples = 0;
     for (int y = 0; y < picture.height; y += 4) {
         for (int x = 0; x < picture.width; x += 4) {
@@ -126,6 +134,44 @@ TEST_F(WindowedRender, AMarkerAtPlusXShowsRightOfCentre) {
     EXPECT_EQ(redLeft, 0) << "world +x must show on the right of the screen";
     // The same answer without a picture, for headless checks.
     EXPECT_GT(Camera::Main()->WorldToViewportPoint({3.0f, 1.0f, 5.0f}, 16.0f / 9.0f).x, 0.5f);
+}
+
+TEST_F(WindowedRender, AButtonHoldsItsLabelsPixelsAndDarkensWhileHeld) {
+    AddGround();
+    SceneObject& ui = CreateObject("UI");
+    ui.AddComponent<Canvas>();  // laid out for 1280x720: half scale in this window
+    SceneObject& play = CreateObject("Play", &ui.GetTransform());
+    play.AddComponent<RectTransform>().Place({0.5f, 0.5f}, {600, 200});
+    play.AddComponent<Image>().color = {0.05f, 0.05f, 0.35f, 1.0f};
+    play.AddComponent<Button>();
+    SceneObject& label = CreateObject("Label", &play.GetTransform());
+    label.AddComponent<RectTransform>().Stretch();
+    Text& text = label.AddComponent<Text>();
+    text.SetText("PLAY NOW");
+    text.fontSize = 96;
+    text.color = {1.0f, 1.0f, 0.0f, 1.0f};
+
+    const auto yellow = [](glm::u8vec4 p) { return p.r > 180 && p.g > 180 && p.b < 90; };
+    PixelImage picture = Frame();
+    const Rect rect = play.GetComponent<RectTransform>()->ScreenRect();
+    EXPECT_NEAR(rect.width, 300.0f, 0.5f);
+    int inside = 0, outside = 0;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            if (!yellow(picture.At(x, y))) continue;
+            (rect.Contains({x + 0.5f, y + 0.5f}) ? inside : outside)++;
+        }
+    }
+    EXPECT_GT(inside, 500) << "the label is drawn";
+    EXPECT_EQ(outside, 0) << "and stays inside its button";
+    const glm::u8vec4 idle = picture.At(static_cast<int>(rect.x) + 4, static_cast<int>(rect.y) + 4);
+    EXPECT_GT(idle.b, idle.r + 40) << "the button's own colour";
+
+    EventSystem::Current().PointerDown(0, rect.Center());
+    picture = Frame();
+    const glm::u8vec4 held = picture.At(static_cast<int>(rect.x) + 4, static_cast<int>(rect.y) + 4);
+    EXPECT_LT(held.b, idle.b - 10) << "held down, it darkens";
+    EventSystem::Current().PointerUp(0, rect.Center());
 }
 
 TEST_F(WindowedRender, EachQualityLevelRendersWithItsEffects) {
