@@ -19,8 +19,10 @@ namespace Korvan::Content {
 
 namespace {
 // The road runs along +z from the origin; lanes are centred at x = -3.3, -1.1, 1.1 and 3.3.
-constexpr glm::vec3 kPlayerSpawn{1.1f, 0.1f, 50.0f};  // m, second lane from the right, ahead of the origin, just above the road
-constexpr glm::vec3 kRivalSpawn{3.3f, 0.5f, 50.0f};   // m, the outer right lane, beside the player
+// Traffic is placed at the player's spawn height, so its templates are built for that height.
+constexpr float kSpawnHeight = TrafficContent::kOriginHeight;  // m, just above the road
+constexpr glm::vec3 kPlayerSpawn{1.1f, kSpawnHeight, 50.0f};  // m, second lane from the right, ahead of the origin
+constexpr glm::vec3 kRivalSpawn{3.3f, kSpawnHeight, 50.0f};   // m, the outer right lane, beside the player
 constexpr glm::vec3 kCameraOffset{0.0f, 3.0f, -10.0f};  // m, where the follow camera sits from the car
 constexpr float kCameraPitch = 8.0f;  // degrees down: the road ahead fills the view over the car's roof
 constexpr int kRoadPoolSize = 10;

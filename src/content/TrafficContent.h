@@ -14,7 +14,7 @@ public:
     static constexpr int kTemplateCount = 24;
     // The height of a traffic car's origin above the road: where the rules place it (the player's
     // spawn height), so its wheels meet the asphalt.
-    static constexpr float kOriginHeight = 0.5f;  // m
+    static constexpr float kOriginHeight = 0.1f;  // m
     static constexpr float kMaxWidth = 1.8f;      // m, so that two cars pass side by side
 
     // Makes the templates once per process and hands them to startup.

@@ -1,0 +1,57 @@
+// The one-way run as a whole: the traffic is a real hazard, and the cars sit where the rules put them.
+#include "content/GameSceneFixture.h"
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "game/frame/components/GameOverComponent.h"
+#include "game/frame/components/TrafficCarComponent.h"
+
+namespace Korvan::Content::Testing {
+namespace {
+
+using namespace GameScene::Components;
+using GameScene::Data::GameType;
+
+class DrivingSceneTest : public GameSceneTest {};
+
+// Traffic is placed at the player's spawn height; a car whose box reached into the asphalt would
+// catch on the front edge of the next road piece and stop dead in its lane.
+TEST_F(DrivingSceneTest, TrafficFloatsClearOfTheRoadAtTheHeightItIsPlaced) {
+    Boot(GameType::OneWay);
+    auto& cars = world->GetPool<TrafficCarComponent>();
+    ASSERT_EQ(world->Filter<TrafficCarComponent>().Count(), 24);
+    for (int entity : world->Filter<TrafficCarComponent>()) {
+        const Engine::Transform& car = *cars.Get(entity).transform;
+        const auto* box = car.GetSceneObject().GetComponent<Engine::BoxCollider>();
+        ASSERT_NE(box, nullptr);
+        const float bottom = car.Position().y + box->Center().y - box->Size().y * 0.5f;
+        EXPECT_GT(bottom, 0.05f) << car.GetSceneObject().Name();
+        EXPECT_NEAR(car.Position().y, data->playerSpawnPosition.y, 1e-4f);
+    }
+    // Past several road seams: no traffic car has been stopped by one.
+    Play(12.0f);
+    for (int entity : world->Filter<TrafficCarComponent>()) {
+        const TrafficCarComponent& car = cars.Get(entity);
+        if (car.isCrash) continue;
+        EXPECT_GT(car.rigidbody->Velocity().z, 2.0f) << car.transform->GetSceneObject().Name() << " at z "
+                                                     << car.transform->Position().z;
+    }
+}
+
+TEST_F(DrivingSceneTest, WithNoInputAOneWayRunEndsInACrashWithinAFewMinutes) {
+    Boot(GameType::OneWay);
+    const int player = GameSceneProbe::PlayerEntity(*world);
+    ASSERT_GE(player, 0);
+    int frames = 0;
+    while (!world->GetPool<GameOverComponent>().Has(player) && frames < 180 * 50) {
+        app.RunFrame();
+        ++frames;
+    }
+    EXPECT_TRUE(world->GetPool<GameOverComponent>().Has(player)) << "still driving after three minutes";
+    EXPECT_GT(frames, 10 * 50) << "a crash in the first seconds means the start itself is unsafe";
+}
+
+}
+}
