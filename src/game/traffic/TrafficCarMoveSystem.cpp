@@ -24,6 +24,9 @@ constexpr float kMinRecycleSpeed = 5.0f;   // m/s
 constexpr float kLaneSpacing = 40.0f;      // m between recycled cars of neighbouring lanes
 constexpr float kQueueLength = 10.0f;      // m ahead within which a car slows down
 constexpr float kSameLine = 0.1f;          // m across within which two cars share a lane line
+constexpr float kCarWidth = 1.8f;          // m across within which a recycled car would touch another
+constexpr float kCarSpacing = 15.0f;       // m along the road a recycled car keeps from another
+constexpr int kMaxPlaceTries = 8;           // rounds of lanes a recycled car may go further
 constexpr float kQueueSpeedShare = 0.5f;   // of its cruise, for a car held up by the one in front
 constexpr float kRecycledDecision = 2.0f;  // s until a recycled car first thinks of changing lanes
 
@@ -39,6 +42,15 @@ float TrafficCarMoveSystem::GetRecycleSpeed(float playerVelocityZ) {
 float TrafficCarMoveSystem::GetLaneOffset(std::uint32_t lane) {
     const float offset = kLaneSpacing * static_cast<float>(lane);
     return lane % 2 == 1 ? offset : -offset;
+}
+
+bool TrafficCarMoveSystem::IsTaken(glm::vec3 place, int self, Pool<TrafficCarComponent>& cars, Filter& traffic) {
+    for (int other : traffic) {
+        if (other == self) continue;
+        const glm::vec3 p = cars.Get(other).transform->Position();
+        if (std::fabs(p.x - place.x) < kCarWidth && std::fabs(p.z - place.z) < kCarSpacing) return true;
+    }
+    return false;
 }
 
 bool TrafficCarMoveSystem::IsQueued(glm::vec3 car, const std::vector<glm::vec3>& positions) {
@@ -82,8 +94,14 @@ void TrafficCarMoveSystem::Run(Systems& systems) {
                 ++settings.trafficCarIndex;
                 const RoadLineView& line = *data.roadLines[lane];
                 car.direction = data.gameType == GameType::TwoWay && line.side % 2 != 0 ? -1.0f : 1.0f;
-                const glm::vec3 position{line.position, data.playerSpawnPosition.y,
-                                         playerZ + settings.moveDistance + GetLaneOffset(lane)};
+                glm::vec3 position{line.position, data.playerSpawnPosition.y,
+                                   playerZ + settings.moveDistance + GetLaneOffset(lane)};
+                // Recycled cars take the lanes in turn, so a car can land on one recycled a few
+                // turns before (at the start every fifth lands on the first) and the physics would
+                // burst them apart: it goes one round of lanes further instead.
+                for (int tries = 0; tries < kMaxPlaceTries && IsTaken(position, entity, cars, traffic); ++tries) {
+                    position.z += kLaneSpacing * static_cast<float>(laneCount);
+                }
                 const glm::quat rotation = car.direction > 0.0f ? glm::quat(1.0f, 0.0f, 0.0f, 0.0f)
                                                                 : TrafficCarInitSystem::ReversedRotation();
                 car.transform->SetPositionAndRotation(position, rotation);

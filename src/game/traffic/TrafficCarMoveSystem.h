@@ -1,5 +1,6 @@
 #pragma once
 #include "game/frame/Ecs.h"
+#include "game/frame/components/TrafficCarComponent.h"
 
 #include <glm/vec3.hpp>
 
@@ -21,6 +22,8 @@ public:
     static float GetLaneOffset(std::uint32_t lane);
     // Whether any listed position lies in the car's lane line less than 10 ahead of it on +z.
     static bool IsQueued(glm::vec3 car, const std::vector<glm::vec3>& positions);
+    // Whether another traffic car stands on that place: closer than a car's width across and 15 along.
+    static bool IsTaken(glm::vec3 place, int self, Pool<TrafficCarComponent>& cars, Filter& traffic);
 
 private:
     // Scratch for the positions of one step: kept so that a step allocates nothing.

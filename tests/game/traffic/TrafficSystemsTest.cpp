@@ -149,12 +149,37 @@ TEST_F(TrafficMoveTest, RecyclesCarsMoreThanFiftyBehindOntoTheLanesInRotation) {
     EXPECT_EQ(Car(cars[3]).rigidbody->Velocity(), glm::vec3(0.0f));
     EXPECT_FLOAT_EQ(Car(cars[3]).rigidbody->AngularVelocity().y, 2.0f);
 
-    // The fourth recycled car goes to lane 0 again, at offset 0.
+    // The fourth recycled car goes to lane 0 again, at offset 0, once the first has left that place.
+    Place(cars[1], {-2.0f, 0.5f, 1320.0f});
     Place(cars[0], {0.0f, 0.5f, 900.0f});
     fixed.Run();
     EXPECT_EQ(Car(cars[0]).currentLineIndex, 0);
     EXPECT_FLOAT_EQ(Car(cars[0]).transform->Position().z, 1300.0f);
     EXPECT_EQ(Settings().trafficCarIndex, 4u);
+}
+
+// Recycling takes the lanes in turn, so with more cars than lanes recycled at once (the first step
+// after the countdown) a car would land on one recycled before it; it goes a round of lanes
+// further instead, and no two cars ever share a place.
+TEST_F(TrafficMoveTest, CarsRecycledTogetherNeverLandOnEachOther) {
+    Start(GameType::OneWay, 9, {-2.0f, 0.0f, 2.0f}, {0, 0, 0});
+    AddPlayer({0.0f, 0.5f, 1000.0f}).GetComponent<Engine::RigidBody>()->SetVelocity({0.0f, 0.0f, 30.0f});
+    for (int car : Cars()) Place(car, {0.0f, 0.5f, 100.0f + 5.0f * static_cast<float>(car)});
+    fixed.Run();
+    EXPECT_EQ(Settings().trafficCarIndex, 9u);
+    const std::vector<int> cars = Cars();
+    for (std::size_t a = 0; a < cars.size(); ++a) {
+        const glm::vec3 pa = Car(cars[a]).transform->Position();
+        EXPECT_EQ(Car(cars[a]).currentLineIndex, static_cast<int>(a % 3)) << "the lanes still go in turn";
+        for (std::size_t b = a + 1; b < cars.size(); ++b) {
+            const glm::vec3 pb = Car(cars[b]).transform->Position();
+            EXPECT_FALSE(pa.x == pb.x && std::fabs(pa.z - pb.z) < 15.0f) << a << " and " << b << " at z " << pa.z;
+        }
+    }
+    // Lane 0's cars at 1300, then one and two rounds of three lanes further.
+    EXPECT_FLOAT_EQ(Car(cars[0]).transform->Position().z, 1300.0f);
+    EXPECT_FLOAT_EQ(Car(cars[3]).transform->Position().z, 1420.0f);
+    EXPECT_FLOAT_EQ(Car(cars[6]).transform->Position().z, 1540.0f);
 }
 
 TEST_F(TrafficMoveTest, TheCounterWrapsAndStillPicksALane) {
