@@ -15,18 +15,21 @@ int AutopilotDriver::NearestLane(const TrafficSight& sight) const {
     return nearest;
 }
 
-float AutopilotDriver::TimeToCarAhead(const TrafficSight& sight, int lane) const {
-    float best = kClear;
+AutopilotDriver::Lead AutopilotDriver::LeadIn(const TrafficSight& sight, int lane) const {
+    Lead lead{kClear, 0.0f};
     for (int i = 0; i < sight.carCount; ++i) {
         const glm::vec3& car = sight.carPosition[i];
-        if (std::abs(car.x - sight.laneX[lane]) > settings_.laneHalfWidth) continue;
-        const float gap = car.z - sight.position.z - settings_.carLength;
-        if (car.z <= sight.position.z || gap > settings_.lookAhead) continue;
-        // Closing speed, never so small that a close car looks harmless.
-        const float closing = std::max(sight.velocity.z - sight.carVelocity[i].z, 1.0f);
-        best = std::min(best, std::max(gap, 0.0f) / closing);
+        if (std::abs(car.x - sight.laneX[lane]) > settings_.laneHalfWidth || car.z <= sight.position.z) continue;
+        const float gap = std::max(car.z - sight.position.z - settings_.carLength, 0.0f);
+        if (gap > settings_.lookAhead || gap >= lead.gap) continue;
+        lead = {gap, sight.carVelocity[i].z};
     }
-    return best;
+    return lead;
+}
+
+float AutopilotDriver::SafeGap(float ownSpeed, float leadSpeed) const {
+    const float closing = std::max(ownSpeed - leadSpeed, 0.0f);
+    return closing * closing / (2.0f * settings_.braking) + ownSpeed * settings_.reaction + settings_.margin;
 }
 
 bool AutopilotDriver::AlongsideIsTaken(const TrafficSight& sight, int lane) const {
@@ -35,6 +38,9 @@ bool AutopilotDriver::AlongsideIsTaken(const TrafficSight& sight, int lane) cons
         if (std::abs(car.x - sight.laneX[lane]) > settings_.laneHalfWidth) continue;
         const float ahead = car.z - sight.position.z;
         if (ahead > -settings_.alongsideBehind && ahead < settings_.alongsideAhead) return true;
+        // A faster car coming up behind would run into it before the move is done.
+        const float closing = sight.carVelocity[i].z - sight.velocity.z;
+        if (ahead < 0.0f && closing > 0.0f && (-ahead - settings_.carLength) / closing < settings_.rearTime) return true;
     }
     return false;
 }
@@ -42,34 +48,41 @@ bool AutopilotDriver::AlongsideIsTaken(const TrafficSight& sight, int lane) cons
 glm::vec2 AutopilotDriver::Decide(const TrafficSight& sight) {
     if (sight.laneCount <= 0) return {0.0f, 0.0f};
     if (targetLane_ < 0 || targetLane_ >= sight.laneCount) targetLane_ = NearestLane(sight);
+    const float speed = sight.velocity.z;
 
     // Move over only once settled in the last lane chosen, so that it never weaves between two.
     const bool settled = std::abs(sight.position.x - sight.laneX[targetLane_]) < settings_.arrived;
-    float ahead = TimeToCarAhead(sight, targetLane_);
-    if (settled && ahead < settings_.passTime) {
+    Lead lead = LeadIn(sight, targetLane_);
+    if (settled && lead.gap < SafeGap(speed, lead.speed) + settings_.passAhead) {
         int best = targetLane_;
-        float bestTime = ahead;
+        Lead bestLead = lead;
         for (int side : {-1, 1}) {
             const int lane = targetLane_ + side;
             if (lane < 0 || lane >= sight.laneCount || AlongsideIsTaken(sight, lane)) continue;
-            const float time = TimeToCarAhead(sight, lane);
-            if (time > bestTime * 1.5f && time > settings_.brakeTime) {
+            const Lead other = LeadIn(sight, lane);
+            // Worth it only for clearly more room, and room enough to be safe there.
+            if (other.gap > bestLead.gap + 20.0f && other.gap > SafeGap(speed, other.speed)) {
                 best = lane;
-                bestTime = time;
+                bestLead = other;
             }
         }
         targetLane_ = best;
-        ahead = bestTime;
+        lead = bestLead;
     }
 
     const float error = sight.laneX[targetLane_] - sight.position.x;
     const float steer = std::clamp(error * settings_.steerGain - sight.velocity.x * settings_.steerDamping, -1.0f, 1.0f);
 
     // While moving over, the car in the lane it is leaving is still in the way.
-    const float danger = std::min(ahead, TimeToCarAhead(sight, NearestLane(sight)));
+    const Lead leaving = LeadIn(sight, NearestLane(sight));
+    if (leaving.gap < lead.gap) lead = leaving;
+    const float safe = SafeGap(speed, lead.speed);
     float drive;
-    if (danger < settings_.brakeTime) {
-        drive = -1.0f;
+    if (lead.gap < safe) {
+        // Too close: brake the harder the deeper inside the safe gap.
+        drive = -std::clamp(1.2f - lead.gap / safe, 0.3f, 1.0f);
+    } else if (lead.gap < safe + settings_.passAhead && speed > lead.speed) {
+        drive = 0.0f;  // closing in: lift off and let the gap settle
     } else if (sight.speedKmh < settings_.cruiseKmh) {
         // At least 0.2, so the stick itself gives the throttle rather than the slow-speed helper.
         drive = std::clamp((settings_.cruiseKmh - sight.speedKmh) / 20.0f, 0.25f, 1.0f);

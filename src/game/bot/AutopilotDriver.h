@@ -5,23 +5,32 @@
 
 namespace Korvan::GameScene::Bot {
 
-// The bot's judgement: from what it sees, where its thumb puts the stick. It keeps to a lane,
-// moves one lane over when the car ahead gets close and a neighbouring lane is clearer and free
-// alongside, and brakes when there is no way past.
+// The bot's judgement: from what it sees, where its thumb puts the stick. It keeps to a lane and
+// a cruising speed; when the car ahead gets close it moves one lane over to a clearer lane that is
+// free alongside, and when there is no way past it follows, braking as hard as the gap needs.
 class AutopilotDriver final {
 public:
     struct Settings {
-        float cruiseKmh = 95.0f;        // speed it holds on a clear road
-        float laneHalfWidth = 1.6f;     // m either side of a lane line that count as in the lane
-        float carLength = 5.0f;         // m, nose to tail of a car ahead
-        float lookAhead = 160.0f;       // m, farther cars do not matter yet
-        float passTime = 5.0f;          // s to the car ahead below which it looks for a way past
-        float brakeTime = 2.2f;         // s to the car ahead below which it brakes
-        float alongsideBehind = 9.0f;   // m behind the car that a lane must be free to move into
-        float alongsideAhead = 9.0f;    // m ahead of it
-        float steerGain = 0.55f;        // stick per m of lateral error
-        float steerDamping = 0.45f;     // stick per m/s of lateral speed
-        float arrived = 0.35f;          // m from the lane line that counts as in the lane
+        float cruiseKmh = 95.0f;       // speed it holds on a clear road
+        float laneHalfWidth = 2.0f;    // m either side of a lane line where a car is in the way
+        float carLength = 5.0f;        // m, nose to tail of a car ahead
+        float lookAhead = 200.0f;      // m, farther cars do not matter yet
+        float braking = 6.0f;          // m/s², the deceleration it plans with
+        float reaction = 0.6f;         // s of gap it keeps on top of the braking distance
+        float margin = 6.0f;           // m, the gap it keeps to a car at its own speed
+        float passAhead = 60.0f;       // m beyond the safe gap at which it starts looking for a way past
+        float alongsideBehind = 9.0f;  // m behind the car that a lane must be free to move into
+        float alongsideAhead = 9.0f;   // m ahead of it
+        float rearTime = 4.0f;         // s a faster car behind in that lane must be away
+        float steerGain = 1.0f;        // stick per m of lateral error
+        float steerDamping = 0.35f;   // stick per m/s of lateral speed
+        float arrived = 0.35f;         // m from the lane line that counts as in the lane
+    };
+
+    // The nearest car ahead in a lane.
+    struct Lead {
+        float gap;    // m, bumper to bumper; a large number when the lane is clear
+        float speed;  // m/s along +z
     };
 
     AutopilotDriver() = default;
@@ -31,14 +40,15 @@ public:
     glm::vec2 Decide(const TrafficSight& sight);
 
     int TargetLane() const { return targetLane_; }
-    // Seconds to the nearest car ahead in a lane; a large number when there is none.
-    float TimeToCarAhead(const TrafficSight& sight, int lane) const;
+    Lead LeadIn(const TrafficSight& sight, int lane) const;
+    // The gap it needs to a lead car at that speed, driving at its own.
+    float SafeGap(float ownSpeed, float leadSpeed) const;
     // Whether a car is beside or close behind or ahead in that lane.
     bool AlongsideIsTaken(const TrafficSight& sight, int lane) const;
     int NearestLane(const TrafficSight& sight) const;
 
 private:
-    static constexpr float kClear = 1000.0f;  // s, "no car ahead"
+    static constexpr float kClear = 10000.0f;  // m, "no car ahead"
 
     Settings settings_;
     int targetLane_ = -1;

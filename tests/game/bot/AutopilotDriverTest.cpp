@@ -27,6 +27,8 @@ TrafficSight Sight(std::initializer_list<Car> cars, float x = 1.1f, float vx = 0
     return sight;
 }
 
+// At 25 m/s behind a car at 17.5 m/s the safe gap is about 26 m; it looks for a way past when the
+// gap is under about 86 m.
 TEST(AutopilotDriver, PicksItsLaneAndItsPedal) {
     struct Case {
         const char* what;
@@ -36,23 +38,25 @@ TEST(AutopilotDriver, PicksItsLaneAndItsPedal) {
     };
     const Case cases[] = {
         {"clear road: keeps its lane", Sight({}), 2, false},
-        {"a far car ahead does not matter yet", Sight({{1.1f, 250.0f, 10.0f}}), 2, false},
-        {"3.3 s behind a slower car: moves over to a clear lane", Sight({{1.1f, 130.0f, 17.5f}}), 1, false},
-        {"6 s behind it: no hurry yet", Sight({{1.1f, 150.0f, 17.5f}}), 2, false},
+        {"a far car ahead does not matter yet", Sight({{1.1f, 300.0f, 10.0f}}), 2, false},
+        {"55 m behind a slower car: moves over to a clear lane", Sight({{1.1f, 160.0f, 17.5f}}), 1, false},
+        {"115 m behind it: no hurry yet", Sight({{1.1f, 220.0f, 17.5f}}), 2, false},
         {"a car behind does not count as ahead", Sight({{1.1f, 96.0f, 17.5f}, {1.1f, 40.0f, 30.0f}}), 2, false},
-        {"a car alongside on the left: goes right", Sight({{1.1f, 130.0f, 17.5f}, {-1.1f, 103.0f, 25.0f}}), 3, false},
-        {"both sides taken: brakes in its lane",
-         Sight({{1.1f, 112.0f, 17.5f}, {-1.1f, 98.0f, 25.0f}, {3.3f, 104.0f, 25.0f}}), 2, true},
-        {"a car ahead in every lane nearby: stays and brakes",
+        {"a car alongside on the left: goes right", Sight({{1.1f, 160.0f, 17.5f}, {-1.1f, 103.0f, 25.0f}}), 3, false},
+        {"a faster car coming up on the left: goes right",
+         Sight({{1.1f, 160.0f, 17.5f}, {-1.1f, 80.0f, 35.0f}}), 3, false},
+        {"both sides taken and inside the safe gap: brakes in its lane",
+         Sight({{1.1f, 120.0f, 17.5f}, {-1.1f, 98.0f, 25.0f}, {3.3f, 104.0f, 25.0f}}), 2, true},
+        {"a car close ahead in every lane: stays and brakes",
          Sight({{1.1f, 112.0f, 17.5f}, {-1.1f, 113.0f, 17.5f}, {3.3f, 114.0f, 17.5f}}), 2, true},
     };
-    for (const Case& c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         AutopilotDriver driver;
         const glm::vec2 stick = driver.Decide(c.sight);
         EXPECT_EQ(driver.TargetLane(), c.wantLane);
         if (c.wantBrake) {
-            EXPECT_EQ(stick.y, -1.0f);
+            EXPECT_LT(stick.y, -0.2f);
         } else {
             EXPECT_GE(stick.y, 0.0f);
         }
@@ -61,13 +65,23 @@ TEST(AutopilotDriver, PicksItsLaneAndItsPedal) {
     }
 }
 
+TEST(AutopilotDriver, BrakesHarderTheDeeperInsideTheSafeGap) {
+    AutopilotDriver driver;
+    const float safe = driver.SafeGap(25.0f, 17.5f);
+    EXPECT_NEAR(safe, 7.5f * 7.5f / 12.0f + 25.0f * 0.6f + 6.0f, 1e-4f);
+    const float near = AutopilotDriver().Decide(Sight({{1.1f, 112.0f, 17.5f}, {-1.1f, 100.0f, 25.0f}, {3.3f, 100.0f, 25.0f}})).y;
+    const float far = AutopilotDriver().Decide(Sight({{1.1f, 125.0f, 17.5f}, {-1.1f, 100.0f, 25.0f}, {3.3f, 100.0f, 25.0f}})).y;
+    EXPECT_LT(near, far);
+    EXPECT_LT(far, 0.0f);
+}
+
 TEST(AutopilotDriver, SteersTowardItsLaneAndDampsItsSidewaysSpeed) {
     AutopilotDriver driver;
-    const glm::vec2 toTheLeft = driver.Decide(Sight({{1.1f, 130.0f, 17.5f}}));
+    const glm::vec2 toTheLeft = driver.Decide(Sight({{1.1f, 160.0f, 17.5f}}));
     EXPECT_EQ(driver.TargetLane(), 1);
     EXPECT_LT(toTheLeft.x, -0.5f);  // 2.2 m to go: a firm push left
     // Halfway there and already sliding left fast: it eases off or counter-steers.
-    const glm::vec2 halfway = driver.Decide(Sight({{1.1f, 130.0f, 17.5f}}, 0.0f, -3.0f));
+    const glm::vec2 halfway = driver.Decide(Sight({{1.1f, 160.0f, 17.5f}}, 0.0f, -3.0f));
     EXPECT_GT(halfway.x, toTheLeft.x);
     // It does not pick another lane before it has arrived in this one.
     EXPECT_EQ(driver.TargetLane(), 1);
