@@ -1,4 +1,5 @@
 #include "common/SceneIndexes.h"
+#include "common/SceneLoader.h"
 #include "common/stores/PlayerCars.h"
 #include "common/stores/Storage.h"
 #include "content/CarTemplates.h"
@@ -149,11 +150,7 @@ int main(int argc, char** argv) {
     Application app(std::move(options));
     Content::RegisterScenes(app.Scenes());
     Content::BuildCarTemplates(catalogue);
-    // The loading and menu scenes come later; until then a launch opens the game scene.
-    app.Scenes().LoadScene(static_cast<int>(Common::SceneIndexes::Game));
-    // Finish that first load before frame 1, so that a script starts inside the scene.
-    app.Scenes().EndFrame();
-    // The loading scene will make the records before the menu; until it exists they are made here.
+    // The records exist before anything reads the selected car (the loading scene makes sure too).
     Common::Stores::Storage::Instance();
     if (!launch.mode.empty() || launch.car != 0) {
         GameScene::Data::GameType type = GameScene::Data::GameType::OneWay;
@@ -164,6 +161,12 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    // Every start goes through the loading scene: to the menu, or straight into a run for --mode.
+    // Until the menu exists, the loading scene opens the game in its place.
+    const bool straightIntoRun = !launch.mode.empty() || launch.car != 0;
+    Common::SceneLoader::LoadScene(straightIntoRun ? Common::SceneIndexes::Game : Common::SceneIndexes::Menu);
+    // Finish opening the loading scene before frame 1, so that a script starts inside it.
+    app.Scenes().EndFrame();
 
     int code = 0;
     if (!launch.script.empty()) {

@@ -21,9 +21,15 @@ using namespace GameScene::Components;
 using Engine::ConsoleFloat;
 using Engine::Time;
 
+namespace {
+constexpr int kMaxLoadingFrames = 600;
+}
+
 std::string RunSummary::Play(Engine::Application& app, double seconds, const std::atomic<bool>& stop) {
     // Real time only measures the run's speed; the run itself follows game time.
     const auto wallStart = std::chrono::steady_clock::now();
+    // The run starts once the loading scene has opened the game scene.
+    for (int frame = 0; frame < kMaxLoadingFrames && !GameSceneProbe::FindWorld() && !stop; ++frame) app.RunFrame();
     const double gameStart = Time::GameTime();
     const std::int64_t frameStart = Time::FrameCount();
     std::optional<double> endedAt;

@@ -16,6 +16,7 @@ RunResult RunCarScript(const std::string& script) {
 
 TEST(CarConsole, ABareCarDrivesBrakesAndReversesOnTheTestRoad) {
     const RunResult run = RunCarScript(
+        "wait Startup\n"  // a test car lives in the scene that is open when it is placed
         "state\n"
         "car CarCompact\n"
         "frames 30\n"

@@ -56,6 +56,7 @@ TEST(CommandLine, HeadlessRunsAFixedNumberOfFrames) {
 
 TEST(Console, StateAdvancesByFramesAndSeconds) {
     const RunResult r = RunScript(
+        "wait Startup\n"
         "state\n"
         "frames 30   # half a second at 60 fps\n"
         "state\n"
@@ -90,7 +91,7 @@ TEST(Console, FpsSetsTheHeadlessFrameTime) {
 }
 
 TEST(Console, GetAndWaitFindObjectsByPathSuffix) {
-    const RunResult r = RunScript("get Startup\nwait Startup 1\nquit\nstate\n");
+    const RunResult r = RunScript("wait Startup 1\nget Startup\nquit\nstate\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const auto lines = Lines(r.out);
     ASSERT_EQ(lines.size(), 1u);  // nothing after quit
@@ -107,6 +108,7 @@ TEST(Console, EveryErrorPrintsOneJsonLineWithItsLineAndExits2) {
     struct Case { std::string script; int line; std::string fragment; };
     const Case cases[] = {
         {"frames 1\nfly\n", 2, "unknown command"},
+        {"get Startup\n", 1, "no object"},  // the first frames belong to the loading scene
         {"frames x\n", 1, "not a whole number"},
         {"frames -3\n", 1, "0 or more"},
         {"seconds\n", 1, "usage"},
@@ -114,6 +116,7 @@ TEST(Console, EveryErrorPrintsOneJsonLineWithItsLineAndExits2) {
         {"# comment\nget NoSuchObject\n", 2, "no object"},
         {"wait NoSuchObject 0.5\n", 1, "did not become active"},
         {"wait Startup abc\n", 1, "not a number"},
+        {"wait Startup\nget Camera/NoSuchChild\n", 2, "no object"},
         {"seconds nan\n", 1, "not a number"},
     };
     for (const auto& c : cases) {
@@ -147,4 +150,14 @@ TEST(Console, SameSeedAndScriptGiveTheSameRun) {
     ASSERT_EQ(a.exitCode, 0) << a.err;
     EXPECT_EQ(a.out, b.out);
     EXPECT_EQ(Lines(a.out).size(), 2u);
+}
+
+TEST(Console, ALaunchOpensTheLoadingSceneAndThenTheGame) {
+    const RunResult r = RunScript("state\nwait Startup 5\nstate\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(Json::parse(lines[0])["scene"], "Loading");
+    EXPECT_EQ(Json::parse(lines[0])["frame"], 0);
+    EXPECT_EQ(Json::parse(lines[1])["scene"], "Game");
 }
