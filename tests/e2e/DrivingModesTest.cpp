@@ -48,7 +48,7 @@ TEST(DrivingModes, EveryModeStartsAndDrives) {
     for (const std::string mode : {"one-way", "two-way", "time-attack", "bomb-attack", "duel"}) {
         SCOPED_TRACE(mode);
         const RunResult r = Launch({"--mode", mode, "--car", "3", "--script", "-"},
-                                "frames 1\nstate\nseconds 10\nstate\n");
+                                "wait Startup\nframes 1\nstate\nseconds 10\nstate\n");
         ASSERT_EQ(r.exitCode, 0) << r.err;
         const auto states = States(r);
         ASSERT_EQ(states.size(), 2u);
@@ -86,19 +86,21 @@ TEST(DrivingModes, SummaryRunsInEveryMode) {
 
 // The bot's long run: speed, distance and the traffic around the player stay sound for two minutes.
 TEST(DrivingModes, AutopilotKeepsTheRunSoundForTwoMinutes) {
-    std::string script;
+    std::string script = "wait Startup\n";
     for (int i = 0; i < 12; ++i) script += "seconds 10\nstate\n";
     const RunResult r = Launch({"--mode", "one-way", "--autopilot", "--script", "-"}, script);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const auto states = States(r);
     ASSERT_EQ(states.size(), 12u);
     double lastDistance = 0;
+    double speedSum = 0;
     for (const Json& state : states) {
         SCOPED_TRACE(state["time"].dump());
         ASSERT_TRUE(Finite(state)) << state.dump();
         const Json& player = state["player"];
         EXPECT_GT(player["distance"].get<double>(), lastDistance);
         lastDistance = player["distance"].get<double>();
+        speedSum += player["speed"].get<double>();
         const double z = player["position"]["z"].get<double>();
         const Json& cars = state["traffic"]["cars"];
         ASSERT_EQ(cars.size(), 24u);
@@ -112,6 +114,8 @@ TEST(DrivingModes, AutopilotKeepsTheRunSoundForTwoMinutes) {
         }
         EXPECT_GE(near, 6) << "the traffic keeps around the player";
     }
-    EXPECT_GT(states.back()["player"]["speed"].get<double>(), 40.0);
+    // One sample may catch the bot braking behind a queue; across the run it keeps highway speed.
+    EXPECT_GT(speedSum / static_cast<double>(states.size()), 40.0);
+    EXPECT_TRUE(states.back()["player"]["gameOver"].is_null());
     EXPECT_GT(lastDistance, 1.0);  // two minutes at highway speed
 }
