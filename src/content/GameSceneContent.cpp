@@ -20,7 +20,7 @@ namespace Korvan::Content {
 namespace {
 // The road runs along +z from the origin; lanes are centred at x = -3.3, -1.1, 1.1 and 3.3.
 // Traffic is placed at the player's spawn height, so its templates are built for that height.
-constexpr float kSpawnHeight = TrafficContent::kOriginHeight;  // m, just above the road
+constexpr float kSpawnHeight = 0.1f;  // m, just above the road
 constexpr glm::vec3 kPlayerSpawn{1.1f, kSpawnHeight, 50.0f};  // m, second lane from the right, ahead of the origin
 constexpr glm::vec3 kRivalSpawn{3.3f, kSpawnHeight, 50.0f};   // m, the outer right lane, beside the player
 constexpr glm::vec3 kCameraOffset{0.0f, 3.0f, -10.0f};  // m, where the follow camera sits from the car
@@ -54,7 +54,7 @@ void GameSceneContent::Build(Engine::Scene&) {
     startup._joystickView = playerViews.joystickView;
     startup._countDownView = playerViews.countDownView;
     RoadContent::Build(startup);
-    TrafficContent::Build(startup);
+    TrafficContent::Build(startup, kPlayerSpawn.y);
 }
 
 }

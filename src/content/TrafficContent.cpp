@@ -84,7 +84,6 @@ constexpr Engine::Material kTrim{{0.08f, 0.08f, 0.09f, 1.0f}, 0.2f, 0.4f, false}
 constexpr Engine::Material kHeadlight{{1.0f, 0.97f, 0.85f, 1.0f}, 0.0f, 0.9f, true};
 constexpr Engine::Material kTailLight{{0.80f, 0.02f, 0.02f, 1.0f}, 0.0f, 0.9f, true};
 
-constexpr float kGround = -TrafficContent::kOriginHeight;  // the road, in the car's frame
 constexpr float kClearance = 0.18f;                          // m from the road to the underside
 constexpr float kColliderClearance = 0.3f;  // m: the collision box stays clear of the asphalt
 constexpr float kBumper = 0.05f;            // m that bumpers and lamps stand out at each end
@@ -110,6 +109,7 @@ void AddRenderer(Engine::SceneObject& root, const char* name, const Engine::Mesh
 
 // The parts of one vehicle, grouped by material so that each group is one renderer.
 struct Parts {
+    float ground;  // m, the road's height in the car's frame
     Engine::MeshBuilder paint, second, glass, trim, tyres, headlights, tailLights;
 };
 
@@ -117,10 +117,10 @@ void AddWheels(Parts& parts, const Model& m, float frontZ, float rearZ, bool twi
     const float r = m.wheelRadius;
     const float x = m.width * 0.5f - 0.14f;
     for (float z : {frontZ, rearZ}) {
-        for (float side : {-1.0f, 1.0f}) parts.tyres.AddBox({0.12f, r, r}, {side * x, kGround + r, z});
+        for (float side : {-1.0f, 1.0f}) parts.tyres.AddBox({0.12f, r, r}, {side * x, parts.ground + r, z});
     }
     if (twinRear) {
-        for (float side : {-1.0f, 1.0f}) parts.tyres.AddBox({0.12f, r, r}, {side * x, kGround + r, rearZ - 2.2f * r});
+        for (float side : {-1.0f, 1.0f}) parts.tyres.AddBox({0.12f, r, r}, {side * x, parts.ground + r, rearZ - 2.2f * r});
     }
 }
 
@@ -136,9 +136,9 @@ void AddLamps(Parts& parts, const Model& m, float frontHeight, float rearHeight)
 // Hatchback, saloon, estate: a lower shell, a glass cabin with a painted roof, bumpers.
 void BuildCar(Parts& parts, const Model& m) {
     const float half = m.length * 0.5f;
-    const float bottom = kGround + kClearance;
+    const float bottom = parts.ground + kClearance;
     const float shoulder = bottom + (m.height - kClearance) * 0.5f;
-    const float top = kGround + m.height;
+    const float top = parts.ground + m.height;
     parts.paint.AddBox({m.width * 0.5f, (shoulder - bottom) * 0.5f, half}, {0.0f, (bottom + shoulder) * 0.5f, 0.0f});
     float cabinFront = 0.0f;
     float cabinRear = 0.0f;
@@ -163,8 +163,8 @@ void BuildCar(Parts& parts, const Model& m) {
 // Van: one tall body with a windscreen band and side windows up front.
 void BuildVan(Parts& parts, const Model& m) {
     const float half = m.length * 0.5f;
-    const float bottom = kGround + kClearance;
-    const float top = kGround + m.height;
+    const float bottom = parts.ground + kClearance;
+    const float top = parts.ground + m.height;
     const float noseLength = 0.7f;
     const float bonnet = bottom + (m.height - kClearance) * 0.42f;
     parts.paint.AddBox({m.width * 0.5f, (top - bottom) * 0.5f, half - noseLength * 0.5f},
@@ -182,9 +182,9 @@ void BuildVan(Parts& parts, const Model& m) {
 // Pick-up: a cab up front, an open bed behind.
 void BuildPickUp(Parts& parts, const Model& m) {
     const float half = m.length * 0.5f;
-    const float bottom = kGround + kClearance + 0.1f;
+    const float bottom = parts.ground + kClearance + 0.1f;
     const float shoulder = bottom + 0.6f;
-    const float top = kGround + m.height;
+    const float top = parts.ground + m.height;
     const float cabRear = -half * 0.10f;
     parts.paint.AddBox({m.width * 0.5f, (shoulder - bottom) * 0.5f, half}, {0.0f, (bottom + shoulder) * 0.5f, 0.0f});
     const float cabFront = half * 0.38f;
@@ -207,13 +207,13 @@ void BuildPickUp(Parts& parts, const Model& m) {
 void BuildLorry(Parts& parts, const Model& m) {
     const float half = m.length * 0.5f;
     const float cabLength = 2.1f;
-    const float cabBottom = kGround + 0.45f;
-    const float cabTop = kGround + 2.85f;
+    const float cabBottom = parts.ground + 0.45f;
+    const float cabTop = parts.ground + 2.85f;
     const float cabMid = half - cabLength * 0.5f;
     parts.paint.AddBox({m.width * 0.5f, (cabTop - cabBottom) * 0.5f, cabLength * 0.5f}, {0.0f, (cabTop + cabBottom) * 0.5f, cabMid});
     parts.glass.AddBox({m.width * 0.45f, 0.42f, 0.03f}, {0.0f, cabTop - 0.7f, half + 0.005f});
-    const float boxBottom = kGround + 1.0f;
-    const float boxTop = kGround + m.height;
+    const float boxBottom = parts.ground + 1.0f;
+    const float boxTop = parts.ground + m.height;
     const float boxFront = half - cabLength - 0.25f;
     const float boxHalf = (boxFront + half) * 0.5f;
     parts.second.AddBox({m.width * 0.5f, (boxTop - boxBottom) * 0.5f, boxHalf}, {0.0f, (boxTop + boxBottom) * 0.5f, boxFront - boxHalf});
@@ -225,8 +225,8 @@ void BuildLorry(Parts& parts, const Model& m) {
 // Bus: a long tall body with a band of windows along it and a stripe below them.
 void BuildBus(Parts& parts, const Model& m) {
     const float half = m.length * 0.5f;
-    const float bottom = kGround + 0.3f;
-    const float top = kGround + m.height;
+    const float bottom = parts.ground + 0.3f;
+    const float top = parts.ground + m.height;
     parts.paint.AddBox({m.width * 0.5f, (top - bottom) * 0.5f, half}, {0.0f, (top + bottom) * 0.5f, 0.0f});
     const float windowsLow = bottom + 1.05f;
     const float windowsHigh = top - 0.35f;
@@ -244,7 +244,7 @@ std::string TemplateName(int index, const Vehicle& vehicle) {
                        ModelOf(vehicle.kind).name);
 }
 
-Engine::SceneObject& BuildTemplate(int index, const Vehicle& vehicle) {
+Engine::SceneObject& BuildTemplate(int index, const Vehicle& vehicle, float ground) {
     const Model& m = ModelOf(vehicle.kind);
     Engine::SceneObject& root = Engine::Templates::Create(TemplateName(index, vehicle));
     root.SetLayer(GameLayers::Traffic);
@@ -261,14 +261,14 @@ Engine::SceneObject& BuildTemplate(int index, const Vehicle& vehicle) {
     body.restitution = 0.1f;
     body.continuousCollision = true;
     root.AddComponent<Engine::RigidBody>(body);
-    const float colliderBottom = kGround + kColliderClearance;
-    const float colliderTop = kGround + m.height;
+    const float colliderBottom = ground + kColliderClearance;
+    const float colliderTop = ground + m.height;
     root.AddComponent<Engine::BoxCollider>(glm::vec3(0.0f, (colliderBottom + colliderTop) * 0.5f, 0.0f),
                                            glm::vec3(m.width, colliderTop - colliderBottom, m.length + 2.0f * kBumper));
     root.AddComponent<GameScene::TrafficCarView>().collisionMask = GameLayers::TrafficCrashMask();
     root.AddComponent<TwoWayCruise>();
 
-    Parts parts;
+    Parts parts{ground, {}, {}, {}, {}, {}, {}, {}};
     switch (vehicle.kind) {
         case Kind::Van: BuildVan(parts, m); break;
         case Kind::PickUp: BuildPickUp(parts, m); break;
@@ -288,13 +288,13 @@ Engine::SceneObject& BuildTemplate(int index, const Vehicle& vehicle) {
 
 }
 
-void TrafficContent::Build(GameScene::Startup& startup) {
+void TrafficContent::Build(GameScene::Startup& startup, float originHeight) {
     startup._trafficCars.clear();
     for (int i = 0; i < kTemplateCount; ++i) {
         const Vehicle& vehicle = kFleet[static_cast<std::size_t>(i)];
         // Stored templates outlive the scene: the next run reuses them.
         Engine::SceneObject* found = Engine::Templates::Find(TemplateName(i, vehicle));
-        Engine::SceneObject& root = found ? *found : BuildTemplate(i, vehicle);
+        Engine::SceneObject& root = found ? *found : BuildTemplate(i, vehicle, -originHeight);
         startup._trafficCars.push_back(&root);
     }
 }

@@ -12,13 +12,12 @@ namespace Korvan::Content {
 class TrafficContent final {
 public:
     static constexpr int kTemplateCount = 24;
-    // The height of a traffic car's origin above the road: where the rules place it (the player's
-    // spawn height), so its wheels meet the asphalt.
-    static constexpr float kOriginHeight = 0.1f;  // m
-    static constexpr float kMaxWidth = 1.8f;      // m, so that two cars pass side by side
+    static constexpr float kMaxWidth = 1.8f;  // m, so that two cars pass side by side
 
-    // Makes the templates once per process and hands them to startup.
-    static void Build(GameScene::Startup& startup);
+    // Makes the templates once per process and hands them to startup. originHeight: how far above
+    // the road the rules hold a traffic car's origin (the player's spawn height), so that its
+    // wheels meet the asphalt.
+    static void Build(GameScene::Startup& startup, float originHeight);
 };
 
 }

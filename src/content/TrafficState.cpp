@@ -46,6 +46,7 @@ void TrafficState::Write(Engine::World& world, nlohmann::ordered_json& section) 
             {"direction", Engine::ConsoleFloat(car.direction)},
             {"speed", Engine::ConsoleFloat(car.speed)},
             {"velocity", Engine::ConsoleVec(velocity)},
+            {"yaw", Engine::ConsoleFloat(car.transform ? std::remainder(car.transform->EulerAngles().y, 360.0f) : 0.0f)},
             {"crash", car.isCrash},
             {"changingLines", StateName(car.changingLines)},
             // JSON has no NaN: the numbers above print 0 for one, so say so here.

@@ -23,6 +23,8 @@
 namespace Korvan::Content {
 namespace {
 
+constexpr float kOriginHeight = 0.1f;  // m, as the game scene holds traffic
+
 using GameScene::Data::GameType;
 
 class TrafficContentTest : public ::testing::Test {
@@ -34,7 +36,7 @@ protected:
 };
 
 TEST_F(TrafficContentTest, TwentyFourVariedCarsThatFitTwoAbreast) {
-    TrafficContent::Build(startup);
+    TrafficContent::Build(startup, kOriginHeight);
     ASSERT_EQ(startup._trafficCars.size(), static_cast<std::size_t>(TrafficContent::kTemplateCount));
     std::set<std::string> models, looks;
     for (Engine::SceneObject* root : startup._trafficCars) {
@@ -54,14 +56,14 @@ TEST_F(TrafficContentTest, TwentyFourVariedCarsThatFitTwoAbreast) {
         ASSERT_NE(collider, nullptr);
         EXPECT_LE(collider->Size().x, TrafficContent::kMaxWidth + 1e-5f);
         const float underside = collider->Center().y - collider->Size().y * 0.5f;
-        EXPECT_GT(underside, -TrafficContent::kOriginHeight + 0.1f) << "clear of the asphalt";
+        EXPECT_GT(underside, -kOriginHeight + 0.1f) << "clear of the asphalt";
         const auto* view = root->GetComponent<GameScene::TrafficCarView>();
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(view->collisionMask, GameLayers::TrafficCrashMask());
         ASSERT_NE(root->GetComponent<TwoWayCruise>(), nullptr);
 
         // Drawn at most as wide as its collider, wheels on the road.
-        Engine::SceneObject& copy = Engine::Instantiate(*root, {0.0f, TrafficContent::kOriginHeight, 0.0f},
+        Engine::SceneObject& copy = Engine::Instantiate(*root, {0.0f, kOriginHeight, 0.0f},
                                                         glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
         const glm::vec3 size = GameScene::Systems::RoadPoolSystem::GetSize(copy);
         EXPECT_LE(size.x, TrafficContent::kMaxWidth + 0.03f);
@@ -84,9 +86,9 @@ TEST_F(TrafficContentTest, TwentyFourVariedCarsThatFitTwoAbreast) {
 }
 
 TEST_F(TrafficContentTest, TemplatesAreMadeOnceAndCruiseOnlyOnTheTwoWayRoad) {
-    TrafficContent::Build(startup);
+    TrafficContent::Build(startup, kOriginHeight);
     const auto first = startup._trafficCars;
-    TrafficContent::Build(startup);
+    TrafficContent::Build(startup, kOriginHeight);
     EXPECT_EQ(startup._trafficCars, first) << "made once, kept for the next run";
 
     for (GameType type : {GameType::OneWay, GameType::TwoWay, GameType::TimeAttack}) {

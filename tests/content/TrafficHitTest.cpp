@@ -30,6 +30,8 @@
 namespace Korvan::Content {
 namespace {
 
+constexpr float kOriginHeight = 0.1f;  // m, as the game scene holds traffic
+
 using namespace GameScene::Components;
 
 class Driver final : public Engine::BehaviourOf<Driver> {
@@ -57,14 +59,14 @@ TEST_P(TrafficHitTest, AHitCarSpinsAndSlidesButNeverFliesOrSinks) {
     Engine::Physics::SetCollisionMatrix(GameLayers::Matrix());
     GameScene::Startup startup;
     GameScene::GameSceneParameters::gameType = GetParam();
-    TrafficContent::Build(startup);
+    TrafficContent::Build(startup, kOriginHeight);
     for (float x : {-1.1f, 1.1f}) {
         Engine::SceneObject& marker = Engine::CreateObject("Lane");
         marker.GetTransform().SetPosition({x, 0.0f, 0.0f});
         data.roadLines.push_back(&marker.AddComponent<GameScene::RoadLineView>());
     }
     data.gameType = GetParam();
-    data.playerSpawnPosition = {1.1f, TrafficContent::kOriginHeight, -1000.0f};
+    data.playerSpawnPosition = {1.1f, kOriginHeight, -1000.0f};
     data.trafficCars = {startup._trafficCars[0]};  // a saloon
     init.Add<GameScene::Systems::TrafficCarInitSystem>();
     init.Init();
@@ -75,14 +77,14 @@ TEST_P(TrafficHitTest, AHitCarSpinsAndSlidesButNeverFliesOrSinks) {
 
     const int entity = *world.Filter<TrafficCarComponent>().begin();
     TrafficCarComponent& traffic = world.GetPool<TrafficCarComponent>().Get(entity);
-    traffic.transform->SetPosition({-1.1f, TrafficContent::kOriginHeight, 0.0f});
+    traffic.transform->SetPosition({-1.1f, kOriginHeight, 0.0f});
     traffic.speed = 15.0f;
     traffic.rigidbody->SetVelocity({0.0f, 0.0f, 15.0f});
 
     // The driven car: a heavy box on the player's layer, 35 m/s, its right half on the car's left half.
     Engine::SceneObject& player = Engine::CreateObject("Player");
     player.SetLayer(GameLayers::Player);
-    player.GetTransform().SetPosition({-1.9f, TrafficContent::kOriginHeight, -12.0f});
+    player.GetTransform().SetPosition({-1.9f, kOriginHeight, -12.0f});
     Engine::BodySettings body;
     body.mass = 1300.0f;
     body.useGravity = false;
@@ -107,7 +109,7 @@ TEST_P(TrafficHitTest, AHitCarSpinsAndSlidesButNeverFliesOrSinks) {
         allFinite = allFinite && std::isfinite(p.x) && std::isfinite(p.z) && std::isfinite(yaw);
         maxYaw = std::max(maxYaw, yaw);
         maxSideways = std::max(maxSideways, std::fabs(p.x + 1.1f));
-        maxHeightError = std::max(maxHeightError, std::fabs(p.y - TrafficContent::kOriginHeight));
+        maxHeightError = std::max(maxHeightError, std::fabs(p.y - kOriginHeight));
         maxTilt = std::max(maxTilt, glm::degrees(std::acos(std::clamp(up.y, -1.0f, 1.0f))));
     }
     EXPECT_TRUE(traffic.isCrash) << "the driven car's layer crashes it";
