@@ -13,9 +13,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
+#include "engine/services/Localization.h"
 
 #include <CLI/CLI.hpp>
+#include <fmt/format.h>
+#include <fmt/ranges.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -43,6 +47,7 @@ struct Launch {
     std::string dataDir;
     std::string assetsDir;
     std::string script;
+    std::string language;
     std::string mode;      // "": the scene's own parameters
     int car = 0;           // 0: the stored selected car
     double seconds = -1;   // < 0: no summary run
@@ -76,6 +81,7 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}));
     cli.add_option("--data-dir", launch.dataDir, "Directory of the saved records (default $XDG_DATA_HOME/korvan)");
     cli.add_option("--assets", launch.assetsDir, "Directory of the game's assets");
+    cli.add_option("--lang", launch.language, "Language of the texts, e.g. en or de (default: the system's)");
     auto* script = cli.add_option("--script", launch.script, "Run the automation console script FILE (- reads standard input)");
     cli.add_option("--mode", launch.mode, "Start a run of this game type: one-way, two-way, time-attack, bomb-attack or duel")
         ->check(CLI::IsMember(Content::GameLaunch::ModeNames()));
@@ -112,6 +118,16 @@ int main(int argc, char** argv) {
     Log::SetLevel(level);
     if (!launch.dataDir.empty()) Paths::SetDataDir(launch.dataDir);
     if (!launch.assetsDir.empty()) Paths::SetAssetsDir(launch.assetsDir);
+    if (!launch.language.empty()) {
+        // Only a language that has a table: the name becomes part of a file path.
+        const auto available = Localization::AvailableLanguages();
+        if (std::find(available.begin(), available.end(), launch.language) == available.end()) {
+            std::fprintf(stderr, "korvan: --lang: no texts for '%s' (have: %s) (see --help)\n", launch.language.c_str(),
+                         fmt::format("{}", fmt::join(available, ", ")).c_str());
+            return 2;
+        }
+        Localization::SetPreferredLanguage(launch.language);
+    }
     if (!launch.seedGiven) launch.seed = (static_cast<std::uint64_t>(std::random_device{}()) << 32) | std::random_device{}();
     Random::Seed(launch.seed);
     Log::Info("korvan {}, seed {}", KORVAN_VERSION, launch.seed);

@@ -36,6 +36,7 @@ TEST(CommandLine, BadFlagsGiveOneLineAndExit2) {
     const std::vector<std::vector<std::string>> cases = {
         {"--fps", "0"}, {"--seed", "abc"}, {"--frames", "-1"}, {"--bogus"}, {"--log-level", "loud"},
         {"--fps"},
+        {"--lang", "xx"}, {"--lang", "../en"},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(args.front());
@@ -52,6 +53,8 @@ TEST(CommandLine, HeadlessRunsAFixedNumberOfFrames) {
     TempDir data;
     const RunResult r = RunKorvan({"--headless", "--frames", "120", "--data-dir", data.Path().string()});
     EXPECT_EQ(r.exitCode, 0) << r.err;
+    const RunResult german = RunKorvan({"--headless", "--frames", "5", "--lang", "de", "--data-dir", data.Path().string()});
+    EXPECT_EQ(german.exitCode, 0) << german.err;
 }
 
 TEST(Console, StateAdvancesByFramesAndSeconds) {
