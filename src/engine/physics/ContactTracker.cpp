@@ -16,9 +16,14 @@ void ContactTracker::Reserve(std::size_t pairs) {
 }
 
 void ContactTracker::Finish(std::vector<ContactEvent>& begins) {
-    // Stable, so the first manifold of a pair is the one reported.
-    std::stable_sort(current_.begin(), current_.end(),
-                     [](const Touching& x, const Touching& y) { return x.key < y.key; });
+    // Stable, so the first manifold of a pair is the one reported; an insertion sort, because
+    // std::stable_sort takes a buffer from the heap every step. The list is short and mostly in order.
+    for (std::size_t i = 1; i < current_.size(); ++i) {
+        Touching moving = current_[i];
+        std::size_t j = i;
+        for (; j > 0 && current_[j - 1].key > moving.key; --j) current_[j] = current_[j - 1];
+        current_[j] = moving;
+    }
     next_.clear();
     touching_ = 0;
     auto previous = previous_.begin();
