@@ -5,7 +5,14 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <cmath>
+#include "game/frame/components/CarComponent.h"
 #include "game/frame/components/GameOverComponent.h"
+#include "game/frame/components/RespawnComponent.h"
 #include "game/frame/components/TrafficCarComponent.h"
 
 namespace Korvan::Content::Testing {
@@ -51,6 +58,36 @@ TEST_F(DrivingSceneTest, WithNoInputAOneWayRunEndsInACrashWithinAFewMinutes) {
     }
     EXPECT_TRUE(world->GetPool<GameOverComponent>().Has(player)) << "still driving after three minutes";
     EXPECT_GT(frames, 10 * 50) << "a crash in the first seconds means the start itself is unsafe";
+}
+
+TEST_F(DrivingSceneTest, ARequestedRespawnPutsThePlayerOnTheCentreLineAndLaunchesIt) {
+    Boot(GameType::TimeAttack);
+    const int player = GameSceneProbe::PlayerEntity(*world);
+    ASSERT_GE(player, 0);
+    Play(6.0f);  // the countdown, then the respawn's warm-up
+    auto& respawn = world->GetPool<RespawnComponent>().Get(player);
+    ASSERT_GE(respawn.time, 2.0f);
+    const CarComponent& car = world->GetPool<CarComponent>().Get(player);
+    car.rigidbody->SetPosition({2.5f, 0.1f, car.transform->Position().z});
+    car.rigidbody->SetRotation(glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 1, 0)));
+    app.RunFrame();
+    const float z = car.transform->Position().z;
+    respawn.reset = true;
+    // The respawn runs in the update pass, after this frame's physics step has moved the car on.
+    app.RunFrame();
+    EXPECT_FALSE(respawn.reset);
+    const glm::vec3 at = car.transform->Position();
+    EXPECT_FLOAT_EQ(at.x, 0.0f);
+    EXPECT_FLOAT_EQ(at.y, 2.0f);
+    EXPECT_NEAR(at.z, z + 10.0f, 1.0f);
+    EXPECT_NEAR(glm::dot(car.transform->Forward(), glm::vec3(0, 0, 1)), 1.0f, 1e-5f);
+    EXPECT_EQ(car.rigidbody->Velocity(), glm::vec3(0.0f, 0.0f, 20.0f));
+    EXPECT_EQ(car.rigidbody->AngularVelocity(), glm::vec3(0.0f));
+    // Launched, it lands and drives on: healthy again, no second respawn.
+    Play(2.0f);
+    EXPECT_EQ(respawn.delayTime, 0.0f);
+    EXPECT_GT(car.transform->Position().z, at.z + 20.0f);
+    EXPECT_LT(std::abs(car.transform->Position().y), 0.5f);
 }
 
 }
