@@ -64,8 +64,10 @@ TEST_F(DrivingSceneTest, ARequestedRespawnPutsThePlayerOnTheCentreLineAndLaunche
     Boot(GameType::TimeAttack);
     const int player = GameSceneProbe::PlayerEntity(*world);
     ASSERT_GE(player, 0);
-    Play(6.0f);  // the countdown, then the respawn's warm-up
     auto& respawn = world->GetPool<RespawnComponent>().Get(player);
+    Play(2.5f);  // inside the countdown the respawn does nothing, not even its warm-up
+    EXPECT_EQ(respawn.time, 0.0f);
+    Play(3.5f);  // the rest of the countdown, then the warm-up
     ASSERT_GE(respawn.time, 2.0f);
     const CarComponent& car = world->GetPool<CarComponent>().Get(player);
     car.rigidbody->SetPosition({2.5f, 0.1f, car.transform->Position().z});
