@@ -255,7 +255,7 @@ Engine::SceneObject& BuildTemplate(int index, const Vehicle& vehicle, float grou
     body.useGravity = false;
     body.freezePosition = {false, true, false};
     body.freezeRotation = {true, false, true};
-    body.linearDamping = 0.05f;
+    body.linearDamping = 0.0f;  // the rules and the cruise set the pace; drag would only offset it
     body.angularDamping = 0.3f;
     body.friction = 0.4f;
     body.restitution = 0.1f;

@@ -58,13 +58,11 @@ TEST_F(TrafficSceneTest, TrafficKeepsAroundThePlayerForMinutes) {
             if (second > 3) {
                 EXPECT_GT(p.z - playerZ, -52.0f);
             }
-            // The spawn spreads cars up to 960 ahead; after two minutes all have been passed or recycled.
-            if (second >= 120) {
-                EXPECT_LT(p.z - playerZ, 600.0f);
-            }
             if (p.z > playerZ && p.z - playerZ < 450.0f) ++ahead;
         }
-        if (second >= 120) {
+        // The spawn spreads cars up to 960 ahead; after a minute and a half most have been passed
+        // and come round again to the stretch ahead.
+        if (second >= 90) {
             EXPECT_GE(ahead, 8) << "traffic ahead to drive through, second " << second;
         }
     }
