@@ -2,6 +2,7 @@
 
 #include "content/GameLaunch.h"
 #include "content/GameLayers.h"
+#include "content/HudContent.h"
 #include "content/PlayerContent.h"
 #include "content/RoadContent.h"
 #include "content/TrafficContent.h"
@@ -53,6 +54,7 @@ void GameSceneContent::Build(Engine::Scene&) {
     startup._roadPoolSize = kRoadPoolSize;
     startup._joystickView = playerViews.joystickView;
     startup._countDownView = playerViews.countDownView;
+    startup._gameplayMenuView = &HudContent::Build(playerViews.joystickView);
     RoadContent::Build(startup);
     TrafficContent::Build(startup, kPlayerSpawn.y);
 }

@@ -11,6 +11,7 @@
 #include "game/frame/GameSceneParameters.h"
 #include "game/frame/SceneData.h"
 #include "game/player/CameraFollowSystem.h"
+#include "game/player/PlayerHornSystem.h"
 #include "game/player/PlayerInitSystem.h"
 #include "game/player/PlayerInputSystem.h"
 #include "game/player/PlayerMoveSystem.h"
@@ -24,6 +25,8 @@
 #include "game/traffic/TrafficCarInitSystem.h"
 #include "game/traffic/TrafficCarLineChangeSystem.h"
 #include "game/traffic/TrafficCarMoveSystem.h"
+#include "game/ui/GameplayMenuInitSystem.h"
+#include "game/ui/GameplayMenuSystem.h"
 
 namespace Korvan::GameScene {
 
@@ -34,6 +37,9 @@ using Systems::CameraFollowSystem;
 using Systems::ClearSystem;
 using Systems::CollisionCheckSystem;
 using Systems::GameplayInfoSystem;
+using Systems::GameplayMenuInitSystem;
+using Systems::GameplayMenuSystem;
+using Systems::PlayerHornSystem;
 using Systems::PlayerInitSystem;
 using Systems::PlayerInputSystem;
 using Systems::PlayerMoveSystem;
@@ -117,17 +123,17 @@ void Startup::AddInitSystems(Engine::Systems& systems) {
     systems.Add<PlayerInitSystem>();
     systems.Add<AICarInitSystem>();  // rival spawn, duel only
     systems.Add<TrafficCarInitSystem>();  // traffic spawn
-    // GameplayMenuInitSystem  heads-up display wiring
+    systems.Add<GameplayMenuInitSystem>();  // heads-up display wiring
 }
 
 void Startup::AddUpdateSystems(Engine::Systems& systems) {
     systems.Add<RoadPoolSystem>();  // also init: lays the road
     systems.Add<PlayerInputSystem>();
-    // PlayerHornSystem
+    systems.Add<PlayerHornSystem>();
     systems.Add<CameraFollowSystem>();  // also init: makes the camera entity
     systems.Add<RespawnSystem>();
     systems.Add<GameplayInfoSystem>();
-    // GameplayMenuSystem
+    systems.Add<GameplayMenuSystem>();
     systems.Add<CollisionCheckSystem>();
     // TimeAttackSystem
     // GameOverSystem

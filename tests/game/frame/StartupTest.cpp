@@ -16,6 +16,7 @@
 #include "game/frame/GameSceneParameters.h"
 #include "game/frame/SceneData.h"
 #include "game/player/CameraFollowSystem.h"
+#include "game/player/PlayerHornSystem.h"
 #include "game/player/PlayerInitSystem.h"
 #include "game/player/PlayerInputSystem.h"
 #include "game/player/PlayerMoveSystem.h"
@@ -29,6 +30,8 @@
 #include "game/traffic/TrafficCarInitSystem.h"
 #include "game/traffic/TrafficCarLineChangeSystem.h"
 #include "game/traffic/TrafficCarMoveSystem.h"
+#include "game/ui/GameplayMenuInitSystem.h"
+#include "game/ui/GameplayMenuSystem.h"
 
 #include "support/TempDataDir.h"
 
@@ -176,15 +179,18 @@ TEST_F(StartupTest, GroupsHoldTheScheduleInOrder) {
     EXPECT_EQ(types(startup->InitSystems()),
               (std::vector<std::type_index>{typeid(Korvan::GameScene::Systems::PlayerInitSystem),
                                             typeid(Korvan::GameScene::Systems::AICarInitSystem),
-                                            typeid(Korvan::GameScene::Systems::TrafficCarInitSystem)}));
+                                            typeid(Korvan::GameScene::Systems::TrafficCarInitSystem),
+                                            typeid(Korvan::GameScene::Systems::GameplayMenuInitSystem)}));
     using Korvan::GameScene::Systems::CollisionCheckSystem;
     using Korvan::GameScene::Systems::RoadPoolSystem;
     EXPECT_EQ(types(startup->UpdateSystems()),
               (std::vector<std::type_index>{typeid(RoadPoolSystem),
                                             typeid(Korvan::GameScene::Systems::PlayerInputSystem),
+                                            typeid(Korvan::GameScene::Systems::PlayerHornSystem),
                                             typeid(Korvan::GameScene::Systems::CameraFollowSystem),
                                             typeid(Korvan::GameScene::Systems::RespawnSystem),
                                             typeid(Korvan::GameScene::Systems::GameplayInfoSystem),
+                                            typeid(Korvan::GameScene::Systems::GameplayMenuSystem),
                                             typeid(CollisionCheckSystem),
                                             typeid(Korvan::GameScene::Systems::StartEngineSystem),
                                             typeid(ClearSystem<CollisionComponent>),

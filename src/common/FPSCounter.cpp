@@ -1,0 +1,85 @@
+#include "common/FPSCounter.h"
+
+#include "engine/core/Time.h"
+#include "engine/scene/Inspection.h"
+#include "engine/scene/ObjectRemap.h"
+#include "engine/ui/Text.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace Korvan::Common {
+
+FPSCounter::FPSCounter() {
+    for (std::size_t i = 0; i < _nums.size(); ++i) _nums[i] = fmt::format("{:02}", i);
+}
+
+// The buffer and the results are this copy's own, made on its first frame.
+FPSCounter::FPSCounter(const FPSCounter& other)
+    : BehaviourOf(other),
+      _frameRange(other._frameRange),
+      _avgField(other._avgField),
+      _minField(other._minField),
+      _maxField(other._maxField),
+      _nums(other._nums) {}
+
+std::int32_t FPSCounter::FrameRate(float unscaledSeconds) {
+    // In float, as the rate is meant: 1 / 0.2f is 5 here, 4.999... in double.
+    const float rate = 1.0f / unscaledSeconds;
+    if (std::isnan(rate)) return 0;
+    // 2^31 is exact in float; every float below it converts without overflow.
+    constexpr float kLimit = 2147483648.0f;
+    if (rate >= kLimit) return std::numeric_limits<std::int32_t>::max();
+    if (rate < -kLimit) return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(rate);
+}
+
+void FPSCounter::Update() { Tick(Engine::Time::UnscaledDeltaTime()); }
+
+void FPSCounter::Tick(float unscaledSeconds) {
+    if (_frameRange <= 0 || _fpsBuffer.size() != static_cast<std::size_t>(_frameRange)) {
+        if (_frameRange <= 0) _frameRange = 1;
+        _fpsBuffer.assign(static_cast<std::size_t>(_frameRange), 0);
+        _fpsBufferIndex = 0;
+    }
+    _fpsBuffer[static_cast<std::size_t>(_fpsBufferIndex)] = FrameRate(unscaledSeconds);
+    if (++_fpsBufferIndex >= _frameRange) _fpsBufferIndex = 0;
+
+    // Summed wide: sixty saturated frames would overflow 32 bits.
+    std::int64_t sum = 0;
+    std::int32_t highest = std::numeric_limits<std::int32_t>::min();
+    std::int32_t lowest = std::numeric_limits<std::int32_t>::max();
+    for (const std::int32_t fps : _fpsBuffer) {
+        sum += fps;
+        highest = std::max(highest, fps);
+        lowest = std::min(lowest, fps);
+    }
+    _highestPFS = highest;
+    _lowersFPS = lowest;
+    _averageFPS = static_cast<std::int32_t>(sum / _frameRange);
+
+    if (_avgField) _avgField->SetText(Label(_averageFPS));
+    if (_minField) _minField->SetText(Label(_lowersFPS));
+    if (_maxField) _maxField->SetText(Label(_highestPFS));
+}
+
+const std::string& FPSCounter::Label(std::int32_t value) const {
+    return _nums[static_cast<std::size_t>(std::clamp(value, 0, 99))];
+}
+
+void FPSCounter::RemapReferences(const Engine::ObjectRemap& remap) {
+    remap.Remap(_avgField);
+    remap.Remap(_minField);
+    remap.Remap(_maxField);
+}
+
+void FPSCounter::Inspect(Engine::Inspection& out) const {
+    out.Add("average", _averageFPS);
+    out.Add("lowest", _lowersFPS);
+    out.Add("highest", _highestPFS);
+}
+
+}

@@ -1,0 +1,53 @@
+#pragma once
+#include "engine/scene/BehaviourOf.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Korvan::Engine {
+class Text;
+}
+
+namespace Korvan::Common {
+
+// The frame rate over the last _frameRange frames on real time: average, lowest and highest, each
+// shown as two digits ("05", "99" for anything from 99 up).
+class FPSCounter final : public Engine::BehaviourOf<FPSCounter> {
+public:
+    FPSCounter();
+    FPSCounter(const FPSCounter& other);
+
+    // One frame of unscaledSeconds. A frame of no length (or a rate past the integer range)
+    // counts as the largest rate rather than overflowing; a rate that is not a number counts as 0.
+    void Tick(float unscaledSeconds);
+    // 1 / unscaledSeconds with the fraction dropped, saturated to the 32-bit range.
+    static std::int32_t FrameRate(float unscaledSeconds);
+
+    int AverageFPS() const { return _averageFPS; }
+    int HighestFPS() const { return _highestPFS; }
+    int LowestFPS() const { return _lowersFPS; }
+
+    void Update() override;
+    void RemapReferences(const Engine::ObjectRemap& remap) override;
+    void Inspect(Engine::Inspection& out) const override;
+
+    // Scene content.
+    std::int32_t _frameRange = 60;
+    Engine::Text* _avgField = nullptr;
+    Engine::Text* _minField = nullptr;
+    Engine::Text* _maxField = nullptr;
+
+private:
+    const std::string& Label(std::int32_t value) const;
+
+    std::array<std::string, 100> _nums;
+    std::vector<std::int32_t> _fpsBuffer;
+    std::int32_t _fpsBufferIndex = 0;
+    std::int32_t _averageFPS = 0;
+    std::int32_t _highestPFS = 0;
+    std::int32_t _lowersFPS = 0;
+};
+
+}

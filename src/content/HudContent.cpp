@@ -1,0 +1,211 @@
+#include "content/HudContent.h"
+
+#include "common/FPSCounter.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/input/OnScreenJoystick.h"
+#include "engine/scene/Objects.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/player/HoldButton.h"
+#include "game/player/JoystickView.h"
+#include "game/ui/GameplayMenuView.h"
+#include "game/ui/PauseMenuView.h"
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+namespace Korvan::Content {
+
+using namespace Engine;
+using GameScene::GameplayMenuView;
+using GameScene::HoldButton;
+using GameScene::PauseMenuView;
+
+namespace {
+
+constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr glm::vec4 kPanel{0.05f, 0.06f, 0.08f, 0.55f};
+constexpr glm::vec4 kButton{0.12f, 0.14f, 0.18f, 0.85f};
+constexpr glm::vec4 kBackdrop{0.0f, 0.0f, 0.0f, 0.6f};
+constexpr glm::vec4 kBombFill{0.9f, 0.35f, 0.1f, 1.0f};
+
+constexpr glm::vec2 kTopLeft{0.0f, 0.0f};
+constexpr glm::vec2 kTopCentre{0.5f, 0.0f};
+constexpr glm::vec2 kTopRight{1.0f, 0.0f};
+constexpr glm::vec2 kBottomLeft{0.0f, 1.0f};
+constexpr glm::vec2 kBottomCentre{0.5f, 1.0f};
+constexpr glm::vec2 kBottomRight{1.0f, 1.0f};
+constexpr glm::vec2 kCentre{0.5f, 0.5f};
+
+constexpr float kMargin = 24.0f;        // canvas units from the screen's edge
+constexpr float kThumbMargin = 40.0f;   // the held controls sit further in, clear of the bezel
+constexpr float kHoldSize = 150.0f;     // horn and nitro
+constexpr float kHoldGap = 20.0f;
+constexpr float kJoystickSize = 240.0f;
+constexpr float kPauseSize = 96.0f;
+constexpr glm::vec2 kMenuButton{400.0f, 80.0f};
+constexpr float kMenuStep = 100.0f;     // between the pause menu's button rows
+
+RectTransform& Widget(const char* name, Transform& parent, glm::vec2 anchor, glm::vec2 size, glm::vec2 offset) {
+    RectTransform& rect = CreateObject(name, &parent).AddComponent<RectTransform>();
+    rect.Place(anchor, size, offset);
+    return rect;
+}
+
+Text& Label(const char* name, Transform& parent, glm::vec2 anchor, glm::vec2 size, glm::vec2 offset, int fontSize,
+            TextAnchor alignment) {
+    RectTransform& rect = Widget(name, parent, anchor, size, offset);
+    Text& text = rect.GetSceneObject().AddComponent<Text>();
+    text.fontSize = fontSize;
+    text.alignment = alignment;
+    text.color = kWhite;
+    text.raycastTarget = false;
+    return text;
+}
+
+// A face and a caption filling it; the caption passes the pointer to the face's widget.
+SceneObject& Face(const char* name, Transform& parent, glm::vec2 anchor, glm::vec2 size, glm::vec2 offset,
+                  const char* caption, int fontSize) {
+    RectTransform& rect = Widget(name, parent, anchor, size, offset);
+    rect.GetSceneObject().AddComponent<Image>().color = kButton;
+    RectTransform& label = CreateObject("Label", &rect.GetTransform()).AddComponent<RectTransform>();
+    label.Stretch();
+    Text& text = label.GetSceneObject().AddComponent<Text>();
+    text.SetText(caption);
+    text.fontSize = fontSize;
+    text.color = kWhite;
+    return rect.GetSceneObject();
+}
+
+Button& MenuButton(const char* name, Transform& parent, int row, const char* caption) {
+    const float y = (static_cast<float>(row) - 1.5f) * kMenuStep;
+    return Face(name, parent, kCentre, kMenuButton, {0.0f, y}, caption, 36).AddComponent<Button>();
+}
+
+PauseMenuView& BuildPauseMenu(Transform& canvas, GameplayMenuView& hud) {
+    RectTransform& panel = CreateObject("PauseMenuView", &canvas).AddComponent<RectTransform>();
+    panel.Stretch();
+    // The backdrop catches every pointer, so nothing of the run under it can be pressed.
+    panel.GetSceneObject().AddComponent<Image>().color = kBackdrop;
+    PauseMenuView& view = panel.GetSceneObject().AddComponent<PauseMenuView>();
+    view._gameplayMenu = &hud;
+
+    RectTransform& group = Widget("ButtonsGroup", panel.GetTransform(), kCentre,
+                                  {kMenuButton.x, kMenuButton.y + 3.0f * kMenuStep}, {0.0f, 0.0f});
+    view._buttonsGroup = &group.GetSceneObject();
+    Transform& buttons = group.GetTransform();
+    view._continueButton = &MenuButton("ContinueButton", buttons, 0, "CONTINUE");
+    view._restartButton = &MenuButton("RestartButton", buttons, 1, "RESTART");
+    view._mainMenuButton = &MenuButton("MainMenuButton", buttons, 2, "MAIN MENU");
+    view._settingsButton = &MenuButton("SettingsButton", buttons, 3, "SETTINGS");
+    // No settings panel in this scene yet: the button would open nothing.
+    view._settingsButton->GetSceneObject().SetActive(false);
+
+    panel.GetSceneObject().SetActive(false);
+    return view;
+}
+
+void BuildFpsCounter(Transform& canvas) {
+    RectTransform& rect = Widget("FPSCounter", canvas, kTopRight, {180.0f, 28.0f},
+                                 {-kMargin, kMargin + kPauseSize + 12.0f});
+    Common::FPSCounter& counter = rect.GetSceneObject().AddComponent<Common::FPSCounter>();
+    Transform& row = rect.GetTransform();
+    counter._minField = &Label("MinField", row, {0.0f, 0.5f}, {60.0f, 28.0f}, {0.0f, 0.0f}, 20, TextAnchor::MiddleCenter);
+    counter._avgField = &Label("AvgField", row, kCentre, {60.0f, 28.0f}, {0.0f, 0.0f}, 20, TextAnchor::MiddleCenter);
+    counter._maxField = &Label("MaxField", row, {1.0f, 0.5f}, {60.0f, 28.0f}, {0.0f, 0.0f}, 20, TextAnchor::MiddleCenter);
+}
+
+void PlaceJoystick(GameScene::JoystickView& joystickView, Transform& hud) {
+    SceneObject& joystick = joystickView.GetSceneObject();
+    joystick.GetTransform().SetParent(&hud, false);
+    RectTransform& rect = joystick.GetComponent<RectTransform>() ? *joystick.GetComponent<RectTransform>()
+                                                                   : joystick.AddComponent<RectTransform>();
+    rect.Place(kBottomLeft, {kJoystickSize, kJoystickSize}, {kThumbMargin, -kThumbMargin});
+    joystick.AddComponent<Image>().color = kPanel;
+}
+
+}
+
+GameplayMenuView& HudContent::Build(GameScene::JoystickView* joystick) {
+    SceneObject& canvasObject = CreateObject("HudCanvas");
+    Canvas& canvas = canvasObject.AddComponent<Canvas>();
+    canvas.referenceResolution = {kReferenceWidth, kReferenceHeight};
+    canvas.matchWidthOrHeight = 0.5f;
+    Transform& root = canvasObject.GetTransform();
+
+    RectTransform& hudRect = CreateObject("GameplayMenuView", &root).AddComponent<RectTransform>();
+    hudRect.Stretch();
+    // The view binds its widgets when it wakes: it stays inactive until they are all in place.
+    SceneObject& hudObject = hudRect.GetSceneObject();
+    hudObject.SetActive(false);
+    Transform& hud = hudRect.GetTransform();
+    GameplayMenuView& view = hudObject.AddComponent<GameplayMenuView>();
+
+    Text& score = Label("Score", hud, kTopLeft, {320.0f, 56.0f}, {kMargin, kMargin}, 44, TextAnchor::MiddleLeft);
+    Text& distance = Label("Distance", hud, kTopLeft, {320.0f, 36.0f}, {kMargin, kMargin + 60.0f}, 28,
+                           TextAnchor::MiddleLeft);
+    Text& speed = Label("Speed", hud, kBottomCentre, {300.0f, 64.0f}, {0.0f, -kMargin}, 48, TextAnchor::MiddleCenter);
+
+    RectTransform& timeGroup = Widget("TimeLeftGroup", hud, kTopCentre, {220.0f, 72.0f}, {0.0f, kMargin});
+    timeGroup.GetSceneObject().AddComponent<Image>().color = kPanel;
+    RectTransform& timeText = CreateObject("TimeLeft", &timeGroup.GetTransform()).AddComponent<RectTransform>();
+    timeText.Stretch();
+    Text& timeLeft = timeText.GetSceneObject().AddComponent<Text>();
+    timeLeft.fontSize = 56;
+    timeLeft.color = kWhite;
+
+    RectTransform& bombGroup = Widget("BombGroup", hud, kTopCentre, {360.0f, 36.0f}, {0.0f, kMargin + 80.0f});
+    RectTransform& bombRect = CreateObject("Bomb", &bombGroup.GetTransform()).AddComponent<RectTransform>();
+    bombRect.Stretch();
+    bombRect.GetSceneObject().AddComponent<Image>().color = kPanel;
+    Slider& bomb = bombRect.GetSceneObject().AddComponent<Slider>();
+    bomb.interactable = false;  // a gauge, not a control
+    RectTransform& fill = CreateObject("Fill", &bombRect.GetTransform()).AddComponent<RectTransform>();
+    Image& fillImage = fill.GetSceneObject().AddComponent<Image>();
+    fillImage.color = kBombFill;
+    fillImage.raycastTarget = false;
+    bomb.fill = &fill;
+    bomb.SetValueWithoutNotify(1.0f);
+
+    Button& pause = Face("PauseButton", hud, kTopRight, {kPauseSize, kPauseSize}, {-kMargin, kMargin}, "II", 44)
+                        .AddComponent<Button>();
+    HoldButton& nitro = Face("NitroButton", hud, kBottomRight, {kHoldSize, kHoldSize}, {-kThumbMargin, -kThumbMargin},
+                             "NITRO", 30)
+                            .AddComponent<HoldButton>();
+    HoldButton& horn = Face("HornButton", hud, kBottomRight, {kHoldSize, kHoldSize},
+                            {-kThumbMargin - kHoldSize - kHoldGap, -kThumbMargin}, "HORN", 30)
+                           .AddComponent<HoldButton>();
+
+    AudioSource& hornClip = CreateObject("HornClip", &hud).AddComponent<AudioSource>();
+    hornClip.clip = "horn";
+    hornClip.loop = true;
+
+    if (joystick) {
+        PlaceJoystick(*joystick, hud);
+        view._joystick = joystick->GetSceneObject().GetComponent<OnScreenJoystick>();
+    }
+
+    view._pauseButton = &pause;
+    view._hornButton = &horn;
+    view._nitroButton = &nitro;
+    view._score = &score;
+    view._speed = &speed;
+    view._distance = &distance;
+    view._timeLeftGroup = &timeGroup.GetSceneObject();
+    view._timeLeft = &timeLeft;
+    view._bombGroup = &bombGroup.GetSceneObject();
+    view._bomb = &bomb;
+    view._hornClip = &hornClip;
+    view._pauseMenu = &BuildPauseMenu(root, view);
+    BuildFpsCounter(root);
+    hudObject.SetActive(true);
+    return view;
+}
+
+}

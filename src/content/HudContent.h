@@ -1,0 +1,22 @@
+#pragma once
+
+namespace Korvan::GameScene {
+class GameplayMenuView;
+class JoystickView;
+}
+
+namespace Korvan::Content {
+
+// The game scene's canvas "HudCanvas": the heads-up display, the pause menu over it and the
+// frame-rate counter. Laid out on a 1280×720 reference from the screen's corners and edges, so that
+// no two widgets meet at 16:9, 4:3 or 21:9.
+class HudContent final {
+public:
+    static constexpr float kReferenceWidth = 1280.0f;
+    static constexpr float kReferenceHeight = 720.0f;
+
+    // Builds the canvas; the joystick's object moves into the display's bottom-left corner.
+    static GameScene::GameplayMenuView& Build(GameScene::JoystickView* joystick);
+};
+
+}

@@ -1,0 +1,157 @@
+#include "game/ui/GameplayMenuView.h"
+
+#include "common/SoundHelper.h"
+#include "common/extensions/NumberFormat.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/ecs/World.h"
+#include "engine/input/OnScreenJoystick.h"
+#include "engine/scene/Inspection.h"
+#include "engine/scene/ObjectRemap.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/vehicle/CarController.h"
+#include "game/player/HoldButton.h"
+#include "game/ui/PauseMenuView.h"
+
+namespace Korvan::GameScene {
+
+using Common::Extensions::NumberFormat;
+
+GameplayMenuView::GameplayMenuView(const GameplayMenuView& other)
+    : BehaviourOf(other),
+      _pauseMenu(other._pauseMenu),
+      _pauseButton(other._pauseButton),
+      _joystick(other._joystick),
+      _hornButton(other._hornButton),
+      _nitroButton(other._nitroButton),
+      _score(other._score),
+      _speed(other._speed),
+      _distance(other._distance),
+      _timeLeftGroup(other._timeLeftGroup),
+      _timeLeft(other._timeLeft),
+      _bombGroup(other._bombGroup),
+      _bomb(other._bomb),
+      _hornClip(other._hornClip) {}
+
+void GameplayMenuView::Awake() {
+    if (_pauseButton) _pauseHandle = _pauseButton->onClick.Connect([this] { PauseClick(); });
+    if (_hornButton) {
+        _hornDownHandle = _hornButton->StartPress.Connect([this] { HornClick(true); });
+        _hornUpHandle = _hornButton->EndPress.Connect([this] { HornClick(false); });
+    }
+    if (_nitroButton) {
+        _nitroDownHandle = _nitroButton->StartPress.Connect([this] { NitroClick(true); });
+        _nitroUpHandle = _nitroButton->EndPress.Connect([this] { NitroClick(false); });
+    }
+    if (_timeLeftGroup) _timeLeftGroup->SetActive(false);
+    if (_bombGroup) _bombGroup->SetActive(false);
+}
+
+void GameplayMenuView::OnDestroy() { Unbind(); }
+
+// The widgets sit in the view's own canvas tree, whose objects are freed only after every
+// OnDestroy of the tree has run, so they are still there to disconnect from.
+void GameplayMenuView::Unbind() {
+    if (_pauseButton) _pauseButton->onClick.Disconnect(_pauseHandle);
+    if (_hornButton) {
+        _hornButton->StartPress.Disconnect(_hornDownHandle);
+        _hornButton->EndPress.Disconnect(_hornUpHandle);
+    }
+    if (_nitroButton) {
+        _nitroButton->StartPress.Disconnect(_nitroDownHandle);
+        _nitroButton->EndPress.Disconnect(_nitroUpHandle);
+    }
+}
+
+void GameplayMenuView::SetWorld(Engine::World* world, Engine::Pool<Components::HornComponent>* hornPool,
+                                Engine::Pool<Components::NitroComponent>* nitroPool) {
+    _world = world;
+    _hornComponentPool = hornPool;
+    _nitroComponentPool = nitroPool;
+}
+
+void GameplayMenuView::Show() {
+    GetSceneObject().SetActive(true);
+    Common::SoundHelper::SoundOn();
+}
+
+void GameplayMenuView::UpdateValues(float score, float distance, float speed) {
+    NumberFormat::Buffer buffer;
+    if (_score) _score->SetText(NumberFormat::Fixed(score, 0, buffer));
+    if (_distance) _distance->SetText(NumberFormat::Fixed(distance, 2, buffer, " km"));
+    if (_speed) _speed->SetText(NumberFormat::Fixed(speed, 0, buffer, " km/h"));
+}
+
+void GameplayMenuView::UpdateTimeLeft(float value) {
+    if (_timeLeftGroup && !_timeLeftGroup->ActiveSelf()) _timeLeftGroup->SetActive(true);
+    NumberFormat::Buffer buffer;
+    if (_timeLeft) _timeLeft->SetText(NumberFormat::Fixed(value, 0, buffer));
+}
+
+void GameplayMenuView::UpdateBomb(float value) {
+    if (_bombGroup && !_bombGroup->ActiveSelf()) _bombGroup->SetActive(true);
+    if (_bomb) _bomb->SetValue(value);
+}
+
+void GameplayMenuView::PauseClick() {
+    if (_joystick) _joystick->Release();
+    if (_hornButton) _hornButton->ResetButton();
+    if (_nitroButton) _nitroButton->ResetButton();
+    GetSceneObject().SetActive(false);
+    if (_pauseMenu) _pauseMenu->Show();
+}
+
+void GameplayMenuView::HornClick(bool click) {
+    if (Engine::CarController* car = Engine::CarController::ActivePlayerVehicle()) car->SetHighBeams(true);
+    if (click) {
+        if (_world && _hornComponentPool) {
+            hornEntity = _world->NewEntity();
+            _hornComponentPool->Add(hornEntity);
+        }
+        if (_hornClip) _hornClip->Play();
+    } else {
+        // Forgotten once released: ids are reused, and a stray second release must not take the
+        // marker of an entity made since.
+        if (_hornComponentPool && hornEntity != kNoEntity) _hornComponentPool->Del(hornEntity);
+        hornEntity = kNoEntity;
+        if (_hornClip) _hornClip->Stop();
+    }
+}
+
+void GameplayMenuView::NitroClick(bool click) {
+    if (click) {
+        if (_world && _nitroComponentPool) {
+            nitroEntity = _world->NewEntity();
+            _nitroComponentPool->Add(nitroEntity);
+        }
+    } else {
+        if (_nitroComponentPool && nitroEntity != kNoEntity) _nitroComponentPool->Del(nitroEntity);
+        nitroEntity = kNoEntity;
+    }
+}
+
+void GameplayMenuView::RemapReferences(const Engine::ObjectRemap& remap) {
+    remap.Remap(_pauseMenu);
+    remap.Remap(_pauseButton);
+    remap.Remap(_joystick);
+    remap.Remap(_hornButton);
+    remap.Remap(_nitroButton);
+    remap.Remap(_score);
+    remap.Remap(_speed);
+    remap.Remap(_distance);
+    remap.Remap(_timeLeftGroup);
+    remap.Remap(_timeLeft);
+    remap.Remap(_bombGroup);
+    remap.Remap(_bomb);
+    remap.Remap(_hornClip);
+}
+
+void GameplayMenuView::Inspect(Engine::Inspection& out) const {
+    out.Add("wired", _world != nullptr);
+    out.Add("hornEntity", hornEntity);
+    out.Add("nitroEntity", nitroEntity);
+}
+
+}

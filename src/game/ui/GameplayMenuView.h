@@ -1,0 +1,86 @@
+#pragma once
+#include "engine/core/Signal.h"
+#include "engine/ecs/Pool.h"
+#include "engine/scene/BehaviourOf.h"
+#include "game/frame/components/HornComponent.h"
+#include "game/frame/components/NitroComponent.h"
+
+#include <cstdint>
+#include <limits>
+
+namespace Korvan::Engine {
+class AudioSource;
+class Button;
+class OnScreenJoystick;
+class SceneObject;
+class Slider;
+class Text;
+class World;
+}
+
+namespace Korvan::GameScene {
+
+class HoldButton;
+class PauseMenuView;
+
+// The heads-up display: score, distance, speed, the time left and the bomb gauge of the game
+// types that have them, and the pause, horn and nitro buttons. The horn and nitro buttons become
+// marker entities in the world while they are held.
+class GameplayMenuView final : public Engine::BehaviourOf<GameplayMenuView> {
+public:
+    static constexpr std::int32_t kNoEntity = std::numeric_limits<std::int32_t>::min();
+
+    GameplayMenuView() = default;
+    // A copy has the widgets but no listeners, world or presses.
+    GameplayMenuView(const GameplayMenuView& other);
+
+    void Show();
+    void UpdateValues(float score, float distance, float speed);
+    void UpdateTimeLeft(float value);
+    void UpdateBomb(float value);
+    void PauseClick();
+    void HornClick(bool click);
+    void NitroClick(bool click);
+
+    // Set by GameplayMenuInitSystem.
+    void SetWorld(Engine::World* world, Engine::Pool<Components::HornComponent>* hornPool,
+                  Engine::Pool<Components::NitroComponent>* nitroPool);
+
+    void Awake() override;
+    void OnDestroy() override;
+    void RemapReferences(const Engine::ObjectRemap& remap) override;
+    void Inspect(Engine::Inspection& out) const override;
+
+    // Scene content, set by the scene's build.
+    PauseMenuView* _pauseMenu = nullptr;
+    Engine::Button* _pauseButton = nullptr;
+    Engine::OnScreenJoystick* _joystick = nullptr;
+    HoldButton* _hornButton = nullptr;
+    HoldButton* _nitroButton = nullptr;
+    Engine::Text* _score = nullptr;
+    Engine::Text* _speed = nullptr;
+    Engine::Text* _distance = nullptr;
+    Engine::SceneObject* _timeLeftGroup = nullptr;
+    Engine::Text* _timeLeft = nullptr;
+    Engine::SceneObject* _bombGroup = nullptr;
+    Engine::Slider* _bomb = nullptr;
+    Engine::AudioSource* _hornClip = nullptr;
+
+    std::int32_t hornEntity = kNoEntity;
+    std::int32_t nitroEntity = kNoEntity;
+
+private:
+    void Unbind();
+
+    Engine::World* _world = nullptr;
+    Engine::Pool<Components::HornComponent>* _hornComponentPool = nullptr;
+    Engine::Pool<Components::NitroComponent>* _nitroComponentPool = nullptr;
+
+    Engine::Signal<>::Handle _pauseHandle = 0;
+    Engine::Signal<>::Handle _hornDownHandle = 0;
+    Engine::Signal<>::Handle _hornUpHandle = 0;
+    Engine::Signal<>::Handle _nitroDownHandle = 0;
+    Engine::Signal<>::Handle _nitroUpHandle = 0;
+};
+
+}

@@ -1,0 +1,65 @@
+#include "game/ui/PauseMenuView.h"
+
+#include "common/SceneLoader.h"
+#include "common/SoundHelper.h"
+#include "engine/core/Time.h"
+#include "engine/scene/Inspection.h"
+#include "engine/scene/ObjectRemap.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "game/ui/GameplayMenuView.h"
+
+namespace Korvan::GameScene {
+
+PauseMenuView::PauseMenuView(const PauseMenuView& other)
+    : BehaviourOf(other),
+      _gameplayMenu(other._gameplayMenu),
+      _buttonsGroup(other._buttonsGroup),
+      _settingsButton(other._settingsButton),
+      _continueButton(other._continueButton),
+      _restartButton(other._restartButton),
+      _mainMenuButton(other._mainMenuButton) {}
+
+void PauseMenuView::Awake() {
+    if (_continueButton) _continueHandle = _continueButton->onClick.Connect([this] { ContinueGame(); });
+    if (_restartButton) _restartHandle = _restartButton->onClick.Connect([this] { RestartGame(); });
+    if (_mainMenuButton) _mainMenuHandle = _mainMenuButton->onClick.Connect([this] { MainMenuShow(); });
+}
+
+// The buttons are in this panel's own tree, freed only after every OnDestroy of it has run.
+void PauseMenuView::OnDestroy() {
+    if (_continueButton) _continueButton->onClick.Disconnect(_continueHandle);
+    if (_restartButton) _restartButton->onClick.Disconnect(_restartHandle);
+    if (_mainMenuButton) _mainMenuButton->onClick.Disconnect(_mainMenuHandle);
+}
+
+void PauseMenuView::Show() {
+    GetSceneObject().SetActive(true);
+    Common::SoundHelper::SoundOff();
+    Engine::Time::SetTimeScale(0.0f);
+}
+
+void PauseMenuView::ContinueGame() {
+    Engine::Time::SetTimeScale(1.0f);
+    Common::SoundHelper::SoundOn();
+    if (_gameplayMenu) _gameplayMenu->Show();
+    GetSceneObject().SetActive(false);
+}
+
+void PauseMenuView::RestartGame() { Common::SceneLoader::LoadScene(Common::SceneIndexes::Game); }
+
+// The request to rate the game joins here once the rewards exist.
+void PauseMenuView::MainMenuShow() { Common::SceneLoader::LoadScene(Common::SceneIndexes::Menu); }
+
+void PauseMenuView::RemapReferences(const Engine::ObjectRemap& remap) {
+    remap.Remap(_gameplayMenu);
+    remap.Remap(_buttonsGroup);
+    remap.Remap(_settingsButton);
+    remap.Remap(_continueButton);
+    remap.Remap(_restartButton);
+    remap.Remap(_mainMenuButton);
+}
+
+void PauseMenuView::Inspect(Engine::Inspection& out) const { out.Add("visible", GetSceneObject().ActiveInHierarchy()); }
+
+}

@@ -1,0 +1,47 @@
+#pragma once
+#include "engine/core/Signal.h"
+#include "engine/scene/BehaviourOf.h"
+
+namespace Korvan::Engine {
+class Button;
+class SceneObject;
+}
+
+namespace Korvan::GameScene {
+
+class GameplayMenuView;
+
+// The pause menu: stops game time and mutes the audio while open; continue, restart and main
+// menu. Leaving from here pays nothing and shows no advertisement. The settings button has no
+// panel to open until the menu scene exists, so the scene keeps it hidden.
+class PauseMenuView final : public Engine::BehaviourOf<PauseMenuView> {
+public:
+    PauseMenuView() = default;
+    // A copy has the widgets but no listeners.
+    PauseMenuView(const PauseMenuView& other);
+
+    void Show();
+    void ContinueGame();
+    void RestartGame();
+    void MainMenuShow();
+
+    void Awake() override;
+    void OnDestroy() override;
+    void RemapReferences(const Engine::ObjectRemap& remap) override;
+    void Inspect(Engine::Inspection& out) const override;
+
+    // Scene content, set by the scene's build.
+    GameplayMenuView* _gameplayMenu = nullptr;
+    Engine::SceneObject* _buttonsGroup = nullptr;
+    Engine::Button* _settingsButton = nullptr;
+    Engine::Button* _continueButton = nullptr;
+    Engine::Button* _restartButton = nullptr;
+    Engine::Button* _mainMenuButton = nullptr;
+
+private:
+    Engine::Signal<>::Handle _continueHandle = 0;
+    Engine::Signal<>::Handle _restartHandle = 0;
+    Engine::Signal<>::Handle _mainMenuHandle = 0;
+};
+
+}

@@ -1,0 +1,336 @@
+#include "GameSceneFixture.h"
+
+#include "common/FPSCounter.h"
+#include "common/SceneLoader.h"
+#include "common/extensions/NumberFormat.h"
+#include "common/stores/GameData.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Time.h"
+#include "engine/input/OnScreenJoystick.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/vehicle/CarController.h"
+#include "game/frame/Components.h"
+#include "game/player/HoldButton.h"
+#include "game/ui/GameplayMenuView.h"
+#include "game/ui/PauseMenuView.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace Korvan::Content::Testing {
+namespace {
+
+using namespace GameScene::Components;
+using Common::Extensions::NumberFormat;
+using GameScene::GameplayMenuView;
+using GameScene::PauseMenuView;
+using GameScene::Data::GameType;
+
+class HudTest : public GameSceneTest {
+protected:
+    ~HudTest() override {
+        Engine::Screen::Reset();
+        Engine::AudioMixer::Main().SetFloat(Engine::AudioMixer::kVolume, 0.0f);
+        Common::SceneLoader::Reset();
+    }
+
+    void BootHud(GameType type) {
+        Boot(type);
+        ASSERT_NE(data->gameplayMenuView, nullptr);
+        hud = data->gameplayMenuView;
+        pause = hud->_pauseMenu;
+        ASSERT_NE(pause, nullptr);
+    }
+
+    // A finger on the centre of widget, through the event system.
+    void Down(int pointer, const Engine::Behaviour& widget) {
+        Engine::EventSystem::Current().PointerDown(pointer, Centre(widget));
+    }
+    void Up(int pointer, const Engine::Behaviour& widget) {
+        Engine::EventSystem::Current().PointerUp(pointer, Centre(widget));
+    }
+    void Click(const Engine::Behaviour& widget) {
+        Down(9, widget);
+        Up(9, widget);
+    }
+    static glm::vec2 Centre(const Engine::Behaviour& widget) {
+        return widget.GetSceneObject().GetComponent<Engine::RectTransform>()->ScreenRect().Center();
+    }
+
+    int Count(bool horn) {
+        return horn ? static_cast<int>(world->Filter<HornComponent>().Count())
+                    : static_cast<int>(world->Filter<NitroComponent>().Count());
+    }
+    const GameplayInfoComponent& Info() {
+        return world->GetPool<GameplayInfoComponent>().Get(GameSceneProbe::PlayerEntity(*world));
+    }
+    Engine::CarController& PlayerCar() {
+        return *world->GetPool<CarComponent>().Get(GameSceneProbe::PlayerEntity(*world)).carController;
+    }
+    float Volume() {
+        float db = 0.0f;
+        Engine::AudioMixer::Main().GetFloat(Engine::AudioMixer::kVolume, db);
+        return db;
+    }
+
+    GameplayMenuView* hud = nullptr;
+    PauseMenuView* pause = nullptr;
+};
+
+TEST_F(HudTest, ShowsTheRunningValuesInTheirFormats) {
+    BootHud(GameType::OneWay);
+    Play(5.0f);
+    const GameplayInfoComponent& info = Info();
+    ASSERT_GT(info.speed, 1.0f);
+    EXPECT_EQ(hud->_score->GetText(), NumberFormat::ToFixed(info.score, 0));
+    EXPECT_EQ(hud->_distance->GetText(), NumberFormat::ToFixed(info.distance, 2, " km"));
+    EXPECT_EQ(hud->_speed->GetText(), NumberFormat::ToFixed(info.speed, 0, " km/h"));
+
+    struct Case {
+        float score, distance, speed;
+        const char* wantScore;
+        const char* wantDistance;
+        const char* wantSpeed;
+    };
+    const Case cases[] = {
+        {12.5f, 2.5f, 87.6f, "13", "2.50 km", "88 km/h"},
+        {0.4f, 0.125f, 0.5f, "0", "0.13 km", "1 km/h"},
+        {-0.2f, -0.001f, -0.3f, "0", "0.00 km", "0 km/h"},  // a car rolling back shows no "-0"
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.wantScore);
+        hud->UpdateValues(c.score, c.distance, c.speed);
+        EXPECT_EQ(hud->_score->GetText(), c.wantScore);
+        EXPECT_EQ(hud->_distance->GetText(), c.wantDistance);
+        EXPECT_EQ(hud->_speed->GetText(), c.wantSpeed);
+    }
+}
+
+TEST_F(HudTest, EachGameTypeShowsOnlyItsOwnGroups) {
+    struct Case {
+        GameType type;
+        bool timeLeft, bomb;
+    };
+    const Case cases[] = {
+        {GameType::OneWay, false, false},     {GameType::TwoWay, false, false},
+        {GameType::TimeAttack, true, false},  {GameType::BombAttack, false, true},
+        {GameType::Multiplayer, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        // Each boot is a fresh game scene of its own type.
+        BootHud(c.type);
+        Play(4.0f);
+        EXPECT_EQ(hud->_timeLeftGroup->ActiveInHierarchy(), c.timeLeft);
+        EXPECT_EQ(hud->_bombGroup->ActiveInHierarchy(), c.bomb);
+        if (c.timeLeft) {
+            EXPECT_EQ(hud->_timeLeft->GetText(), NumberFormat::ToFixed(Info().timeAttack, 0));
+        }
+        if (c.bomb) {
+            EXPECT_FLOAT_EQ(hud->_bomb->Value(), std::clamp(Info().bomb, 0.0f, 1.0f));
+        }
+    }
+}
+
+TEST_F(HudTest, TimeLeftPastZeroShowsZero) {
+    BootHud(GameType::TimeAttack);
+    for (const float left : {0.4f, 0.0f, -0.3f, -0.0f}) {
+        hud->UpdateTimeLeft(left);
+        EXPECT_EQ(hud->_timeLeft->GetText(), "0") << left;
+    }
+    hud->UpdateTimeLeft(12.5f);
+    EXPECT_EQ(hud->_timeLeft->GetText(), "13");
+}
+
+TEST_F(HudTest, HeldHornFlashesThePlayersHighBeamsAndPlaysUntilReleased) {
+    BootHud(GameType::Multiplayer);
+    Play(4.0f);
+    const int rival = GameSceneProbe::RivalEntity(*world);
+    ASSERT_GE(rival, 0);
+    Engine::CarController& rivalCar = *world->GetPool<CarComponent>().Get(rival).carController;
+
+    Down(0, *hud->_hornButton);
+    EXPECT_EQ(Count(true), 1);
+    EXPECT_TRUE(hud->_hornClip->IsPlaying());
+    app.RunFrame();
+    EXPECT_TRUE(PlayerCar().HighBeams());
+    EXPECT_FALSE(rivalCar.HighBeams()) << "the rival has no horn input";
+    app.RunFrames(10);
+    EXPECT_TRUE(PlayerCar().HighBeams());
+
+    Up(0, *hud->_hornButton);
+    EXPECT_EQ(Count(true), 0);
+    EXPECT_FALSE(hud->_hornClip->IsPlaying());
+    EXPECT_TRUE(PlayerCar().HighBeams()) << "the release flashes too, until the next frame";
+    app.RunFrame();
+    EXPECT_FALSE(PlayerCar().HighBeams());
+}
+
+TEST_F(HudTest, HornGoesDarkOnceTheRunIsOverEvenWhileHeld) {
+    BootHud(GameType::OneWay);
+    Play(4.0f);
+    Down(0, *hud->_hornButton);
+    app.RunFrame();
+    ASSERT_TRUE(PlayerCar().HighBeams());
+    world->GetPool<GameOverComponent>().Add(GameSceneProbe::PlayerEntity(*world));
+    app.RunFrame();
+    EXPECT_FALSE(PlayerCar().HighBeams());
+    EXPECT_EQ(Count(true), 1) << "the button is still held";
+}
+
+TEST_F(HudTest, NitroMarkerLivesWhileHeldAndASecondReleaseRemovesNothing) {
+    BootHud(GameType::OneWay);
+    Play(4.0f);
+    Down(1, *hud->_nitroButton);
+    EXPECT_EQ(Count(false), 1);
+    app.RunFrame();
+    EXPECT_TRUE(world->GetPool<PlayerInputComponent>().Get(GameSceneProbe::PlayerEntity(*world)).nitro);
+    Up(1, *hud->_nitroButton);
+    EXPECT_EQ(Count(false), 0);
+
+    // A new marker made since must survive a stray release of the old press.
+    hud->NitroClick(false);
+    const int other = world->NewEntity();
+    world->GetPool<NitroComponent>().Add(other);
+    hud->NitroClick(false);
+    EXPECT_EQ(Count(false), 1);
+}
+
+TEST_F(HudTest, PauseStopsTheRunReleasesTheControlsAndContinueResumesIt) {
+    BootHud(GameType::TimeAttack);
+    Play(5.0f);
+    hud->_joystick->SetDeflection({0.5f, 1.0f});
+    Down(0, *hud->_hornButton);
+    Down(1, *hud->_nitroButton);
+    ASSERT_EQ(Count(true), 1);
+
+    Click(*hud->_pauseButton);
+    EXPECT_EQ(Engine::Time::TimeScale(), 0.0f);
+    EXPECT_FALSE(hud->GetSceneObject().ActiveInHierarchy());
+    EXPECT_TRUE(pause->GetSceneObject().ActiveInHierarchy());
+    EXPECT_FALSE(pause->_settingsButton->GetSceneObject().ActiveInHierarchy()) << "no settings panel to open yet";
+    EXPECT_EQ(Count(true), 0);
+    EXPECT_EQ(Count(false), 0);
+    EXPECT_FALSE(hud->_hornClip->IsPlaying());
+    EXPECT_EQ(hud->_joystick->Deflection(), glm::vec2(0.0f));
+    EXPECT_LE(Volume(), Engine::AudioMixer::kSilence);
+
+    const GameplayInfoComponent before = Info();
+    app.RunFrames(120);
+    const GameplayInfoComponent& during = Info();
+    EXPECT_EQ(during.score, before.score);
+    EXPECT_EQ(during.distance, before.distance);
+    EXPECT_EQ(during.timeAttack, before.timeAttack);
+    EXPECT_EQ(during.timeLeft, before.timeLeft);
+
+    // The fingers lift while paused; nothing is released a second time.
+    Up(0, *hud->_hornButton);
+    Up(1, *hud->_nitroButton);
+    Click(*pause->_continueButton);
+    EXPECT_EQ(Engine::Time::TimeScale(), 1.0f);
+    EXPECT_TRUE(hud->GetSceneObject().ActiveInHierarchy());
+    EXPECT_FALSE(pause->GetSceneObject().ActiveInHierarchy());
+    EXPECT_GT(Volume(), Engine::AudioMixer::kSilence);
+    EXPECT_EQ(Info().score, before.score);
+    app.RunFrames(30);
+    EXPECT_GT(Info().timeLeft, before.timeLeft);
+}
+
+TEST_F(HudTest, RestartAndMainMenuFromThePauseLoadThroughTheLoaderAndPayNothing) {
+    struct Case {
+        bool restart;
+        Common::SceneIndexes want;
+    };
+    for (const Case c : {Case{true, Common::SceneIndexes::Game}, Case{false, Common::SceneIndexes::Menu}}) {
+        SCOPED_TRACE(c.restart ? "restart" : "main menu");
+        BootHud(GameType::OneWay);
+        Play(6.0f);
+        const auto currency = Common::Stores::Storage::Instance().GameData().Currency();
+        Click(*hud->_pauseButton);
+        Click(c.restart ? *pause->_restartButton : *pause->_mainMenuButton);
+        EXPECT_EQ(Common::SceneLoader::GetLoadScene(), c.want);
+        EXPECT_EQ(Engine::Time::TimeScale(), 1.0f);
+        app.RunFrames(5);
+        EXPECT_EQ(Common::Stores::Storage::Instance().GameData().Currency(), currency);
+    }
+}
+
+TEST_F(HudTest, FrameRateCounterRunsOnRealTime) {
+    BootHud(GameType::OneWay);
+    auto* counter = hud->GetSceneObject().GetTransform().Parent()->GetSceneObject()
+                        .GetComponentInChildren<Common::FPSCounter>();
+    ASSERT_NE(counter, nullptr);
+    app.RunFrames(70);
+    EXPECT_EQ(counter->AverageFPS(), 50);
+    Click(*hud->_pauseButton);
+    app.RunFrames(70);
+    EXPECT_EQ(counter->LowestFPS(), 50) << "a paused game still counts its frames";
+}
+
+// The rectangles of the display's widgets, the pause menu's buttons and the counter.
+std::vector<std::pair<std::string, Engine::Rect>> Widgets(const GameplayMenuView& hud) {
+    std::vector<std::pair<std::string, Engine::Rect>> out;
+    auto add = [&](const Engine::Transform& parent) {
+        for (const Engine::Transform* child : parent.Children()) {
+            const Engine::SceneObject& object = child->GetSceneObject();
+            if (const auto* rect = object.GetComponent<Engine::RectTransform>()) out.emplace_back(object.Name(), rect->ScreenRect());
+        }
+    };
+    add(hud.GetTransform());
+    add(hud._pauseMenu->_buttonsGroup->GetTransform());
+    const Engine::Transform& canvas = *hud.GetTransform().Parent();
+    for (const Engine::Transform* child : canvas.Children()) {
+        if (child->GetSceneObject().Name() == "FPSCounter") {
+            out.emplace_back("FPSCounter", child->GetSceneObject().GetComponent<Engine::RectTransform>()->ScreenRect());
+        }
+    }
+    return out;
+}
+
+bool Overlap(const Engine::Rect& a, const Engine::Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+TEST_F(HudTest, NoTwoWidgetsMeetAndAllStayOnScreenAtEveryAspect) {
+    BootHud(GameType::BombAttack);
+    struct Case {
+        int width, height;
+    };
+    const Case screens[] = {{1280, 720}, {1920, 1080}, {1024, 768}, {800, 600}, {2560, 1080}, {3440, 1440}};
+    for (const auto& s : screens) {
+        SCOPED_TRACE(testing::Message() << s.width << "x" << s.height);
+        Engine::Screen::SetSize(s.width, s.height);
+        const auto widgets = Widgets(*hud);
+        ASSERT_EQ(widgets.size(), 14u);  // nine on the display, four menu buttons, the counter
+        for (std::size_t i = 0; i < widgets.size(); ++i) {
+            const auto& [name, r] = widgets[i];
+            EXPECT_GE(r.x, 0.0f) << name;
+            EXPECT_GE(r.y, 0.0f) << name;
+            EXPECT_LE(r.x + r.width, static_cast<float>(s.width)) << name;
+            EXPECT_LE(r.y + r.height, static_cast<float>(s.height)) << name;
+            // The pause menu covers the display by design; only its own buttons must keep apart.
+            const bool menu = name.ends_with("Button") && name != "PauseButton" && name != "HornButton" &&
+                              name != "NitroButton";
+            for (std::size_t j = i + 1; j < widgets.size(); ++j) {
+                const auto& [other, o] = widgets[j];
+                const bool otherMenu = other.ends_with("Button") && other != "PauseButton" && other != "HornButton" &&
+                                       other != "NitroButton";
+                if (menu != otherMenu) continue;
+                EXPECT_FALSE(Overlap(r, o)) << name << " meets " << other;
+            }
+        }
+    }
+}
+
+}
+}
