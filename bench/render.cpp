@@ -17,6 +17,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -29,6 +31,14 @@ using namespace Korvan;
 namespace {
 
 constexpr int kWarmUpFrames = 240;  // the countdown, then the car under way
+
+// CPU time of every thread of the process (the game's and the software GPU's), s: steadier than
+// the wall clock on a busy machine.
+double ProcessSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 void BM_WindowedFrame(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
@@ -72,6 +82,7 @@ void BM_WindowedFrame(benchmark::State& state) {
 
         std::vector<double> frames;
         frames.reserve(4096);
+        const double cpuStart = ProcessSeconds();
         for (auto _ : state) {
             const auto start = std::chrono::steady_clock::now();
             app.RunFrame();
@@ -80,10 +91,12 @@ void BM_WindowedFrame(benchmark::State& state) {
             frames.push_back(seconds);
             state.SetIterationTime(seconds);
         }
+        const double cpuPerFrame = (ProcessSeconds() - cpuStart) / static_cast<double>(frames.size());
         std::sort(frames.begin(), frames.end());
         const auto at = [&](double q) { return frames[std::min(frames.size() - 1, static_cast<std::size_t>(q * static_cast<double>(frames.size())))]; };
         state.counters["median_ms"] = at(0.5) * 1e3;
         state.counters["p99_ms"] = at(0.99) * 1e3;
+        state.counters["cpu_ms"] = cpuPerFrame * 1e3;
         const Engine::RenderStats& stats = window.GetRenderer().Stats();
         state.counters["draws"] = stats.drawCalls;
         state.counters["instances"] = stats.instances;

@@ -54,7 +54,7 @@ struct Run {
 
 struct LitUniforms {
     int viewProjection, shadowMatrix, shadowOffset, camera, sunDirection, sunColor, ambientSky, ambientGround;
-    int skyZenith, skyHorizon, skyGround, fog, shadows, shadowTexel, shadowMap;
+    int fogColor, fog, shadows, shadowTexel, shadowMap;
 };
 
 float DistanceToBox(glm::vec3 point, const Bounds& box) {
@@ -143,8 +143,8 @@ bool Renderer::Init(std::string& error) {
     const ShaderProgram& lit = r.lit;
     r.litU = {lit.Uniform("uViewProjection"), lit.Uniform("uShadowMatrix"), lit.Uniform("uShadowOffset"), lit.Uniform("uCamera"),
               lit.Uniform("uSunDirection"),   lit.Uniform("uSunColor"),     lit.Uniform("uAmbientSky"),
-              lit.Uniform("uAmbientGround"),  lit.Uniform("uSkyZenith"),    lit.Uniform("uSkyHorizon"),
-              lit.Uniform("uSkyGround"),      lit.Uniform("uFog"),          lit.Uniform("uShadows"),
+              lit.Uniform("uAmbientGround"),  lit.Uniform("uFogColor"),     lit.Uniform("uFog"),
+              lit.Uniform("uShadows"),
               lit.Uniform("uShadowTexel"),    lit.Uniform("uShadowMap")};
     r.depthViewProjection = r.depth.Uniform("uViewProjection");
     r.skyInverse = r.sky.Uniform("uInverseViewProjection");
@@ -174,7 +174,7 @@ void Renderer::Render(int width, int height) {
     const SceneEnvironment& env = RenderSettings::environment;
     width = std::max(width, 1);
     height = std::max(height, 1);
-    r.target.Prepare(width, height, quality.msaaSamples);
+    r.target.Prepare(width, height, quality.msaaSamples, quality.renderScale);
     r.stats.msaaSamples = r.target.Samples();
 
     Camera* camera = Camera::Main();
@@ -199,6 +199,7 @@ void Renderer::Render(int width, int height) {
     const Transform& eye = camera->GetTransform();
     const glm::vec3 cameraPosition = eye.Position();
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    r.stats.renderWidth = r.target.Width();
     const float drawDistance = std::min(quality.drawDistance, camera->farClipPlane);
     const glm::mat4 viewProjection = camera->ProjectionMatrix(aspect, drawDistance) * camera->ViewMatrix();
     const Frustum frustum(viewProjection);
@@ -290,12 +291,7 @@ void Renderer::Render(int width, int height) {
         glDisable(GL_POLYGON_OFFSET_FILL);
     }
 
-    if (r.target.Samples() > 0) {
-        r.target.Begin();
-    } else {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, width, height);
-    }
+    r.target.Begin();
     glClearColor(env.skyHorizon.r, env.skyHorizon.g, env.skyHorizon.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDepthFunc(GL_LESS);
@@ -316,9 +312,7 @@ void Renderer::Render(int width, int height) {
     ShaderProgram::Set(u.sunColor, sunColor);
     ShaderProgram::Set(u.ambientSky, env.ambientSky);
     ShaderProgram::Set(u.ambientGround, env.ambientGround);
-    ShaderProgram::Set(u.skyZenith, env.skyZenith);
-    ShaderProgram::Set(u.skyHorizon, env.skyHorizon);
-    ShaderProgram::Set(u.skyGround, env.skyGround);
+    ShaderProgram::Set(u.fogColor, env.skyHorizon);
     ShaderProgram::Set(u.fog, glm::vec2(std::min(env.fogStart, drawDistance * 0.9f), drawDistance));
     ShaderProgram::Set(u.shadows, shadows ? 1 : 0);
     ShaderProgram::Set(u.shadowTexel, shadows ? 1.0f / static_cast<float>(r.shadowMap.Size()) : 0.0f);

@@ -23,6 +23,7 @@ out vec3 vNormal;
 out vec4 vColor;
 out vec4 vParams;
 out vec4 vShadow;
+out float vDepth;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -35,37 +36,32 @@ void main() {
     // Looked up a little off the surface, so that a face does not shadow itself in speckles.
     vShadow = uShadowMatrix * vec4(world.xyz + normalize(vNormal) * uShadowOffset, 1.0);
     gl_Position = uViewProjection * world;
+    vDepth = gl_Position.w;
 }
 )";
 
+// Costs are counted for a software GPU: the fog follows the view depth (exact when interpolated,
+// no square root) into the horizon's colour, and only smooth surfaces pay for a highlight.
 const char* const SceneShaders::kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
 in vec4 vParams;
 in vec4 vShadow;
+in float vDepth;
 uniform vec3 uCamera;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
-uniform vec3 uSkyZenith;
-uniform vec3 uSkyHorizon;
-uniform vec3 uSkyGround;
+uniform vec3 uFogColor;
 uniform vec2 uFog;
 uniform int uShadows;
 uniform float uShadowTexel;
 uniform sampler2DShadow uShadowMap;
 layout(location = 0) out vec4 fragColor;
 
-vec3 Sky(vec3 direction) {
-    float y = direction.y;
-    if (y >= 0.0) return mix(uSkyHorizon, uSkyZenith, sqrt(y));
-    return mix(uSkyHorizon, uSkyGround, min(-y * 5.0, 1.0));
-}
-
 float Shadow() {
-    if (uShadows == 0) return 1.0;
     vec3 p = vShadow.xyz / vShadow.w;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float o = uShadowTexel * 0.75;
@@ -77,29 +73,28 @@ float Shadow() {
 }
 
 void main() {
-    vec3 toCamera = uCamera - vWorld;
-    float distance = length(toCamera);
-    vec3 view = toCamera / max(distance, 1e-4);
     vec3 base = vColor.rgb;
-    vec3 color;
-    if (vParams.z > 0.5) {
-        color = base;
-    } else {
+    vec3 color = base;
+    if (vParams.z < 0.5) {
         vec3 n = normalize(vNormal);
         float smoothness = vParams.x;
         float metallic = vParams.y;
         vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
         float facing = max(dot(n, uSunDirection), 0.0);
-        float lit = facing > 0.0 ? Shadow() : 0.0;
-        vec3 halfway = normalize(uSunDirection + view);
-        float power = exp2(smoothness * 10.0 + 1.0);
-        vec3 f0 = mix(vec3(0.04), base, metallic);
-        vec3 specular = f0 * pow(max(dot(n, halfway), 0.0), power) * (power + 8.0) / 25.0 * smoothness;
-        vec3 diffuse = base * (1.0 - metallic * 0.85);
-        color = base * ambient * (1.0 - metallic * 0.5) + (diffuse + specular) * uSunColor * facing * lit;
+        float lit = facing;
+        if (uShadows != 0 && facing > 0.0) lit *= Shadow();
+        vec3 light = base * (1.0 - metallic * 0.85);
+        if (smoothness > 0.3) {
+            vec3 halfway = normalize(uSunDirection + normalize(uCamera - vWorld));
+            float power = exp2(smoothness * 10.0 + 1.0);
+            // Schlick's stand-in for pow(x, power): a division instead of a logarithm and an exponent.
+            float x = max(dot(n, halfway), 0.0);
+            light += mix(vec3(0.04), base, metallic) * (x / (power - power * x + x)) * (power + 8.0) / 25.0 * smoothness;
+        }
+        color = base * ambient * (1.0 - metallic * 0.5) + light * uSunColor * lit;
     }
-    float fog = clamp((distance - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
-    color = mix(color, Sky(-view), fog * fog * (3.0 - 2.0 * fog));
+    float fog = clamp((vDepth - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
+    color = mix(color, uFogColor, fog * fog * (3.0 - 2.0 * fog));
     // Gamma 2 instead of 2.2: a square root costs far less than a power on a software GPU.
     fragColor = vec4(sqrt(max(color, vec3(0.0))), vColor.a);
 }
@@ -148,7 +143,9 @@ void main() {
     float y = direction.y;
     vec3 color = y >= 0.0 ? mix(uSkyHorizon, uSkyZenith, sqrt(y)) : mix(uSkyHorizon, uSkyGround, min(-y * 5.0, 1.0));
     float sun = max(dot(direction, uSunDirection), 0.0);
-    color += uSunColor * (pow(sun, 800.0) * 4.0 + pow(sun, 12.0) * 0.12);
+    float sun4 = sun * sun * sun * sun;
+    float glow = sun4 * sun4 * sun4;
+    color += uSunColor * (smoothstep(0.9990, 0.9996, sun) * 4.0 + glow * 0.12);
     fragColor = vec4(sqrt(color), 1.0);
 }
 )";
