@@ -31,6 +31,8 @@ constexpr float kMaxDecision = 50.0f;       // s
 constexpr float kProbeOffset = 1.2f;        // m beside the car's centre, toward the chosen lane
 constexpr float kProbeRadius = 1.0f;        // m
 constexpr float kSameRotation = 1e-6f;      // a component change below this is rounding, not a turn
+constexpr float kSameVelocity = 1e-4f;      // m/s: closer to the cruise than this is at the cruise
+constexpr float kRestSpin = 1e-4f;          // rad/s: slower than this is no spin
 
 using ChangingLines = TrafficCarComponent::ChangingLines;
 
@@ -44,6 +46,10 @@ bool Differs(glm::quat a, glm::quat b) {
     const glm::vec4 d = glm::abs(glm::vec4(a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w));
     return std::max(std::max(d.x, d.y), std::max(d.z, d.w)) > kSameRotation;
 }
+
+float MaxAbs(glm::vec3 v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); }
+
+bool IsSet(glm::quat q) { return q.x != 0.0f || q.y != 0.0f || q.z != 0.0f || q.w != 0.0f; }
 
 glm::quat Yaw(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 1.0f, 0.0f)); }
 
@@ -90,24 +96,36 @@ void TrafficCarLineChangeSystem::Run(Systems& systems) {
         TrafficCarComponent& car = cars.Get(entity);
         if (!car.rigidbody) continue;
         Engine::Transform& transform = *car.transform;
-        // While the wanted rotation is still all zero this keeps whatever rotation the car has.
+        // Each blend is skipped where it would change nothing: most cars, most steps, are already
+        // where they are wanted, and a blend there would only cost.
         const glm::quat current = transform.Rotation();
-        const glm::quat turned = Engine::Blend::Rotation(current, car.steeringAngle, kBlendRate * dt);
-        // Writing a rotation moves the body by hand; a car already facing its way is left alone.
-        if (!IsFinite(turned)) {
+        if (!IsFinite(current)) {
             transform.SetRotation(kIdentity);
-        } else if (Differs(turned, current)) {
-            transform.SetRotation(turned);
+        } else if (IsSet(car.steeringAngle) && Differs(car.steeringAngle, current)) {
+            // With the wanted rotation still all zero the blend would leave the rotation unchanged.
+            const glm::quat turned = Engine::Blend::Rotation(current, car.steeringAngle, kBlendRate * dt);
+            // Writing a rotation moves the body by hand; a turn too small to see is not written.
+            if (IsFinite(turned) && Differs(turned, current)) transform.SetRotation(turned);
         }
 
         // What the physics hands back is not trusted blindly: a bad value would stay bad for good.
         const glm::vec3 spin = car.rigidbody->AngularVelocity();
-        car.rigidbody->SetAngularVelocity(IsFinite(spin) ? Engine::Blend::Spherical(spin, glm::vec3(0.0f), kSpinDecay * dt)
-                                                         : glm::vec3(0.0f));
+        if (!IsFinite(spin)) {
+            car.rigidbody->SetAngularVelocity(glm::vec3(0.0f));
+        } else if (spin != glm::vec3(0.0f)) {
+            // A spin too slow to see is settled outright, so that it stops costing a blend.
+            const bool tiny = MaxAbs(spin) < kRestSpin;
+            car.rigidbody->SetAngularVelocity(tiny ? glm::vec3(0.0f)
+                                                   : Engine::Blend::Spherical(spin, glm::vec3(0.0f), kSpinDecay * dt));
+        }
         const glm::vec3 cruise = transform.Forward() * car.speed;
         const glm::vec3 velocity = car.rigidbody->Velocity();
-        const glm::vec3 blended = IsFinite(velocity) ? Engine::Blend::Spherical(velocity, cruise, kBlendRate * dt) : cruise;
-        car.rigidbody->SetVelocity(IsFinite(blended) ? blended : glm::vec3(0.0f));
+        if (!IsFinite(velocity)) {
+            car.rigidbody->SetVelocity(IsFinite(cruise) ? cruise : glm::vec3(0.0f));
+        } else if (MaxAbs(velocity - cruise) > kSameVelocity) {
+            const glm::vec3 blended = Engine::Blend::Spherical(velocity, cruise, kBlendRate * dt);
+            car.rigidbody->SetVelocity(IsFinite(blended) ? blended : glm::vec3(0.0f));
+        }
 
         if (car.changingLines == ChangingLines::Straight) {
             if (car.timer > 0.0f) {
