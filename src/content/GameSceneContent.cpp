@@ -1,6 +1,7 @@
 #include "content/GameSceneContent.h"
 
 #include "content/GameLaunch.h"
+#include "content/GameOverContent.h"
 #include "content/GameLayers.h"
 #include "content/HudContent.h"
 #include "content/PlayerContent.h"
@@ -55,6 +56,7 @@ void GameSceneContent::Build(Engine::Scene&) {
     startup._joystickView = playerViews.joystickView;
     startup._countDownView = playerViews.countDownView;
     startup._gameplayMenuView = &HudContent::Build(playerViews.joystickView);
+    startup._gameOverMenuView = GameOverContent::Build();
     RoadContent::Build(startup);
     TrafficContent::Build(startup, kPlayerSpawn.y);
 }

@@ -18,13 +18,19 @@
 #include "game/player/StartEngineSystem.h"
 #include "game/rival/AICarInitSystem.h"
 #include "game/rival/AICarMoveSystem.h"
+#include "game/rules/BombAttackSystem.h"
+#include "game/rules/GameOverSystem.h"
 #include "game/rules/GameplayInfoSystem.h"
+#include "game/rules/MultiplayerSystem.h"
+#include "game/rules/TimeAttackSystem.h"
+#include "game/rules/UnbreakableSystem.h"
 #include "game/traffic/CollisionCheckSystem.h"
 #include "game/traffic/RespawnSystem.h"
 #include "game/traffic/RoadPoolSystem.h"
 #include "game/traffic/TrafficCarInitSystem.h"
 #include "game/traffic/TrafficCarLineChangeSystem.h"
 #include "game/traffic/TrafficCarMoveSystem.h"
+#include "game/ui/GameOverMenuView.h"
 #include "game/ui/GameplayMenuInitSystem.h"
 #include "game/ui/GameplayMenuSystem.h"
 
@@ -33,22 +39,27 @@ namespace Korvan::GameScene {
 using namespace Components;
 using Systems::AICarInitSystem;
 using Systems::AICarMoveSystem;
+using Systems::BombAttackSystem;
 using Systems::CameraFollowSystem;
 using Systems::ClearSystem;
 using Systems::CollisionCheckSystem;
+using Systems::GameOverSystem;
 using Systems::GameplayInfoSystem;
 using Systems::GameplayMenuInitSystem;
 using Systems::GameplayMenuSystem;
 using Systems::PlayerHornSystem;
+using Systems::MultiplayerSystem;
 using Systems::PlayerInitSystem;
 using Systems::PlayerInputSystem;
 using Systems::PlayerMoveSystem;
 using Systems::RespawnSystem;
 using Systems::RoadPoolSystem;
 using Systems::StartEngineSystem;
+using Systems::TimeAttackSystem;
 using Systems::TrafficCarInitSystem;
 using Systems::TrafficCarLineChangeSystem;
 using Systems::TrafficCarMoveSystem;
+using Systems::UnbreakableSystem;
 
 Startup::Startup() = default;
 
@@ -73,7 +84,11 @@ void Startup::Start() {
     _sceneData = std::make_unique<Data::SceneData>();
     FillSceneData();
 
-    // Giving the game-over screen the world (GameOverMenuView) goes here, before any group exists.
+    if (_gameOverMenuView) {
+        _gameOverMenuView->SetWorld(_world.get());
+    } else {
+        Engine::Log::Error("Startup: no game-over screen; a run that ends stays on the road");
+    }
 
     _initSystems = std::make_unique<Engine::Systems>(*_world, _sceneData.get());
     AddInitSystems(*_initSystems);
@@ -135,12 +150,12 @@ void Startup::AddUpdateSystems(Engine::Systems& systems) {
     systems.Add<GameplayInfoSystem>();
     systems.Add<GameplayMenuSystem>();
     systems.Add<CollisionCheckSystem>();
-    // TimeAttackSystem
-    // GameOverSystem
-    // BombAttackSystem
-    // MultiplayerSystem
+    systems.Add<TimeAttackSystem>();
+    systems.Add<GameOverSystem>();
+    systems.Add<BombAttackSystem>();
+    systems.Add<MultiplayerSystem>();
     systems.Add<StartEngineSystem>();
-    // UnbreakableSystem
+    systems.Add<UnbreakableSystem>();
     // ContinueGameSystem
     systems.Add<ClearSystem<CollisionComponent>>();
     systems.Add<ClearSystem<ContinueGameComponent>>();

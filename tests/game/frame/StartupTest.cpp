@@ -23,7 +23,12 @@
 #include "game/player/StartEngineSystem.h"
 #include "game/rival/AICarInitSystem.h"
 #include "game/rival/AICarMoveSystem.h"
+#include "game/rules/BombAttackSystem.h"
+#include "game/rules/GameOverSystem.h"
 #include "game/rules/GameplayInfoSystem.h"
+#include "game/rules/MultiplayerSystem.h"
+#include "game/rules/TimeAttackSystem.h"
+#include "game/rules/UnbreakableSystem.h"
 #include "game/traffic/CollisionCheckSystem.h"
 #include "game/traffic/RespawnSystem.h"
 #include "game/traffic/RoadPoolSystem.h"
@@ -192,7 +197,12 @@ TEST_F(StartupTest, GroupsHoldTheScheduleInOrder) {
                                             typeid(Korvan::GameScene::Systems::GameplayInfoSystem),
                                             typeid(Korvan::GameScene::Systems::GameplayMenuSystem),
                                             typeid(CollisionCheckSystem),
+                                            typeid(Korvan::GameScene::Systems::TimeAttackSystem),
+                                            typeid(Korvan::GameScene::Systems::GameOverSystem),
+                                            typeid(Korvan::GameScene::Systems::BombAttackSystem),
+                                            typeid(Korvan::GameScene::Systems::MultiplayerSystem),
                                             typeid(Korvan::GameScene::Systems::StartEngineSystem),
+                                            typeid(Korvan::GameScene::Systems::UnbreakableSystem),
                                             typeid(ClearSystem<CollisionComponent>),
                                             typeid(ClearSystem<ContinueGameComponent>)}));
     EXPECT_EQ(types(startup->FixedUpdateSystems()),

@@ -1,0 +1,21 @@
+#include "game/rules/CarBombView.h"
+
+#include "engine/scene/Inspection.h"
+#include "engine/scene/ObjectRemap.h"
+#include "engine/scene/SceneObject.h"
+
+namespace Korvan::GameScene {
+
+void CarBombView::RemapReferences(const Engine::ObjectRemap& remap) {
+    remap.Remap(bombContainer);
+    remap.Remap(bombLight);
+    remap.Remap(bombExplosion);
+}
+
+void CarBombView::Inspect(Engine::Inspection& out) const {
+    out.Add("bombContainer", bombContainer != nullptr && bombContainer->ActiveSelf());
+    out.Add("bombLight", bombLight != nullptr && bombLight->ActiveSelf());
+    out.Add("bombExplosion", bombExplosion != nullptr && bombExplosion->ActiveSelf());
+}
+
+}

@@ -1,0 +1,22 @@
+#pragma once
+#include "engine/scene/BehaviourOf.h"
+
+namespace Korvan::Engine {
+class SceneObject;
+}
+
+namespace Korvan::GameScene {
+
+// On each car template: the bomb of the bomb attack. The container and the explosion stay hidden
+// until the bomb rules show them; the light is switched by activating its object.
+class CarBombView final : public Engine::BehaviourOf<CarBombView> {
+public:
+    Engine::SceneObject* bombContainer = nullptr;
+    Engine::SceneObject* bombLight = nullptr;
+    Engine::SceneObject* bombExplosion = nullptr;
+
+    void RemapReferences(const Engine::ObjectRemap& remap) override;
+    void Inspect(Engine::Inspection& out) const override;
+};
+
+}

@@ -1,0 +1,184 @@
+#include "game/ui/GameOverMenuView.h"
+
+#include "common/SceneIndexes.h"
+#include "common/SceneLoader.h"
+#include "common/SoundHelper.h"
+#include "common/extensions/NumberFormat.h"
+#include "common/services/AnalyticsProxy.h"
+#include "common/services/MobileAdsProxy.h"
+#include "common/stores/GameData.h"
+#include "common/stores/Storage.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/ecs/World.h"
+#include "engine/scene/Inspection.h"
+#include "engine/scene/ObjectRemap.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/services/Localization.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/frame/components/ContinueGameComponent.h"
+
+#include <stdexcept>
+
+namespace Korvan::GameScene {
+
+using Common::Extensions::NumberFormat;
+
+namespace {
+
+void SetVisible(Engine::Button* button, bool visible) {
+    if (button) button->GetSceneObject().SetActive(visible);
+}
+
+bool IsVisible(const Engine::Button* button) {
+    return button && button->GetSceneObject().ActiveInHierarchy();
+}
+
+void SetText(Engine::Text* text, std::string_view value) {
+    if (text) text->SetText(value);
+}
+
+Common::MobileAdsProxy* Ads() {
+    try {
+        return &Common::MobileAdsProxy::Instance();
+    } catch (const std::invalid_argument& e) {
+        Engine::Log::Error("GameOverMenuView: {}; no ad is shown", e.what());
+        return nullptr;
+    }
+}
+
+}
+
+GameOverMenuView::GameOverMenuView(const GameOverMenuView& other)
+    : BehaviourOf(other),
+      _continue(other._continue),
+      _mainMenu(other._mainMenu),
+      _claimX2(other._claimX2),
+      _restart(other._restart),
+      _title(other._title),
+      _score(other._score),
+      _distance(other._distance) {}
+
+void GameOverMenuView::Awake() {
+    const std::pair<Engine::Button*, void (GameOverMenuView::*)()> buttons[] = {
+        {_continue, &GameOverMenuView::ContinueGame},
+        {_mainMenu, &GameOverMenuView::MainMenu},
+        {_claimX2, &GameOverMenuView::ClaimX2},
+        {_restart, &GameOverMenuView::RestartGame},
+    };
+    for (std::size_t i = 0; i < std::size(buttons); ++i) {
+        auto [button, action] = buttons[i];
+        if (!button) continue;
+        _bindings[i] = {button, button->onClick.Connect([this, action] { (this->*action)(); })};
+    }
+}
+
+void GameOverMenuView::OnDestroy() {
+    for (Binding& binding : _bindings) {
+        if (binding.button) binding.button->onClick.Disconnect(binding.handle);
+        binding = {};
+    }
+}
+
+void GameOverMenuView::RemapReferences(const Engine::ObjectRemap& remap) {
+    remap.Remap(_continue);
+    remap.Remap(_mainMenu);
+    remap.Remap(_claimX2);
+    remap.Remap(_restart);
+    remap.Remap(_title);
+    remap.Remap(_score);
+    remap.Remap(_distance);
+}
+
+bool GameOverMenuView::IsShowing() const { return GetSceneObject().ActiveSelf(); }
+
+void GameOverMenuView::GameOverResult(float score, float distance, bool canContinue) {
+    NumberFormat::Buffer buffer;
+    SetText(_score, NumberFormat::Fixed(score, 0, buffer));
+    // No blank before the unit here, unlike the heads-up display.
+    SetText(_distance, NumberFormat::Fixed(distance, 2, buffer, "km"));
+    _canContinue = canContinue;
+}
+
+void GameOverMenuView::UpdateTitle(std::optional<bool> win) {
+    SetVisible(_continue, false);
+    const char* key = !win.has_value() ? "YourScoreTextLoc" : (*win ? "GameWinTextLoc" : "GameOverTextLoc");
+    SetText(_title, Engine::Localization::Instance().GetLocalizedString(kTable, key));
+}
+
+void GameOverMenuView::Show() {
+    const bool reward = RewardAvailable();
+    SetVisible(_continue, reward && _canContinue && _fistShow);
+    SetVisible(_claimX2, reward);
+    GetSceneObject().SetActive(true);
+    _fistShow = false;
+    Common::SoundHelper::SoundOff();
+    Engine::Time::SetTimeScale(0.0f);
+}
+
+void GameOverMenuView::Hide() { GetSceneObject().SetActive(false); }
+
+bool GameOverMenuView::RewardAvailable() {
+    const Common::MobileAdsProxy* ads = Ads();
+    return ads && ads->CanShowReward();
+}
+
+void GameOverMenuView::LeaveTo(int scene) {
+    const auto target = static_cast<Common::SceneIndexes>(scene);
+    auto load = [target] { Common::SceneLoader::LoadScene(target); };
+    if (Common::MobileAdsProxy* ads = Ads()) {
+        ads->ShowInterstitial(load);
+    } else {
+        load();
+    }
+}
+
+void GameOverMenuView::MainMenu() { LeaveTo(static_cast<int>(Common::SceneIndexes::Menu)); }
+
+// The scene parameters are never reset, so the new run has the same type and cars.
+void GameOverMenuView::RestartGame() { LeaveTo(static_cast<int>(Common::SceneIndexes::Game)); }
+
+void GameOverMenuView::ContinueGame() {
+    Common::AnalyticsProxy::Instance().ContinueButton();
+    if (Common::MobileAdsProxy* ads = Ads()) {
+        ads->ShowReward([this](bool earned) { DelayContinueGame(earned); });
+    }
+}
+
+void GameOverMenuView::DelayContinueGame(bool earned) {
+    if (!earned) return;
+    if (_world) {
+        _world->GetPool<Components::ContinueGameComponent>().Add(_world->NewEntity());
+    } else {
+        Engine::Log::Error("GameOverMenuView: no world was given; the continue cannot be posted");
+    }
+    Hide();
+}
+
+void GameOverMenuView::ClaimX2() {
+    Common::AnalyticsProxy::Instance().Get2xButton();
+    if (Common::MobileAdsProxy* ads = Ads()) {
+        ads->ShowReward([this](bool earned) { DelayClaimX2(earned); });
+    }
+}
+
+void GameOverMenuView::DelayClaimX2(bool earned) {
+    if (!earned) return;
+    Common::Stores::Storage::Instance().GameData().AddCurrency(kClaimBonus);
+    SetVisible(_claimX2, false);
+}
+
+void GameOverMenuView::Inspect(Engine::Inspection& out) const {
+    out.Add("visible", GetSceneObject().ActiveInHierarchy());
+    out.Add("title", _title ? _title->GetText() : std::string());
+    out.Add("score", _score ? _score->GetText() : std::string());
+    out.Add("distance", _distance ? _distance->GetText() : std::string());
+    out.Add("continue", IsVisible(_continue));
+    out.Add("claimX2", IsVisible(_claimX2));
+    out.Add("mainMenu", IsVisible(_mainMenu));
+    out.Add("restart", IsVisible(_restart));
+    out.Add("fistShow", _fistShow);
+}
+
+}
