@@ -2,6 +2,7 @@
 
 #include "common/stores/DataState.h"
 #include "content/DrivingState.h"
+#include "content/HudState.h"
 #include "content/PhysicsConsole.h"
 #include "content/TrafficState.h"
 #include "engine/app/AutomationConsole.h"
@@ -27,6 +28,8 @@ void RegisterConsole(Engine::AutomationConsole& console) {
     console.AddStateSection("player", [](nlohmann::ordered_json& section) { section = DrivingState::PlayerSection(); });
     console.AddStateSection("traffic", &TrafficState::Section);
     console.AddStateSection("rival", [](nlohmann::ordered_json& section) { section = DrivingState::RivalSection(); });
+    console.AddStateSection("hud", &HudState::HudSection);
+    console.AddStateSection("pause", &HudState::PauseSection);
     Engine::UiCommands::Register(console);
     Engine::AudioCommands::Register(console);    // state: volume
     Engine::ServiceCommands::Register(console);  // state: ads
