@@ -126,8 +126,8 @@ void PlaceJoystick(GameScene::JoystickView& joystickView, Transform& hud) {
     joystick.GetTransform().SetParent(&hud, false);
     RectTransform& rect = joystick.GetComponent<RectTransform>() ? *joystick.GetComponent<RectTransform>()
                                                                    : joystick.AddComponent<RectTransform>();
+    // The stick draws its own ring and thumb and takes the pointer as a handler: no face of its own.
     rect.Place(kBottomLeft, {kJoystickSize, kJoystickSize}, {kThumbMargin, -kThumbMargin});
-    joystick.AddComponent<Image>().color = kPanel;
 }
 
 }
