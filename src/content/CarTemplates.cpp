@@ -2,6 +2,7 @@
 
 #include "common/stores/CarUpgradeConfiguration.h"
 #include "common/stores/PlayerCars.h"
+#include "content/BombContent.h"
 #include "content/GameLayers.h"
 #include "content/PlayerContent.h"
 #include "content/RivalContent.h"
@@ -35,6 +36,7 @@ void BuildCarTemplates(const Common::Stores::PlayerCars& playerCars) {
         RivalContent::AddSensor(*root);
     }
     PlayerContent::AddCarBodies(playerCars);
+    BombContent::AddBombs(playerCars);
 }
 
 }

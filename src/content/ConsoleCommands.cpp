@@ -2,6 +2,7 @@
 
 #include "common/stores/DataState.h"
 #include "content/DrivingState.h"
+#include "content/GameOverState.h"
 #include "content/HudState.h"
 #include "content/PhysicsConsole.h"
 #include "content/TrafficState.h"
@@ -30,6 +31,7 @@ void RegisterConsole(Engine::AutomationConsole& console) {
     console.AddStateSection("rival", [](nlohmann::ordered_json& section) { section = DrivingState::RivalSection(); });
     console.AddStateSection("hud", &HudState::HudSection);
     console.AddStateSection("pause", &HudState::PauseSection);
+    console.AddStateSection("gameOver", &GameOverState::Section);
     Engine::UiCommands::Register(console);
     Engine::AudioCommands::Register(console);    // state: volume
     Engine::ServiceCommands::Register(console);  // state: ads

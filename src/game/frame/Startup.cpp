@@ -19,6 +19,7 @@
 #include "game/rival/AICarInitSystem.h"
 #include "game/rival/AICarMoveSystem.h"
 #include "game/rules/BombAttackSystem.h"
+#include "game/rules/ContinueGameSystem.h"
 #include "game/rules/GameOverSystem.h"
 #include "game/rules/GameplayInfoSystem.h"
 #include "game/rules/MultiplayerSystem.h"
@@ -42,6 +43,7 @@ using Systems::AICarMoveSystem;
 using Systems::BombAttackSystem;
 using Systems::CameraFollowSystem;
 using Systems::ClearSystem;
+using Systems::ContinueGameSystem;
 using Systems::CollisionCheckSystem;
 using Systems::GameOverSystem;
 using Systems::GameplayInfoSystem;
@@ -156,7 +158,7 @@ void Startup::AddUpdateSystems(Engine::Systems& systems) {
     systems.Add<MultiplayerSystem>();
     systems.Add<StartEngineSystem>();
     systems.Add<UnbreakableSystem>();
-    // ContinueGameSystem
+    systems.Add<ContinueGameSystem>();
     systems.Add<ClearSystem<CollisionComponent>>();
     systems.Add<ClearSystem<ContinueGameComponent>>();
 }

@@ -10,6 +10,7 @@
 #include "game/frame/Components.h"
 #include "game/frame/SceneData.h"
 #include "game/player/CarView.h"
+#include "game/rules/CarBombView.h"
 #include "game/player/CountDownView.h"
 #include "game/player/JoystickView.h"
 #include "game/rival/AICarRaycastView.h"
@@ -85,7 +86,7 @@ void PlayerInitSystem::Init(Systems& systems) {
     car.transform = &copy.GetTransform();
     car.carController = copy.GetComponent<Engine::CarController>();
     car.rigidbody = copy.GetComponent<Engine::RigidBody>();
-    car.carBomb = nullptr;  // the bomb view comes with the bomb attack's display
+    car.carBomb = copy.GetComponent<CarBombView>();
     car.carView = copy.GetComponent<CarView>();
     if (Engine::CarController* controller = car.carController) {
         controller->SetCanControl(false);

@@ -24,6 +24,7 @@
 #include "game/rival/AICarInitSystem.h"
 #include "game/rival/AICarMoveSystem.h"
 #include "game/rules/BombAttackSystem.h"
+#include "game/rules/ContinueGameSystem.h"
 #include "game/rules/GameOverSystem.h"
 #include "game/rules/GameplayInfoSystem.h"
 #include "game/rules/MultiplayerSystem.h"
@@ -203,6 +204,7 @@ TEST_F(StartupTest, GroupsHoldTheScheduleInOrder) {
                                             typeid(Korvan::GameScene::Systems::MultiplayerSystem),
                                             typeid(Korvan::GameScene::Systems::StartEngineSystem),
                                             typeid(Korvan::GameScene::Systems::UnbreakableSystem),
+                                            typeid(Korvan::GameScene::Systems::ContinueGameSystem),
                                             typeid(ClearSystem<CollisionComponent>),
                                             typeid(ClearSystem<ContinueGameComponent>)}));
     EXPECT_EQ(types(startup->FixedUpdateSystems()),

@@ -1,5 +1,7 @@
+#include "game/rules/ContinueGameSystem.h"
 #include "game/rules/GameOverSystem.h"
 #include "game/ui/GameOverMenuView.h"
+#include "game/ui/GameplayMenuView.h"
 
 #include "common/SceneLoader.h"
 #include "common/services/AnalyticsProxy.h"
@@ -65,10 +67,15 @@ protected:
         view = &BuildView();
         view->SetWorld(&world);
         data.gameOverMenuView = view;
+        Engine::SceneObject& hud = Engine::CreateObject("GameplayMenuView");
+        hud.SetActive(false);
+        data.gameplayMenuView = &hud.AddComponent<GameplayMenuView>();
         player = world.NewEntity();
         world.GetPool<PlayerComponent>().Add(player);
         world.GetPool<GameplayInfoComponent>().Add(player);
+        world.GetPool<RespawnComponent>().Add(player);
         systems.Add<GameOverSystem>();
+        systems.Add<ContinueGameSystem>();
         systems.Add<ClearSystem<ContinueGameComponent>>();
         systems.Init();
         app.RunFrames(4);  // the ads load
@@ -226,20 +233,36 @@ TEST_F(GameOverTest, AContinuePostsItsEventOnceAndIsNeverPaidTwice) {
 
     // The pass with the pending continue: the screen is hidden and the marker expired, but the
     // run is being continued, not ended again.
+    auto& info = world.GetPool<GameplayInfoComponent>().Get(player);
+    info.timeLeft = 42.0f;
     systems.Run();
     EXPECT_EQ(Data().Currency(), 1100u);
     EXPECT_FALSE(view->IsShowing());
     EXPECT_TRUE(world.Filter<ContinueGameComponent>().IsEmpty()) << "cleared at the end of the pass";
+    EXPECT_FALSE(world.GetPool<GameOverComponent>().Has(player));
+    EXPECT_TRUE(world.GetPool<RespawnComponent>().Get(player).reset);
+    ASSERT_TRUE(world.GetPool<UnbreakableComponent>().Has(player));
+    EXPECT_EQ(world.GetPool<UnbreakableComponent>().Get(player).time, 0.0f);
+    EXPECT_EQ(Engine::Time::TimeScale(), 1.0f);
+    EXPECT_TRUE(data.gameplayMenuView->GetSceneObject().ActiveSelf());
+    EXPECT_EQ(info.score, 100.7f);
+    EXPECT_EQ(info.timeLeft, 42.0f) << "the run's values go on untouched";
 
-    // The continue rules take the marker off; a second end pays the whole score again and offers
-    // no continue, though the bonus is offered again.
-    world.GetPool<GameOverComponent>().Del(player);
-    Engine::Time::SetTimeScale(1.0f);
+    // A second end pays the whole score again and offers no continue, though the bonus again.
     End(150.2f, true);
     ASSERT_GT(FramesToShow(), 0);
     EXPECT_EQ(Data().Currency(), 1250u);
     EXPECT_FALSE(Shown(view->_continue));
     EXPECT_TRUE(Shown(view->_claimX2));
+}
+
+TEST_F(GameOverTest, AContinueWithoutAnEndedRunDoesNothingAndIsCleared) {
+    world.GetPool<ContinueGameComponent>().Add(world.NewEntity());
+    systems.Run();
+    EXPECT_TRUE(world.Filter<ContinueGameComponent>().IsEmpty());
+    EXPECT_FALSE(world.GetPool<RespawnComponent>().Get(player).reset);
+    EXPECT_FALSE(world.GetPool<UnbreakableComponent>().Has(player));
+    EXPECT_FALSE(data.gameplayMenuView->GetSceneObject().ActiveSelf());
 }
 
 TEST_F(GameOverTest, TheBonusPaysFiveHundredOncePerShowingOnlyWhenWatched) {

@@ -1,0 +1,69 @@
+#include "content/BombContent.h"
+
+#include "common/stores/PlayerCars.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/Objects.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Templates.h"
+#include "engine/vehicle/CarTuningTable.h"
+#include "game/rules/CarBombView.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+namespace Korvan::Content {
+
+namespace {
+
+constexpr Engine::Material kCasing{{0.08f, 0.08f, 0.09f, 1.0f}, 0.6f, 0.5f, false};
+constexpr Engine::Material kLamp{{1.0f, 0.05f, 0.02f, 1.0f}, 0.0f, 0.9f, true};
+constexpr Engine::Material kFire{{1.0f, 0.55f, 0.08f, 1.0f}, 0.0f, 0.2f, true};
+constexpr glm::vec3 kCasingHalf{0.22f, 0.14f, 0.32f};  // m
+constexpr glm::vec3 kLampHalf{0.05f, 0.04f, 0.05f};    // m
+constexpr float kFireRadius = 1.6f;                      // m, half the explosion's size
+
+Engine::SceneObject& Part(Engine::SceneObject& parent, const char* name, const Engine::MeshBuilder& shape,
+                          const Engine::Material& material) {
+    Engine::SceneObject& part = Engine::CreateObject(name, &parent.GetTransform());
+    part.AddComponent<Engine::MeshRenderer>(shape.Build(), material);
+    return part;
+}
+
+}
+
+void BombContent::AddBombs(const Common::Stores::PlayerCars& playerCars) {
+    const Engine::CarTuningTable& tunings = Engine::CarTuningTable::Shared();
+    for (const auto& car : playerCars.cars) {
+        Engine::SceneObject* root = Engine::Templates::Find(car.carName);
+        if (!root || root->GetComponent<GameScene::CarBombView>()) continue;
+        const Engine::CarTuning& tuning = tunings.Get(car.carName);
+        // On the roof, a little behind the middle, clear of the cabin's top.
+        const glm::vec3 roof = tuning.bodyCenter + glm::vec3(0.0f, tuning.bodyHalfExtents.y + kCasingHalf.y, -0.2f);
+
+        Engine::SceneObject& container =
+            Part(*root, "BombContainer", Engine::MeshBuilder().AddBox(kCasingHalf, glm::vec3(0.0f)), kCasing);
+        container.GetTransform().SetLocalPosition(roof);
+        Engine::SceneObject& light = Part(container, "BombLight",
+                                          Engine::MeshBuilder().AddBox(kLampHalf, {0.0f, kCasingHalf.y + kLampHalf.y, 0.0f}),
+                                          kLamp);
+        container.SetActive(false);
+
+        // Three crossed slabs read as a burst from any side.
+        Engine::MeshBuilder burst;
+        const glm::vec3 slab{kFireRadius, kFireRadius * 0.7f, kFireRadius * 0.35f};
+        for (float degrees : {0.0f, 60.0f, 120.0f}) {
+            burst.AddBox(slab, glm::vec3(0.0f), glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 1.0f, 0.0f)));
+        }
+        Engine::SceneObject& explosion = Part(*root, "BombExplosion", burst, kFire);
+        explosion.GetTransform().SetLocalPosition(roof);
+        explosion.SetActive(false);
+
+        auto& view = root->AddComponent<GameScene::CarBombView>();
+        view.bombContainer = &container;
+        view.bombLight = &light;
+        view.bombExplosion = &explosion;
+    }
+}
+
+}
