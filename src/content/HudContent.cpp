@@ -96,8 +96,9 @@ PauseMenuView& BuildPauseMenu(Transform& canvas, GameplayMenuView& hud) {
     PauseMenuView& view = panel.GetSceneObject().AddComponent<PauseMenuView>();
     view._gameplayMenu = &hud;
 
+    // Continue, restart and main menu centred on the screen; the settings row below them.
     RectTransform& group = Widget("ButtonsGroup", panel.GetTransform(), kCentre,
-                                  {kMenuButton.x, kMenuButton.y + 3.0f * kMenuStep}, {0.0f, 0.0f});
+                                  {kMenuButton.x, kMenuButton.y + 3.0f * kMenuStep}, {0.0f, 0.5f * kMenuStep});
     view._buttonsGroup = &group.GetSceneObject();
     Transform& buttons = group.GetTransform();
     view._continueButton = &MenuButton("ContinueButton", buttons, 0, "CONTINUE");

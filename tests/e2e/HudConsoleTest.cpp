@@ -98,3 +98,17 @@ TEST(HudConsole, PausedRunTakesNoPressesOnTheDisplayUnderTheMenu) {
     ASSERT_EQ(Lines(r.err).size(), 1u) << r.err;
     EXPECT_EQ(Json::parse(Lines(r.err)[0])["line"], 4);
 }
+
+TEST(HudConsole, LeavingFromThePauseMenuPaysAndRecordsNothing) {
+    for (const char* button : {"MainMenuButton", "RestartButton"}) {
+        SCOPED_TRACE(button);
+        const auto states = States("one-way", std::string("wait Startup\njoystick 0 1\nseconds 8\nstate\nclick PauseButton\nclick ") +
+                                                  button + "\nframes 2\nwait HudCanvas\nframes 2\nstate\n");
+        ASSERT_EQ(states.size(), 2u);
+        ASSERT_GT(states[0]["player"]["score"].get<double>(), 1.0);
+        EXPECT_EQ(states[1]["data"], states[0]["data"]);
+        EXPECT_EQ(states[1]["timeScale"], 1.0);
+        EXPECT_LT(states[1]["player"]["distance"].get<double>(), states[0]["player"]["distance"].get<double>())
+            << "a new run";
+    }
+}
