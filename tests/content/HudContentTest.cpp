@@ -7,6 +7,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/input/OnScreenJoystick.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -20,6 +21,7 @@
 #include "engine/vehicle/CarController.h"
 #include "game/frame/Components.h"
 #include "game/player/HoldButton.h"
+#include "game/ui/GameOverMenuView.h"
 #include "game/ui/GameplayMenuView.h"
 #include "game/ui/PauseMenuView.h"
 
@@ -42,6 +44,7 @@ protected:
         Engine::Screen::Reset();
         Engine::AudioMixer::Main().SetFloat(Engine::AudioMixer::kVolume, 0.0f);
         Common::SceneLoader::Reset();
+        Engine::Input::Reset();
     }
 
     void BootHud(GameType type) {
@@ -244,6 +247,60 @@ TEST_F(HudTest, PauseStopsTheRunReleasesTheControlsAndContinueResumesIt) {
     EXPECT_EQ(Info().score, before.score);
     app.RunFrames(30);
     EXPECT_GT(Info().timeLeft, before.timeLeft);
+}
+
+TEST_F(HudTest, PauseKeyPausesOnceAPressAndContinuesOnTheNext) {
+    using Engine::Input;
+    BootHud(GameType::OneWay);
+    Play(4.0f);
+    Input::SetButton(Input::kPause, true);
+    app.RunFrame();
+    EXPECT_TRUE(pause->GetSceneObject().ActiveInHierarchy());
+    app.RunFrames(10);
+    EXPECT_TRUE(pause->GetSceneObject().ActiveInHierarchy()) << "holding the key is one press";
+    EXPECT_EQ(Engine::Time::TimeScale(), 0.0f);
+
+    Input::SetButton(Input::kPause, false);
+    app.RunFrame();
+    Input::SetButton(Input::kPause, true);
+    app.RunFrame();
+    EXPECT_FALSE(pause->GetSceneObject().ActiveInHierarchy());
+    EXPECT_TRUE(hud->GetSceneObject().ActiveInHierarchy());
+    EXPECT_EQ(Engine::Time::TimeScale(), 1.0f);
+    app.RunFrames(10);
+    EXPECT_TRUE(hud->GetSceneObject().ActiveInHierarchy()) << "the press that continued does not pause again";
+}
+
+TEST_F(HudTest, HornAndNitroKeysHoldTheirButtons) {
+    using Engine::Input;
+    BootHud(GameType::OneWay);
+    Play(4.0f);
+    Input::SetButton(Input::kHorn, true);
+    Input::SetButton(Input::kNitro, true);
+    app.RunFrame();
+    EXPECT_EQ(Count(true), 1);
+    EXPECT_EQ(Count(false), 1);
+    app.RunFrames(5);
+    EXPECT_EQ(Count(true), 1) << "a held key is one press";
+    EXPECT_TRUE(PlayerCar().HighBeams());
+    Input::SetButton(Input::kHorn, false);
+    Input::SetButton(Input::kNitro, false);
+    app.RunFrame();
+    EXPECT_EQ(Count(true), 0);
+    EXPECT_EQ(Count(false), 0);
+}
+
+TEST_F(HudTest, KeysDoNothingUnderTheGameOverScreen) {
+    using Engine::Input;
+    BootHud(GameType::OneWay);
+    Play(4.0f);
+    ASSERT_NE(data->gameOverMenuView, nullptr);
+    data->gameOverMenuView->GetSceneObject().SetActive(true);
+    Input::SetButton(Input::kPause, true);
+    Input::SetButton(Input::kHorn, true);
+    app.RunFrames(2);
+    EXPECT_FALSE(pause->GetSceneObject().ActiveInHierarchy());
+    EXPECT_EQ(Count(true), 0);
 }
 
 TEST_F(HudTest, RestartAndMainMenuFromThePauseLoadThroughTheLoaderAndPayNothing) {

@@ -225,6 +225,9 @@ void WindowBackend::FeedInput() {
     if (vertical != fedVertical_) Input::SetAxis(Input::kVertical, vertical);
     fedHorizontal_ = horizontal;
     fedVertical_ = vertical;
+    Input::SetButton(Input::kHorn, devices_.Held(DeviceAction::Horn));
+    Input::SetButton(Input::kNitro, devices_.Held(DeviceAction::Nitro));
+    Input::SetButton(Input::kPause, devices_.Held(DeviceAction::Pause));
 }
 
 void WindowBackend::HandleEvent(const void* raw) {

@@ -37,8 +37,32 @@ bool Input::SetAxis(std::string_view name, float value) {
 
 bool Input::IsAxis(std::string_view name) { return Find(name) != nullptr; }
 
+Input::Button* Input::FindButton(std::string_view name) {
+    for (Button& button : buttons_) {
+        if (button.name == name) return &button;
+    }
+    return nullptr;
+}
+
+bool Input::GetButton(std::string_view name) {
+    if (const Button* button = FindButton(name)) return button->held;
+    Log::Error("Input: no button named '{}'; reading it as up", name);
+    return false;
+}
+
+bool Input::SetButton(std::string_view name, bool held) {
+    Button* button = FindButton(name);
+    if (!button) {
+        Log::Error("Input: no button named '{}'; the press is ignored", name);
+        return false;
+    }
+    button->held = held;
+    return true;
+}
+
 void Input::Reset() {
     for (Axis& axis : axes_) axis.value = 0.0f;
+    for (Button& button : buttons_) button.held = false;
 }
 
 }

@@ -4,13 +4,16 @@
 
 namespace Korvan::Engine {
 
-// The named input axes the game reads every frame, each in -1..1. A back end feeds them (the
-// windowed one from keys and the game controller's left stick, the headless one from the
-// automation console) through SetAxis; game code only reads them.
+// The named input axes the game reads every frame, each in -1..1, and the named buttons, held or
+// not. A back end feeds them (the windowed one from keys and the game controller, the headless one
+// from the automation console) through SetAxis and SetButton; game code only reads them.
 class Input final {
 public:
     static constexpr std::string_view kHorizontal = "Horizontal";  // steering: -1 left .. 1 right
     static constexpr std::string_view kVertical = "Vertical";      // drive: 1 forward .. -1 back
+    static constexpr std::string_view kHorn = "Horn";
+    static constexpr std::string_view kNitro = "Nitro";
+    static constexpr std::string_view kPause = "Pause";
 
     // The axis value; 0, with an error line, for a name that is not an axis.
     static float GetAxis(std::string_view name);
@@ -18,7 +21,11 @@ public:
     // an error line, for a name that is not an axis.
     static bool SetAxis(std::string_view name, float value);
     static bool IsAxis(std::string_view name);
-    // Every axis back to 0 (a new application, a test).
+    // Whether the button is held; false, with an error line, for a name that is not a button.
+    static bool GetButton(std::string_view name);
+    // False, with an error line, for a name that is not a button.
+    static bool SetButton(std::string_view name, bool held);
+    // Every axis back to 0 and every button up (a new application, a test).
     static void Reset();
 
 private:
@@ -26,9 +33,15 @@ private:
         std::string_view name;
         float value;
     };
+    struct Button {
+        std::string_view name;
+        bool held;
+    };
     static Axis* Find(std::string_view name);
+    static Button* FindButton(std::string_view name);
 
     static inline std::array<Axis, 2> axes_{{{kHorizontal, 0.0f}, {kVertical, 0.0f}}};
+    static inline std::array<Button, 3> buttons_{{{kHorn, false}, {kNitro, false}, {kPause, false}}};
 };
 
 }

@@ -4,11 +4,14 @@
 #include "common/extensions/NumberFormat.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/ecs/World.h"
+#include "engine/input/Input.h"
 #include "engine/input/OnScreenJoystick.h"
 #include "engine/scene/Inspection.h"
 #include "engine/scene/ObjectRemap.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/vehicle/CarController.h"
@@ -50,6 +53,41 @@ void GameplayMenuView::Awake() {
 }
 
 void GameplayMenuView::OnDestroy() { Unbind(); }
+
+// A key still held from before (the press that closed the pause menu) is no new press.
+void GameplayMenuView::OnEnable() {
+    _pauseKey = Engine::Input::GetButton(Engine::Input::kPause);
+    _hornKey = Engine::Input::GetButton(Engine::Input::kHorn);
+    _nitroKey = Engine::Input::GetButton(Engine::Input::kNitro);
+}
+
+void GameplayMenuView::Update() {
+    using Engine::Input;
+    const auto follow = [](HoldButton* button, bool held, bool& was) {
+        if (button && held != was) {
+            if (!held) {
+                button->ResetButton();
+            } else if (!button->isPressed && CanPress(*button)) {
+                button->OnPointerDown();
+            }
+        }
+        was = held;
+    };
+    follow(_hornButton, Input::GetButton(Input::kHorn), _hornKey);
+    follow(_nitroButton, Input::GetButton(Input::kNitro), _nitroKey);
+    const bool pauseKey = Input::GetButton(Input::kPause);
+    const bool pressed = pauseKey && !_pauseKey;
+    _pauseKey = pauseKey;
+    if (pressed && _pauseButton && CanPress(*_pauseButton)) PauseClick();
+}
+
+bool GameplayMenuView::CanPress(const Engine::Behaviour& widget) {
+    const Engine::SceneObject& object = widget.GetSceneObject();
+    const auto* rect = object.GetComponent<Engine::RectTransform>();
+    if (!object.ActiveInHierarchy() || !rect) return false;
+    const Engine::EventSystem::Hit hit = Engine::EventSystem::Current().Raycast(rect->ScreenRect().Center());
+    return hit.handler == &object && hit.interactable;
+}
 
 // The widgets sit in the view's own canvas tree, whose objects are freed only after every
 // OnDestroy of the tree has run, so they are still there to disconnect from.

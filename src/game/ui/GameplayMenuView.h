@@ -42,11 +42,18 @@ public:
     void HornClick(bool click);
     void NitroClick(bool click);
 
+    // Whether a finger on widget's centre would reach it now: shown, interactable and not covered
+    // by another panel (the game-over screen, an advertisement). Keys press only such widgets.
+    static bool CanPress(const Engine::Behaviour& widget);
+
     // Set by GameplayMenuInitSystem.
     void SetWorld(Engine::World* world, Engine::Pool<Components::HornComponent>* hornPool,
                   Engine::Pool<Components::NitroComponent>* nitroPool);
 
     void Awake() override;
+    void OnEnable() override;
+    // The keys and controller buttons: pause, and horn and nitro held as their buttons are.
+    void Update() override;
     void OnDestroy() override;
     void RemapReferences(const Engine::ObjectRemap& remap) override;
     void Inspect(Engine::Inspection& out) const override;
@@ -76,6 +83,9 @@ private:
     Engine::Pool<Components::HornComponent>* _hornComponentPool = nullptr;
     Engine::Pool<Components::NitroComponent>* _nitroComponentPool = nullptr;
 
+    bool _pauseKey = false;  // held at the last look, so that one press pauses once
+    bool _hornKey = false;
+    bool _nitroKey = false;
     Engine::Signal<>::Handle _pauseHandle = 0;
     Engine::Signal<>::Handle _hornDownHandle = 0;
     Engine::Signal<>::Handle _hornUpHandle = 0;

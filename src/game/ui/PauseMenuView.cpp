@@ -3,6 +3,7 @@
 #include "common/SceneLoader.h"
 #include "common/SoundHelper.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/scene/Inspection.h"
 #include "engine/scene/ObjectRemap.h"
 #include "engine/scene/SceneObject.h"
@@ -24,6 +25,15 @@ void PauseMenuView::Awake() {
     if (_continueButton) _continueHandle = _continueButton->onClick.Connect([this] { ContinueGame(); });
     if (_restartButton) _restartHandle = _restartButton->onClick.Connect([this] { RestartGame(); });
     if (_mainMenuButton) _mainMenuHandle = _mainMenuButton->onClick.Connect([this] { MainMenuShow(); });
+}
+
+void PauseMenuView::OnEnable() { _pauseKey = Engine::Input::GetButton(Engine::Input::kPause); }
+
+void PauseMenuView::Update() {
+    const bool pauseKey = Engine::Input::GetButton(Engine::Input::kPause);
+    const bool pressed = pauseKey && !_pauseKey;
+    _pauseKey = pauseKey;
+    if (pressed && _continueButton && GameplayMenuView::CanPress(*_continueButton)) ContinueGame();
 }
 
 // The buttons are in this panel's own tree, freed only after every OnDestroy of it has run.

@@ -26,6 +26,9 @@ public:
     void MainMenuShow();
 
     void Awake() override;
+    void OnEnable() override;
+    // The pause key continues, as the continue button does.
+    void Update() override;
     void OnDestroy() override;
     void RemapReferences(const Engine::ObjectRemap& remap) override;
     void Inspect(Engine::Inspection& out) const override;
@@ -39,6 +42,7 @@ public:
     Engine::Button* _mainMenuButton = nullptr;
 
 private:
+    bool _pauseKey = false;  // held at the last look: the press that opened the menu does not close it
     Engine::Signal<>::Handle _continueHandle = 0;
     Engine::Signal<>::Handle _restartHandle = 0;
     Engine::Signal<>::Handle _mainMenuHandle = 0;

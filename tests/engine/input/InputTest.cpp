@@ -53,6 +53,28 @@ TEST_F(InputAxes, HoldTheirValuesClampedAndRefuseUnknownNames) {
     EXPECT_EQ(Input::GetAxis("Horizontal"), 0.0f);
 }
 
+TEST_F(InputAxes, ButtonsAreHeldUntilReleasedAndRefuseUnknownNames) {
+    for (const auto name : {Input::kHorn, Input::kNitro, Input::kPause}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(Input::GetButton(name));
+        EXPECT_TRUE(Input::SetButton(name, true));
+        EXPECT_TRUE(Input::GetButton(name));
+    }
+    EXPECT_TRUE(Input::SetButton(Input::kNitro, false));
+    EXPECT_FALSE(Input::GetButton(Input::kNitro));
+    EXPECT_TRUE(Input::GetButton(Input::kHorn)) << "buttons are independent";
+
+    Korvan::Testing::LogCapture log;
+    EXPECT_FALSE(Input::SetButton("Jump", true));
+    EXPECT_FALSE(Input::GetButton("Jump"));
+    EXPECT_FALSE(Input::GetButton("Horizontal")) << "an axis is not a button";
+    EXPECT_EQ(log.Errors().size(), 3u);
+
+    Input::Reset();
+    EXPECT_FALSE(Input::GetButton(Input::kHorn));
+    EXPECT_FALSE(Input::GetButton(Input::kPause));
+}
+
 class Handler final : public BehaviourOf<Handler>, public IPointerHandler {
 public:
     explicit Handler(std::vector<std::string>* log = nullptr, std::string tag = "") : log_(log), tag_(std::move(tag)) {}
