@@ -209,6 +209,24 @@ TEST_F(HudTest, NitroMarkerLivesWhileHeldAndASecondReleaseRemovesNothing) {
     EXPECT_EQ(Count(false), 1);
 }
 
+TEST_F(HudTest, TwoFingersOnOneButtonLeaveNoMarkerBehind) {
+    BootHud(GameType::OneWay);
+    Play(4.0f);
+    for (const bool horn : {true, false}) {
+        SCOPED_TRACE(horn ? "horn" : "nitro");
+        const GameScene::HoldButton& button = horn ? *hud->_hornButton : *hud->_nitroButton;
+        Down(0, button);
+        Down(1, button);
+        EXPECT_EQ(Count(horn), 1);
+        Up(0, button);
+        Up(1, button);
+        EXPECT_EQ(Count(horn), 0) << "a stuck marker would hold the input on for the rest of the run";
+        app.RunFrame();
+        const auto& input = world->GetPool<PlayerInputComponent>().Get(GameSceneProbe::PlayerEntity(*world));
+        EXPECT_FALSE(horn ? input.horn : input.nitro);
+    }
+}
+
 TEST_F(HudTest, PauseStopsTheRunReleasesTheControlsAndContinueResumesIt) {
     BootHud(GameType::TimeAttack);
     Play(5.0f);

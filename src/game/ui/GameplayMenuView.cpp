@@ -145,6 +145,8 @@ void GameplayMenuView::HornClick(bool click) {
     if (Engine::CarController* car = Engine::CarController::ActivePlayerVehicle()) car->SetHighBeams(true);
     if (click) {
         if (_world && _hornComponentPool) {
+            // A second finger on a held button: one marker per button, so the first release clears it.
+            if (hornEntity != kNoEntity) _hornComponentPool->Del(hornEntity);
             hornEntity = _world->NewEntity();
             _hornComponentPool->Add(hornEntity);
         }
@@ -161,6 +163,7 @@ void GameplayMenuView::HornClick(bool click) {
 void GameplayMenuView::NitroClick(bool click) {
     if (click) {
         if (_world && _nitroComponentPool) {
+            if (nitroEntity != kNoEntity) _nitroComponentPool->Del(nitroEntity);
             nitroEntity = _world->NewEntity();
             _nitroComponentPool->Add(nitroEntity);
         }
