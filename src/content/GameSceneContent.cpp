@@ -55,7 +55,7 @@ void GameSceneContent::Build(Engine::Scene&) {
     startup._roadPoolSize = kRoadPoolSize;
     startup._joystickView = playerViews.joystickView;
     startup._countDownView = playerViews.countDownView;
-    startup._gameplayMenuView = &HudContent::Build(playerViews.joystickView);
+    startup._gameplayMenuView = &HudContent::Build(playerViews.joystickView, playerViews.countDownView);
     startup._gameOverMenuView = GameOverContent::Build();
     RoadContent::Build(startup);
     TrafficContent::Build(startup, kPlayerSpawn.y);

@@ -1,6 +1,7 @@
 #include "content/HudContent.h"
 
 #include "common/FPSCounter.h"
+#include "content/CountDownLabel.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/input/OnScreenJoystick.h"
 #include "engine/scene/Objects.h"
@@ -133,7 +134,7 @@ void PlaceJoystick(GameScene::JoystickView& joystickView, Transform& hud) {
 
 }
 
-GameplayMenuView& HudContent::Build(GameScene::JoystickView* joystick) {
+GameplayMenuView& HudContent::Build(GameScene::JoystickView* joystick, const GameScene::CountDownView* countDown) {
     SceneObject& canvasObject = CreateObject("HudCanvas");
     Canvas& canvas = canvasObject.AddComponent<Canvas>();
     canvas.referenceResolution = {kReferenceWidth, kReferenceHeight};
@@ -182,6 +183,13 @@ GameplayMenuView& HudContent::Build(GameScene::JoystickView* joystick) {
     HoldButton& horn = Face("HornButton", hud, kBottomRight, {kHoldSize, kHoldSize},
                             {-kThumbMargin - kHoldSize - kHoldGap, -kThumbMargin}, "HORN", 30)
                            .AddComponent<HoldButton>();
+
+    if (countDown) {
+        Text& digit = Label("CountDown", hud, kCentre, {300.0f, 200.0f}, {0.0f, 0.0f}, 160, TextAnchor::MiddleCenter);
+        CountDownLabel& label = digit.GetSceneObject().AddComponent<CountDownLabel>();
+        label.countDown = countDown;
+        label.text = &digit;
+    }
 
     AudioSource& hornClip = CreateObject("HornClip", &hud).AddComponent<AudioSource>();
     hornClip.clip = "horn";

@@ -1,6 +1,7 @@
 #pragma once
 
 namespace Korvan::GameScene {
+class CountDownView;
 class GameplayMenuView;
 class JoystickView;
 }
@@ -15,8 +16,9 @@ public:
     static constexpr float kReferenceWidth = 1280.0f;
     static constexpr float kReferenceHeight = 720.0f;
 
-    // Builds the canvas; the joystick's object moves into the display's bottom-left corner.
-    static GameScene::GameplayMenuView& Build(GameScene::JoystickView* joystick);
+    // Builds the canvas; the joystick's object moves into the display's bottom-left corner, and the
+    // countdown's digit shows in the middle while it runs.
+    static GameScene::GameplayMenuView& Build(GameScene::JoystickView* joystick, const GameScene::CountDownView* countDown);
 };
 
 }

@@ -145,6 +145,22 @@ TEST_F(HudTest, EachGameTypeShowsOnlyItsOwnGroups) {
     }
 }
 
+TEST_F(HudTest, CountDownDigitFollowsTheStartCountdownAndGoesWithIt) {
+    BootHud(GameType::OneWay);
+    Engine::SceneObject* digit = nullptr;
+    for (Engine::Transform* child : hud->GetTransform().Children()) {
+        if (child->GetSceneObject().Name() == "CountDown") digit = &child->GetSceneObject();
+    }
+    ASSERT_NE(digit, nullptr);
+    const Engine::Text& text = *digit->GetComponent<Engine::Text>();
+    EXPECT_EQ(text.GetText(), "3");
+    Play(1.1f);
+    EXPECT_EQ(text.GetText(), "2");
+    EXPECT_TRUE(digit->ActiveInHierarchy());
+    Play(2.0f);
+    EXPECT_FALSE(digit->ActiveInHierarchy());
+}
+
 TEST_F(HudTest, TimeLeftPastZeroShowsZero) {
     BootHud(GameType::TimeAttack);
     for (const float left : {0.4f, 0.0f, -0.3f, -0.0f}) {
@@ -386,7 +402,7 @@ TEST_F(HudTest, NoTwoWidgetsMeetAndAllStayOnScreenAtEveryAspect) {
         SCOPED_TRACE(testing::Message() << s.width << "x" << s.height);
         Engine::Screen::SetSize(s.width, s.height);
         const auto widgets = Widgets(*hud);
-        ASSERT_EQ(widgets.size(), 14u);  // nine on the display, four menu buttons, the counter
+        ASSERT_EQ(widgets.size(), 15u);  // ten on the display, four menu buttons, the frame-rate counter
         for (std::size_t i = 0; i < widgets.size(); ++i) {
             const auto& [name, r] = widgets[i];
             EXPECT_GE(r.x, 0.0f) << name;

@@ -1,0 +1,23 @@
+#include "content/CountDownLabel.h"
+
+#include "engine/scene/ObjectRemap.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Text.h"
+#include "game/player/CountDownView.h"
+
+namespace Korvan::Content {
+
+void CountDownLabel::Update() {
+    if (!countDown || !countDown->GetSceneObject().ActiveSelf()) {
+        GetSceneObject().SetActive(false);
+        return;
+    }
+    if (text) text->SetText(countDown->Text());
+}
+
+void CountDownLabel::RemapReferences(const Engine::ObjectRemap& remap) {
+    remap.Remap(countDown);
+    remap.Remap(text);
+}
+
+}

@@ -1,0 +1,25 @@
+#pragma once
+#include "engine/scene/BehaviourOf.h"
+
+namespace Korvan::Engine {
+class Text;
+}
+
+namespace Korvan::GameScene {
+class CountDownView;
+}
+
+namespace Korvan::Content {
+
+// Shows the start countdown's digit in big type on the heads-up display, and goes when the
+// countdown does.
+class CountDownLabel final : public Engine::BehaviourOf<CountDownLabel> {
+public:
+    void Update() override;
+    void RemapReferences(const Engine::ObjectRemap& remap) override;
+
+    const GameScene::CountDownView* countDown = nullptr;
+    Engine::Text* text = nullptr;
+};
+
+}
