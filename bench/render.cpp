@@ -19,6 +19,33 @@
 
 #include <time.h>
 
+#include <new>
+
+// Every allocation the process makes, so the benchmark can report those a frame makes.
+// GCC cannot see that these news and deletes pair up once inlined.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+namespace {
+long allocations = 0;
+void* Allocate(std::size_t size) noexcept {
+    ++allocations;
+    return std::malloc(size ? size : 1);
+}
+void* AllocateOrThrow(std::size_t size) {
+    if (void* p = Allocate(size)) return p;
+    throw std::bad_alloc();
+}
+}  // namespace
+void* operator new(std::size_t size) { return AllocateOrThrow(size); }
+void* operator new[](std::size_t size) { return AllocateOrThrow(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -83,6 +110,7 @@ void BM_WindowedFrame(benchmark::State& state) {
         std::vector<double> frames;
         frames.reserve(4096);
         const double cpuStart = ProcessSeconds();
+        const long allocationsBefore = allocations;
         for (auto _ : state) {
             const auto start = std::chrono::steady_clock::now();
             app.RunFrame();
@@ -92,6 +120,9 @@ void BM_WindowedFrame(benchmark::State& state) {
             state.SetIterationTime(seconds);
         }
         const double cpuPerFrame = (ProcessSeconds() - cpuStart) / static_cast<double>(frames.size());
+        // C++ allocations in the frame: none are the game's or the engine's; llvmpipe's shader compiler
+        // (LLVM) makes the few there are when something new first comes into view.
+        state.counters["allocs/frame"] = static_cast<double>(allocations - allocationsBefore) / static_cast<double>(frames.size());
         std::sort(frames.begin(), frames.end());
         const auto at = [&](double q) { return frames[std::min(frames.size() - 1, static_cast<std::size_t>(q * static_cast<double>(frames.size())))]; };
         state.counters["median_ms"] = at(0.5) * 1e3;

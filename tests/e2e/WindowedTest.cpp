@@ -28,9 +28,20 @@ Picture Load(const std::filesystem::path& file) {
 RunResult RunWindowed(const TempDir& data, std::vector<std::string> extra, const std::string& input = "") {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // In a sanitizer build, Mesa's software driver keeps a few allocations of its compiler for good;
+    // they are not the game's, so the leak check is off for windowed runs only.
+    const char* old = std::getenv("ASAN_OPTIONS");
+    const std::string saved = old ? old : "";
+    setenv("ASAN_OPTIONS", (saved.empty() ? std::string("detect_leaks=0") : saved + ":detect_leaks=0").c_str(), 1);
     std::vector<std::string> args = {"--seed", "5", "--data-dir", data.Path().string(), "--log-level", "error"};
     args.insert(args.end(), extra.begin(), extra.end());
-    return RunKorvan(args, input);
+    RunResult result = RunKorvan(args, input);
+    if (old) {
+        setenv("ASAN_OPTIONS", saved.c_str(), 1);
+    } else {
+        unsetenv("ASAN_OPTIONS");
+    }
+    return result;
 }
 
 #define SKIP_WITHOUT_GL(r)                                                                         \
