@@ -1,6 +1,7 @@
 #include "e2e/Korvan.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <stb_image.h>
 
 #include <cstdlib>
@@ -95,6 +96,40 @@ TEST(Windowed, ConsoleScreenshotTakesTheWindowAtItsSize) {
     const Picture picture = Load(file);
     EXPECT_EQ(picture.width, 640);
     EXPECT_EQ(picture.height, 360);
+}
+
+TEST(Windowed, TheCountdownsDigitsAreDrawnInsideTheirLabel) {
+    TempDir data;
+    const auto three = data.Path() / "three.png", two = data.Path() / "two.png";
+    // The car is held while the countdown runs, so between the two pictures little but the digit changes.
+    const RunResult r = RunWindowed(data, {"--script", "-"},
+                                    "frames 50\nget CountDown\nscreenshot " + three.string() + "\nframes 25\nget CountDown\nscreenshot " +
+                                        two.string() + "\nquit\n");
+    SKIP_WITHOUT_GL(r);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 2u) << r.out;
+    const nlohmann::json before = nlohmann::json::parse(lines[0])["behaviours"][1];
+    const nlohmann::json after = nlohmann::json::parse(lines[1])["behaviours"][1];
+    ASSERT_EQ(before["type"], "Text");
+    EXPECT_EQ(before["text"], "3");
+    EXPECT_EQ(after["text"], "2");
+    const int x = before["rect"]["x"], y = before["rect"]["y"], w = before["rect"]["width"], h = before["rect"]["height"];
+    const Picture a = Load(three), b = Load(two);
+    ASSERT_TRUE(a.width > 0 && a.width == b.width && a.height == b.height);
+    // A digit's pixel: pure white (the HUD's text colour) in one picture and not in the other.
+    const auto white = [](const unsigned char* p) { return p[0] >= 250 && p[1] >= 250 && p[2] >= 250; };
+    int inside = 0, around = 0;
+    constexpr int kBand = 40;  // px around the label that its digits must not reach
+    for (int py = std::max(0, y - kBand); py < std::min(a.height, y + h + kBand); ++py) {
+        for (int px = std::max(0, x - kBand); px < std::min(a.width, x + w + kBand); ++px) {
+            if (white(a.At(px, py)) == white(b.At(px, py))) continue;
+            const bool in = px >= x && px < x + w && py >= y && py < y + h;
+            (in ? inside : around)++;
+        }
+    }
+    EXPECT_GT(inside, 1500) << "160 px digits";
+    EXPECT_EQ(around, 0) << "nothing of them outside their rectangle";
 }
 
 TEST(Windowed, HeadlessHasNoScreenshotToTake) {

@@ -159,8 +159,11 @@ std::unique_ptr<WindowBackend> WindowBackend::Create(const WindowOptions& option
     backend->painter_ = std::make_unique<UiPainter>();
     if (!backend->painter_->Init(error)) return nullptr;
     backend->canvases_ = std::make_unique<CanvasRenderer>();
-    Log::Info("window {}x{}: {} on {}", width, height, reinterpret_cast<const char*>(glGetString(GL_VERSION)),
-              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    const std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    Log::Info("window {}x{}: {} on {}", width, height, reinterpret_cast<const char*>(glGetString(GL_VERSION)), renderer);
+    if (renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos) {
+        Log::Info("the GPU is emulated in software: the Middle graphics quality keeps the game smooth");
+    }
     backend->lastCounter_ = SDL_GetPerformanceCounter();
     return backend;
 }
