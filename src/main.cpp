@@ -10,6 +10,7 @@
 #include "engine/app/Application.h"
 #include "engine/app/AutomationConsole.h"
 #include "engine/app/WindowBackend.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
@@ -141,6 +142,7 @@ int main(int argc, char** argv) {
     }
     Paths::EnsureDataDir();
 
+    std::unique_ptr<AudioDevice> sound;  // outlives the game, whose sources stop on the way out
     std::unique_ptr<IBackend> window;
     if (!launch.headless) {
         WindowOptions windowOptions;
@@ -154,6 +156,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "korvan: cannot open the game window: %s; run with --headless to play without one\n", error.c_str());
             return 1;
         }
+        sound = AudioDevice::OpenForGame();
     }
 
     std::signal(SIGINT, OnSignal);

@@ -2,6 +2,8 @@
 
 #include "engine/app/HeadlessBackend.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioOutput.h"
+#include "engine/audio/ClipSynth.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -24,6 +26,8 @@ Application::Application(ApplicationOptions options)
     Input::Reset();
     hooks_.push_back(physics_.get());
     AudioMixer::Main().Reset();
+    AudioOutput::Main().StopAll();
+    ClipSynth::LoadInto(AudioOutput::Main());
     live_.push_back(this);
 }
 

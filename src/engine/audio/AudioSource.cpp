@@ -17,9 +17,11 @@ void AudioSource::Play() {
     }
     playing_ = true;
     time_ = 0.0f;
+    voice_.Reset(AudioOutput::Main().Play(clip, AudibleGain(), loop));
 }
 
 void AudioSource::Stop() {
+    voice_.Release();
     playing_ = false;
     time_ = 0.0f;
 }
@@ -37,6 +39,7 @@ void AudioSource::OnEnable() {
 
 void AudioSource::Update() {
     if (!playing_) return;
+    if (!voice_.Empty()) AudioOutput::Main().SetGain(voice_.Get(), AudibleGain());
     time_ += Time::UnscaledDeltaTime();
     const float length = AudioClips::Length(clip);
     if (length <= 0.0f || time_ < length) return;

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/VoiceHandle.h"
 #include "engine/scene/BehaviourOf.h"
 
 #include <string>
@@ -9,6 +10,7 @@ namespace Korvan::Engine {
 // Plays one clip into a mixer group. It plays on real time, so a paused game (time scale 0) does
 // not stop its sounds; the mixer's level does. A clip of known length (AudioClips) ends by itself
 // unless it loops; one of unknown length plays until stopped. Deactivating the object stops it.
+// With a device open the clip of the same name sounds on the main AudioOutput, at AudibleGain.
 class AudioSource final : public BehaviourOf<AudioSource> {
 public:
     std::string clip;
@@ -32,6 +34,7 @@ public:
     void Inspect(Inspection& out) const override;
 
 private:
+    VoiceHandle voice_;
     bool playing_ = false;
     float time_ = 0.0f;  // s
 };

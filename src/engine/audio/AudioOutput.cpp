@@ -1,0 +1,185 @@
+#include "engine/audio/AudioOutput.h"
+
+#include "engine/core/Log.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Korvan::Engine {
+
+namespace {
+constexpr std::uint32_t kIndexBits = 8;  // kVoices fits below
+constexpr std::uint32_t kIndexMask = (1u << kIndexBits) - 1u;
+
+float SafeGain(float gain) { return std::isfinite(gain) ? std::clamp(gain, 0.0f, 1.0f) : 0.0f; }
+}
+
+AudioOutput& AudioOutput::Main() {
+    static AudioOutput output;
+    return output;
+}
+
+AudioOutput::AudioOutput() = default;
+AudioOutput::~AudioOutput() = default;
+
+bool AudioOutput::Enabled() const {
+    std::lock_guard lock(mutex_);
+    return enabled_;
+}
+
+void AudioOutput::SetEnabled(bool enabled) {
+    std::lock_guard lock(mutex_);
+    enabled_ = enabled;
+    if (!enabled) {
+        for (Slot& slot : slots_) slot.kind = Kind::Free;
+    }
+}
+
+bool AudioOutput::AddClip(std::string name, std::vector<float> samples) {
+    std::lock_guard lock(mutex_);
+    if (FindClip(name)) return false;
+    clips_.push_back(std::make_unique<Clip>(Clip{std::move(name), std::move(samples)}));
+    return true;
+}
+
+const AudioOutput::Clip* AudioOutput::FindClip(std::string_view name) const {
+    for (const auto& clip : clips_) {
+        if (clip->name == name) return clip.get();
+    }
+    return nullptr;
+}
+
+bool AudioOutput::HasClip(std::string_view name) const {
+    std::lock_guard lock(mutex_);
+    return FindClip(name) != nullptr;
+}
+
+float AudioOutput::ClipSeconds(std::string_view name) const {
+    std::lock_guard lock(mutex_);
+    const Clip* clip = FindClip(name);
+    return clip ? static_cast<float>(clip->samples.size()) / kSampleRate : 0.0f;
+}
+
+AudioOutput::Voice AudioOutput::Claim(Kind kind, float gain) {
+    for (std::uint32_t i = 0; i < slots_.size(); ++i) {
+        Slot& slot = slots_[i];
+        if (slot.kind != Kind::Free) continue;
+        slot.kind = kind;
+        slot.generation = (slot.generation + 1) & (~0u >> kIndexBits);
+        if (slot.generation == 0) slot.generation = 1;
+        slot.clip = nullptr;
+        slot.position = 0;
+        slot.loop = false;
+        slot.releasing = false;
+        slot.gain = 0.0f;  // every start fades in
+        slot.target = SafeGain(gain);
+        return (slot.generation << kIndexBits) | (i + 1);
+    }
+    return kNoVoice;
+}
+
+AudioOutput::Slot* AudioOutput::Live(Voice voice) {
+    const std::uint32_t index = (voice & kIndexMask);
+    if (index == 0 || index > slots_.size()) return nullptr;
+    Slot& slot = slots_[index - 1];
+    if (slot.kind == Kind::Free || slot.generation != (voice >> kIndexBits)) return nullptr;
+    return &slot;
+}
+
+const AudioOutput::Slot* AudioOutput::Live(Voice voice) const {
+    return const_cast<AudioOutput*>(this)->Live(voice);
+}
+
+AudioOutput::Voice AudioOutput::Play(std::string_view clipName, float gain, bool loop) {
+    std::lock_guard lock(mutex_);
+    if (!enabled_) return kNoVoice;
+    const Clip* clip = FindClip(clipName);
+    if (!clip || clip->samples.empty()) {
+        Log::Warn("no sound clip {}: it plays silent", clipName);
+        return kNoVoice;
+    }
+    const Voice voice = Claim(Kind::Clip, gain);
+    if (Slot* slot = Live(voice)) {
+        slot->clip = clip;
+        slot->loop = loop;
+    }
+    return voice;
+}
+
+AudioOutput::Voice AudioOutput::PlayEngine(float rpm, float load, float gain) {
+    std::lock_guard lock(mutex_);
+    if (!enabled_) return kNoVoice;
+    const Voice voice = Claim(Kind::Engine, gain);
+    if (Slot* slot = Live(voice)) slot->tone.Reset(rpm, load);
+    return voice;
+}
+
+void AudioOutput::SetGain(Voice voice, float gain) {
+    std::lock_guard lock(mutex_);
+    if (Slot* slot = Live(voice); slot && !slot->releasing) slot->target = SafeGain(gain);
+}
+
+void AudioOutput::SetEngine(Voice voice, float rpm, float load) {
+    std::lock_guard lock(mutex_);
+    if (Slot* slot = Live(voice); slot && slot->kind == Kind::Engine) slot->tone.SetTarget(rpm, load);
+}
+
+void AudioOutput::Stop(Voice voice) {
+    std::lock_guard lock(mutex_);
+    if (Slot* slot = Live(voice)) {
+        slot->releasing = true;
+        slot->target = 0.0f;
+    }
+}
+
+void AudioOutput::StopAll() {
+    std::lock_guard lock(mutex_);
+    for (Slot& slot : slots_) {
+        slot.releasing = true;
+        slot.target = 0.0f;
+    }
+}
+
+bool AudioOutput::IsSounding(Voice voice) const {
+    std::lock_guard lock(mutex_);
+    return Live(voice) != nullptr;
+}
+
+int AudioOutput::SoundingVoices() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(std::count_if(slots_.begin(), slots_.end(), [](const Slot& s) { return s.kind != Kind::Free; }));
+}
+
+void AudioOutput::Mix(float* stereo, int frames) {
+    std::fill(stereo, stereo + 2 * std::max(frames, 0), 0.0f);
+    std::lock_guard lock(mutex_);
+    for (Slot& slot : slots_) {
+        if (slot.kind == Kind::Free) continue;
+        for (int i = 0; i < frames; ++i) {
+            slot.gain += std::clamp(slot.target - slot.gain, -kGainStep, kGainStep);
+            if (slot.releasing && slot.gain <= 0.0f) {
+                slot.kind = Kind::Free;
+                break;
+            }
+            float sample = 0.0f;
+            if (slot.kind == Kind::Engine) {
+                sample = slot.tone.Next(static_cast<float>(kSampleRate));
+            } else {
+                const std::vector<float>& samples = slot.clip->samples;
+                if (slot.position >= samples.size()) {
+                    if (!slot.loop) {
+                        slot.kind = Kind::Free;
+                        break;
+                    }
+                    slot.position = 0;
+                }
+                sample = samples[slot.position++];
+            }
+            stereo[2 * i] += sample * slot.gain;
+            stereo[2 * i + 1] += sample * slot.gain;
+        }
+    }
+    for (int i = 0; i < 2 * frames; ++i) stereo[i] = std::clamp(stereo[i], -1.0f, 1.0f);
+}
+
+}

@@ -1,0 +1,93 @@
+#pragma once
+#include "engine/audio/EngineTone.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Korvan::Engine {
+
+// What the speakers play: a fixed set of voices, each a clip or an engine tone with a gain, mixed
+// on the audio thread into stereo. The game thread starts, steers and stops voices through ids;
+// every change of gain (start, stop, a new level) is ramped over kFadeSeconds so nothing clicks.
+// The two threads share one short lock; mixing allocates nothing. While disabled (no device, or
+// headless) nothing starts, so a silent game costs nothing.
+class AudioOutput final {
+public:
+    static constexpr int kSampleRate = 48000;
+    static constexpr int kVoices = 48;
+    static constexpr float kFadeSeconds = 0.006f;
+    // The largest change of a voice's gain from one sample to the next.
+    static constexpr float kGainStep = 1.0f / (kFadeSeconds * kSampleRate);
+    using Voice = std::uint32_t;
+    static constexpr Voice kNoVoice = 0;
+
+    // The output the device plays; it starts disabled. Each Application loads the game's clips.
+    static AudioOutput& Main();
+
+    AudioOutput();
+    ~AudioOutput();
+    AudioOutput(const AudioOutput&) = delete;
+    AudioOutput& operator=(const AudioOutput&) = delete;
+
+    bool Enabled() const;
+    void SetEnabled(bool enabled);
+
+    // Load time: mono samples at kSampleRate. A name already taken keeps its first clip (false).
+    bool AddClip(std::string name, std::vector<float> samples);
+    bool HasClip(std::string_view name) const;
+    // s; 0 for an unknown clip.
+    float ClipSeconds(std::string_view name) const;
+
+    // kNoVoice while disabled, when every voice is busy, or (with a warning) for an unknown clip.
+    Voice Play(std::string_view clip, float gain, bool loop);
+    // An engine tone, starting at rpm and load.
+    Voice PlayEngine(float rpm, float load, float gain);
+    // Ignored for a voice that has ended.
+    void SetGain(Voice voice, float gain);
+    void SetEngine(Voice voice, float rpm, float load);
+    // Fades out and frees the voice.
+    void Stop(Voice voice);
+    // Every voice fades out.
+    void StopAll();
+    // Still sounding, fade-out included.
+    bool IsSounding(Voice voice) const;
+    int SoundingVoices() const;
+
+    // The audio thread: frames of interleaved stereo, clamped to -1..1.
+    void Mix(float* stereo, int frames);
+
+private:
+    struct Clip {
+        std::string name;
+        std::vector<float> samples;
+    };
+    enum class Kind : std::uint8_t { Free, Clip, Engine };
+    struct Slot {
+        Kind kind = Kind::Free;
+        std::uint32_t generation = 0;
+        const Clip* clip = nullptr;
+        std::size_t position = 0;
+        bool loop = false;
+        bool releasing = false;
+        float gain = 0.0f;    // now
+        float target = 0.0f;  // where gain ramps to
+        EngineTone tone;
+    };
+
+    const Clip* FindClip(std::string_view name) const;
+    Slot* Live(Voice voice);
+    const Slot* Live(Voice voice) const;
+    Voice Claim(Kind kind, float gain);
+
+    mutable std::mutex mutex_;
+    std::vector<std::unique_ptr<Clip>> clips_;  // owned here so slots can point at them
+    std::array<Slot, kVoices> slots_{};
+    bool enabled_ = false;
+};
+
+}
