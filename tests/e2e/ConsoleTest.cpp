@@ -164,3 +164,10 @@ TEST(Console, ALaunchOpensTheLoadingSceneAndThenTheGame) {
     EXPECT_EQ(Json::parse(lines[0])["frame"], 0);
     EXPECT_EQ(Json::parse(lines[1])["scene"], "Game");
 }
+
+TEST(Console, TheGameSceneAsksForTheBanner) {
+    const RunResult r = RunScript("wait Startup 5\nseconds 3\nstate\n");  // the banner loads after a short delay
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const Json state = Json::parse(Lines(r.out).at(0));
+    EXPECT_EQ(state["ads"]["bannerVisible"], true) << state["ads"].dump();
+}

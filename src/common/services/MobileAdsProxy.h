@@ -32,6 +32,7 @@ public:
 
     // Throws std::invalid_argument("MobileAds not created") when there is none.
     static MobileAdsProxy& Instance();
+    static bool Exists() { return instance != nullptr; }
 
     void ShowInterstitial(std::function<void()> closed);
     void ShowReward(std::function<void(bool earned)> closedReward);

@@ -1,5 +1,7 @@
 #include "game/frame/Startup.h"
 
+#include "common/services/MobileAdsProxy.h"
+
 #include "engine/core/Log.h"
 #include "engine/ecs/Systems.h"
 #include "engine/ecs/World.h"
@@ -104,7 +106,12 @@ void Startup::Start() {
     AddFixedUpdateSystems(*_fixedUpdateSystems);
     _fixedUpdateSystems->Init();
 
-    // The banner request (MobileAdsProxy::ShowBanner) goes here, last.
+    // The loading scene keeps the proxy; a game scene opened without it (scene tests) has no banner.
+    if (Common::MobileAdsProxy::Exists()) {
+        Common::MobileAdsProxy::Instance().ShowBanner();
+    } else {
+        Engine::Log::Info("Startup: no advertising proxy, so no banner");
+    }
 }
 
 void Startup::FillSceneData() {
