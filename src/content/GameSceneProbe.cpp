@@ -12,12 +12,33 @@ namespace Korvan::Content {
 
 using namespace GameScene::Components;
 
+namespace {
+// The last answer, good while no world was made or ended and no scene loaded since: the run
+// summary asks every frame, and a search of the scene costs more than the frame's systems.
+struct Found {
+    GameScene::Startup* startup = nullptr;
+    const Engine::SceneManager* manager = nullptr;
+    int generation = -1;
+    int loads = -1;
+};
+Found found;
+}
+
 GameScene::Startup* GameSceneProbe::FindStartup() {
-    for (Engine::SceneObject* object : Engine::SceneManager::Instance().FindObjects("Startup")) {
-        auto* startup = object->GetComponent<GameScene::Startup>();
-        if (startup && startup->GetWorld()) return startup;
+    Engine::SceneManager& manager = Engine::SceneManager::Instance();
+    if (found.manager == &manager && found.generation == GameScene::Startup::WorldsGeneration() &&
+        found.loads == manager.LoadCount()) {
+        return found.startup;
     }
-    return nullptr;
+    found = Found{nullptr, &manager, GameScene::Startup::WorldsGeneration(), manager.LoadCount()};
+    for (Engine::SceneObject* object : manager.FindObjects("Startup")) {
+        auto* startup = object->GetComponent<GameScene::Startup>();
+        if (startup && startup->GetWorld()) {
+            found.startup = startup;
+            break;
+        }
+    }
+    return found.startup;
 }
 
 Engine::World* GameSceneProbe::FindWorld() {

@@ -36,8 +36,9 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
+    // The base hooks do nothing; calling one marks the behaviour so that later passes skip it.
+    virtual void Update() { noUpdate_ = true; }
+    virtual void FixedUpdate() { noFixedUpdate_ = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnCollisionEnter(const Collision&) {}
@@ -81,6 +82,8 @@ private:
     bool onEnabled_ = false;
     bool started_ = false;
     bool destroyed_ = false;
+    bool noUpdate_ = false;       // Update is the base one
+    bool noFixedUpdate_ = false;  // FixedUpdate is the base one
 };
 
 }

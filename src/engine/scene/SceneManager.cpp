@@ -171,6 +171,8 @@ void SceneManager::FixedUpdatePass() {
             b->started_ = true;
             b->Run(Behaviour::Hook::Start);
             if (!b->onEnabled_) continue;
+        } else if (b->noFixedUpdate_) {
+            continue;
         }
         b->Run(Behaviour::Hook::FixedUpdate);
     }
@@ -185,6 +187,8 @@ void SceneManager::UpdatePass() {
             b->started_ = true;
             b->Run(Behaviour::Hook::Start);
             if (!b->onEnabled_) continue;
+        } else if (b->noUpdate_) {
+            continue;
         }
         b->Run(Behaviour::Hook::Update);
     }

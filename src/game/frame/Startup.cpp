@@ -81,10 +81,11 @@ Startup::Startup(const Startup& other)
       _gameOverMenuView(other._gameOverMenuView),
       _countDownView(other._countDownView) {}
 
-Startup::~Startup() = default;
+Startup::~Startup() { ++worldsGeneration_; }
 
 void Startup::Start() {
     _world = std::make_unique<Engine::World>();
+    ++worldsGeneration_;
     _sceneData = std::make_unique<Data::SceneData>();
     FillSceneData();
 
@@ -193,6 +194,7 @@ void Startup::OnDestroy() {
     _updateSystems.reset();
     _fixedUpdateSystems.reset();
     _world.reset();
+    ++worldsGeneration_;
     _sceneData.reset();
 }
 

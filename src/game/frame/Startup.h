@@ -46,6 +46,9 @@ public:
     Engine::Systems* InitSystems() const { return _initSystems.get(); }
     Engine::Systems* UpdateSystems() const { return _updateSystems.get(); }
     Engine::Systems* FixedUpdateSystems() const { return _fixedUpdateSystems.get(); }
+    // Changes whenever any Startup's world is made or ended, or a Startup goes: a lookup of the
+    // running Startup stays good while this stays the same.
+    static int WorldsGeneration() { return worldsGeneration_; }
 
     // Scene content, set by the scene's build before the scene starts.
     Engine::Camera* _camera = nullptr;
@@ -71,6 +74,7 @@ private:
     std::unique_ptr<Engine::Systems> _updateSystems;
     std::unique_ptr<Engine::Systems> _fixedUpdateSystems;
     std::unique_ptr<Data::SceneData> _sceneData;
+    static inline int worldsGeneration_ = 0;
 };
 
 }
