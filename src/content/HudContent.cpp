@@ -1,5 +1,7 @@
 #include "content/HudContent.h"
 
+#include "engine/services/BannerView.h"
+
 #include "common/FPSCounter.h"
 #include "content/CountDownLabel.h"
 #include "engine/audio/AudioSource.h"
@@ -152,7 +154,9 @@ GameplayMenuView& HudContent::Build(GameScene::JoystickView* joystick, const Gam
     Text& score = Label("Score", hud, kTopLeft, {320.0f, 56.0f}, {kMargin, kMargin}, 44, TextAnchor::MiddleLeft);
     Text& distance = Label("Distance", hud, kTopLeft, {320.0f, 36.0f}, {kMargin, kMargin + 60.0f}, 28,
                            TextAnchor::MiddleLeft);
-    Text& speed = Label("Speed", hud, kBottomCentre, {300.0f, 64.0f}, {0.0f, -kMargin}, 48, TextAnchor::MiddleCenter);
+    // Above the banner advertisement, which takes the bottom centre of the screen.
+    Text& speed = Label("Speed", hud, kBottomCentre, {300.0f, 64.0f},
+                        {0.0f, -(Engine::BannerView::kHeight + kMargin / 2.0f)}, 48, TextAnchor::MiddleCenter);
 
     RectTransform& timeGroup = Widget("TimeLeftGroup", hud, kTopCentre, {220.0f, 72.0f}, {0.0f, kMargin});
     timeGroup.GetSceneObject().AddComponent<Image>().color = kPanel;
