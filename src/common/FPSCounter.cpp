@@ -1,7 +1,7 @@
 #include "common/FPSCounter.h"
 
 #include "engine/core/Time.h"
-#include "engine/scene/Inspection.h"
+#include "engine/scene/Readout.h"
 #include "engine/scene/ObjectRemap.h"
 #include "engine/ui/Text.h"
 
@@ -76,7 +76,7 @@ void FPSCounter::RemapReferences(const Engine::ObjectRemap& remap) {
     remap.Remap(_maxField);
 }
 
-void FPSCounter::Inspect(Engine::Inspection& out) const {
+void FPSCounter::Inspect(Engine::Readout& out) const {
     out.Add("average", _averageFPS);
     out.Add("lowest", _lowersFPS);
     out.Add("highest", _highestPFS);

@@ -31,7 +31,7 @@ public:
 
     void Update() override;
     void RemapReferences(const Engine::ObjectRemap& remap) override;
-    void Inspect(Engine::Inspection& out) const override;
+    void Inspect(Engine::Readout& out) const override;
 
     // Scene content.
     std::int32_t _frameRange = 60;

@@ -3,7 +3,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/scene/Inspection.h"
+#include "engine/scene/Readout.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "game/frame/GameSceneParameters.h"
@@ -62,6 +62,6 @@ float TwoWayCruise::WantedSpeed() const {
     return wanted;
 }
 
-void TwoWayCruise::Inspect(Engine::Inspection& out) const { out.Add("speed", speed_); }
+void TwoWayCruise::Inspect(Engine::Readout& out) const { out.Add("speed", speed_); }
 
 }

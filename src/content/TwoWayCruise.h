@@ -28,7 +28,7 @@ public:
 
     void OnEnable() override;
     void FixedUpdate() override;
-    void Inspect(Engine::Inspection& out) const override;
+    void Inspect(Engine::Readout& out) const override;
 
     float Speed() const { return speed_; }
 

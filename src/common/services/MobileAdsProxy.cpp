@@ -145,7 +145,7 @@ void MobileAdsProxy::ShowReward(std::function<void(bool earned)> closedReward) {
 
 bool MobileAdsProxy::CanShowReward() const { return _rewardedAd && _rewardedAd->IsLoaded(); }
 
-void MobileAdsProxy::Inspect(Engine::Inspection& out) const {
+void MobileAdsProxy::Inspect(Engine::Readout& out) const {
     out.Add("interstitialLoaded", _interstitial && _interstitial->IsLoaded());
     out.Add("rewardLoaded", CanShowReward());
     out.Add("showBanner", _showBanner);

@@ -46,7 +46,7 @@ public:
     ~MobileAdsProxy() override;
     void Awake() override;
     void OnDestroy() override;
-    void Inspect(Engine::Inspection& out) const override;
+    void Inspect(Engine::Readout& out) const override;
 
 private:
     void RequestInterstitial();

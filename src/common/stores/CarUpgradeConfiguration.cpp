@@ -2,7 +2,7 @@
 
 namespace Korvan::MenuScene {
 
-void CarUpgradeConfiguration::Inspect(Engine::Inspection& out) const {
+void CarUpgradeConfiguration::Inspect(Engine::Readout& out) const {
     out.Add("speed", speed);
     out.Add("handling", handling);
     out.Add("braking", braking);

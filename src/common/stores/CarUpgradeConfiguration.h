@@ -15,7 +15,7 @@ public:
     explicit CarUpgradeConfiguration(const CarUpgradeValues& values) : CarUpgradeValues(values) {}
     CarUpgradeConfiguration(const CarUpgradeConfiguration&) = default;
 
-    void Inspect(Engine::Inspection& out) const override;
+    void Inspect(Engine::Readout& out) const override;
 };
 
 }

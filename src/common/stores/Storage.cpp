@@ -80,7 +80,7 @@ void Storage::SaveAll() {
     _gameData->Save();
 }
 
-void Storage::Inspect(Engine::Inspection& out) const {
+void Storage::Inspect(Engine::Readout& out) const {
     if (!_gameData) return;
     out.Add("currency", static_cast<double>(_gameData->Currency()));
     out.Add("carId", _carSettings->CarId());

@@ -35,7 +35,7 @@ public:
     ~Storage() override;
     void Awake() override;
     void OnDestroy() override;
-    void Inspect(Engine::Inspection& out) const override;
+    void Inspect(Engine::Readout& out) const override;
     const char* TypeName() const override { return "Storage"; }
     // A copy is a new Storage: it has no records of its own and, once awake, gives way to the first.
     std::unique_ptr<Engine::Behaviour> Clone() const override { return std::make_unique<Storage>(); }

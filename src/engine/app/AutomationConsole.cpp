@@ -4,7 +4,7 @@
 #include "engine/app/ConsoleJson.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Behaviour.h"
-#include "engine/scene/Inspection.h"
+#include "engine/scene/Readout.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
@@ -40,13 +40,13 @@ std::string ObjectPath(const SceneObject& object) {
     return path;
 }
 
-Json InspectionToJson(const Inspection& inspection) {
+Json ReadoutToJson(const Readout& inspection) {
     Json out = Json::object();
     for (const auto& field : inspection.Fields()) {
         std::visit(
             [&](const auto& value) {
                 using V = std::decay_t<decltype(value)>;
-                if constexpr (std::is_same_v<V, Inspection::RawJson>) {
+                if constexpr (std::is_same_v<V, Readout::RawJson>) {
                     out[field.key] = Json::parse(value.text, nullptr, false);
                 } else if constexpr (std::is_same_v<V, double>) {
                     out[field.key] = ConsoleFloat(static_cast<float>(value));
@@ -193,12 +193,12 @@ void AutomationConsole::PrintObject(const std::string& path) {
     out["position"] = ConsoleVec(object.GetTransform().Position());
     Json behaviours = Json::array();
     for (const auto& behaviour : object.Behaviours()) {
-        Inspection inspection;
+        Readout inspection;
         behaviour->Inspect(inspection);
         Json entry;
         entry["type"] = behaviour->TypeName();
         entry["enabled"] = behaviour->Enabled();
-        const Json exposed = InspectionToJson(inspection);
+        const Json exposed = ReadoutToJson(inspection);
         for (const auto& [key, value] : exposed.items()) entry[key] = value;
         behaviours.push_back(std::move(entry));
     }

@@ -50,7 +50,7 @@ void AudioSource::Update() {
     }
 }
 
-void AudioSource::Inspect(Inspection& out) const {
+void AudioSource::Inspect(Readout& out) const {
     out.Add("clip", clip);
     out.Add("playing", playing_);
     out.Add("loop", loop);

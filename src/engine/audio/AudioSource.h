@@ -31,7 +31,7 @@ public:
     void OnEnable() override;
     void OnDisable() override { Stop(); }
     void Update() override;
-    void Inspect(Inspection& out) const override;
+    void Inspect(Readout& out) const override;
 
 private:
     VoiceHandle voice_;

@@ -1,7 +1,7 @@
 #include "engine/input/OnScreenJoystick.h"
 
 #include "engine/core/Log.h"
-#include "engine/scene/Inspection.h"
+#include "engine/scene/Readout.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/RectTransform.h"
 
@@ -38,7 +38,7 @@ void OnScreenJoystick::OnPointerDrag(const PointerEvent& event) {
     SetDeflection(pushed);
 }
 
-void OnScreenJoystick::Inspect(Inspection& out) const {
+void OnScreenJoystick::Inspect(Readout& out) const {
     out.Add("x", deflection_.x);
     out.Add("y", deflection_.y);
 }

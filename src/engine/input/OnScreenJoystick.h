@@ -22,7 +22,7 @@ public:
     void OnPointerDown() override {}
     void OnPointerUp() override { Release(); }
     void OnPointerDrag(const PointerEvent& event) override;
-    void Inspect(Inspection& out) const override;
+    void Inspect(Readout& out) const override;
 
 private:
     glm::vec2 deflection_{0.0f};

@@ -4,7 +4,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsScene.h"
-#include "engine/scene/Inspection.h"
+#include "engine/scene/Readout.h"
 #include "engine/scene/SceneObject.h"
 
 #include <algorithm>
@@ -166,7 +166,7 @@ void RigidBody::AddForce(glm::vec3 force) {
     if (binding_.body) binding_.body->AddForce(force);
 }
 
-void RigidBody::Inspect(Inspection& inspection) const {
+void RigidBody::Inspect(Readout& inspection) const {
     const glm::vec3 v = Velocity();
     inspection.Add("mass", settings_.mass);
     inspection.Add("kinematic", settings_.kinematic);

@@ -57,7 +57,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    void Inspect(Inspection& inspection) const override;
+    void Inspect(Readout& inspection) const override;
 
 private:
     void CreateBody(const Collider* excluding);

@@ -1,6 +1,6 @@
 #include "engine/render/Camera.h"
 
-#include "engine/scene/Inspection.h"
+#include "engine/scene/Readout.h"
 #include "engine/scene/Transform.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -41,7 +41,7 @@ glm::vec3 Camera::WorldToViewportPoint(glm::vec3 world, float aspect) const {
     return {clip.x / w * 0.5f + 0.5f, clip.y / w * 0.5f + 0.5f, view.z};
 }
 
-void Camera::Inspect(Inspection& out) const {
+void Camera::Inspect(Readout& out) const {
     out.Add("fieldOfView", fieldOfView);
     out.Add("nearClipPlane", nearClipPlane);
     out.Add("farClipPlane", farClipPlane);

@@ -30,7 +30,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    void Inspect(Inspection& out) const override;
+    void Inspect(Readout& out) const override;
 
 private:
     static inline std::vector<Camera*> enabled_;

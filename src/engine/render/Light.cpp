@@ -1,6 +1,6 @@
 #include "engine/render/Light.h"
 
-#include "engine/scene/Inspection.h"
+#include "engine/scene/Readout.h"
 
 #include <algorithm>
 
@@ -14,7 +14,7 @@ void Light::OnEnable() {
 
 void Light::OnDisable() { std::erase(enabled_, this); }
 
-void Light::Inspect(Inspection& out) const {
+void Light::Inspect(Readout& out) const {
     out.Add("intensity", intensity);
     out.Add("shadows", shadows);
 }

@@ -2,7 +2,7 @@
 
 #include "engine/app/ConsoleJson.h"
 #include "engine/render/Mesh.h"
-#include "engine/scene/Inspection.h"
+#include "engine/scene/Readout.h"
 #include "engine/scene/Transform.h"
 
 #include <utility>
@@ -50,7 +50,7 @@ Bounds MeshRenderer::WorldBounds() const {
     return localBounds_.Transformed(GetTransform().LocalToWorldMatrix());
 }
 
-void MeshRenderer::Inspect(Inspection& out) const {
+void MeshRenderer::Inspect(Readout& out) const {
     const Bounds world = WorldBounds();
     out.AddRaw("boundsCenter", ConsoleVec(world.center).dump());
     out.AddRaw("boundsSize", ConsoleVec(world.Size()).dump());

@@ -41,7 +41,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    void Inspect(Inspection& out) const override;
+    void Inspect(Readout& out) const override;
 
 private:
     void Unlist();

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/scene/Collision.h"
-#include "engine/scene/Inspection.h"
+#include "engine/scene/Readout.h"
 #include "engine/scene/Routine.h"
 
 #include <memory>
@@ -43,7 +43,7 @@ public:
     virtual void OnDestroy() {}
     virtual void OnCollisionEnter(const Collision&) {}
     // What the automation console shows of this behaviour.
-    virtual void Inspect(Inspection&) const {}
+    virtual void Inspect(Readout&) const {}
     // A short type name for the console and the log.
     virtual const char* TypeName() const { return "Behaviour"; }
 

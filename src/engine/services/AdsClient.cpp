@@ -291,7 +291,7 @@ void AdsClient::EndShowing(bool toTheEnd) {
     if (!ad->IsDestroyed()) ad->OnAdClosed.Emit();
 }
 
-void AdsClient::Inspect(Inspection& out) const {
+void AdsClient::Inspect(Readout& out) const {
     out.Add("fill", settings_.fill);
     out.Add("earnReward", settings_.earnReward);
     out.Add("duration", settings_.durationSeconds);

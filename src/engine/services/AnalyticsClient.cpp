@@ -104,6 +104,6 @@ void AnalyticsClient::LogEvent(std::string_view name) {
     }
 }
 
-void AnalyticsClient::Inspect(Inspection& out) const { out.Add("events", static_cast<double>(events_.size())); }
+void AnalyticsClient::Inspect(Readout& out) const { out.Add("events", static_cast<double>(events_.size())); }
 
 }

@@ -43,7 +43,7 @@ public:
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
-    void Inspect(Inspection& out) const override;
+    void Inspect(Readout& out) const override;
 
 private:
     struct PendingCheck {

@@ -163,7 +163,7 @@ const std::string& Localization::GetLocalizedString(std::string_view table, std:
     return *standIns_.insert(std::string(key)).first;
 }
 
-void Localization::Inspect(Inspection& out) const {
+void Localization::Inspect(Readout& out) const {
     out.Add("language", language_);
     out.Add("ready", initialization_.IsDone());
 }

@@ -47,7 +47,7 @@ public:
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
-    void Inspect(Inspection& out) const override;
+    void Inspect(Readout& out) const override;
 
 private:
     using Entries = std::map<std::string, std::string, std::less<>>;

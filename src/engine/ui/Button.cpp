@@ -17,7 +17,7 @@ void Button::OnPointerUp() {
 
 void Button::OnPointerClick() { onClick.Emit(); }
 
-void Button::Inspect(Inspection& out) const {
+void Button::Inspect(Readout& out) const {
     // The label is what a player reads on the button.
     if (const Text* label = GetSceneObject().GetComponentInChildren<Text>(true)) out.Add("text", label->GetText());
     InspectSelectable(out);

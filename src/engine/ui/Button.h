@@ -25,7 +25,7 @@ public:
     void OnPointerUp() override;
     void OnPointerClick() override;
     void OnDisable() override { pressed_ = 0; }
-    void Inspect(Inspection& out) const override;
+    void Inspect(Readout& out) const override;
 
 private:
     int pressed_ = 0;  // pointers down on it

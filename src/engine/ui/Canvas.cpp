@@ -49,7 +49,7 @@ Canvas::~Canvas() { std::erase(live_, this); }
 
 void Canvas::OnDisable() { std::erase(live_, this); }
 
-void Canvas::Inspect(Inspection& out) const {
+void Canvas::Inspect(Readout& out) const {
     out.Add("scale", ScaleFactor());
     out.Add("sortOrder", sortOrder);
 }

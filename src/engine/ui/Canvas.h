@@ -34,7 +34,7 @@ public:
     ~Canvas() override;
     void OnEnable() override;
     void OnDisable() override;
-    void Inspect(Inspection& out) const override;
+    void Inspect(Readout& out) const override;
 
 private:
     static inline std::vector<Canvas*> live_;

@@ -2,7 +2,7 @@
 
 namespace Korvan::Engine {
 
-void CanvasGroup::Inspect(Inspection& out) const {
+void CanvasGroup::Inspect(Readout& out) const {
     out.Add("alpha", alpha);
     out.Add("interactable", interactable);
     out.Add("blocksRaycasts", blocksRaycasts);

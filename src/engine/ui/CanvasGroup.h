@@ -12,7 +12,7 @@ public:
     bool blocksRaycasts = true;     // false: the pointer passes through to what lies beneath
     bool ignoreParentGroups = false;
 
-    void Inspect(Inspection& out) const override;
+    void Inspect(Readout& out) const override;
 };
 
 }

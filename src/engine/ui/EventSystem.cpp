@@ -210,7 +210,7 @@ int EventSystem::FreePointer() const {
     return -1;
 }
 
-void EventSystem::Inspect(Inspection& out) const {
+void EventSystem::Inspect(Readout& out) const {
     int down = 0;
     for (const Pointer& pointer : pointers_) down += pointer.down;
     out.Add("pointersDown", down);

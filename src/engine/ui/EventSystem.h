@@ -59,7 +59,7 @@ public:
     ~EventSystem() override;
     void Awake() override;
     void OnDestroy() override;
-    void Inspect(Inspection& out) const override;
+    void Inspect(Readout& out) const override;
 
 private:
     struct Pointer {

@@ -4,7 +4,7 @@
 
 namespace Korvan::Engine {
 
-void Image::Inspect(Inspection& out) const {
+void Image::Inspect(Readout& out) const {
     if (!sprite.empty()) out.Add("sprite", sprite);
     Widgets::AddCommon(out, *this);
 }

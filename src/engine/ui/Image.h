@@ -11,7 +11,7 @@ class Image final : public BehaviourOf<Image, Graphic> {
 public:
     std::string sprite;
 
-    void Inspect(Inspection& out) const override;
+    void Inspect(Readout& out) const override;
 };
 
 }

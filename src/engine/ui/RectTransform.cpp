@@ -69,6 +69,6 @@ Rect RectTransform::ScreenRect() const {
 
 Canvas* RectTransform::RootCanvas() const { return Widgets::RootCanvas(GetSceneObject()); }
 
-void RectTransform::Inspect(Inspection& out) const { Widgets::AddRect(out, *this); }
+void RectTransform::Inspect(Readout& out) const { Widgets::AddRect(out, *this); }
 
 }

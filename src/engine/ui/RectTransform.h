@@ -36,7 +36,7 @@ public:
     // The layout rule on its own: this transform's rectangle inside parent.
     Rect Resolve(const Rect& parent) const;
 
-    void Inspect(Inspection& out) const override;
+    void Inspect(Readout& out) const override;
 };
 
 }

@@ -6,7 +6,7 @@ namespace Korvan::Engine {
 
 bool Selectable::IsInteractable() const { return interactable && Widgets::GroupsInteractable(GetSceneObject()); }
 
-void Selectable::InspectSelectable(Inspection& out) const {
+void Selectable::InspectSelectable(Readout& out) const {
     Widgets::AddCommon(out, *this);
     out.Add("interactable", IsInteractable());
 }

@@ -20,7 +20,7 @@ protected:
     Selectable() = default;
     Selectable(const Selectable&) = default;
     // "interactable" and the common widget fields.
-    void InspectSelectable(Inspection& out) const;
+    void InspectSelectable(Readout& out) const;
 };
 
 }

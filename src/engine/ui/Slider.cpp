@@ -64,7 +64,7 @@ void Slider::UpdateFill() {
 
 void Slider::RemapReferences(const ObjectRemap& remap) { remap.Remap(fill); }
 
-void Slider::Inspect(Inspection& out) const {
+void Slider::Inspect(Readout& out) const {
     out.Add("value", value_);
     out.Add("min", min_);
     out.Add("max", max_);

@@ -36,7 +36,7 @@ public:
     void Awake() override { UpdateFill(); }
     void OnPointerDrag(const PointerEvent& event) override { SetFromPointer(event); }
     void RemapReferences(const ObjectRemap& remap) override;
-    void Inspect(Inspection& out) const override;
+    void Inspect(Readout& out) const override;
 
 private:
     // The value the slider would take; false for a value that is not a number.

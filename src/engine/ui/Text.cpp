@@ -4,7 +4,7 @@
 
 namespace Korvan::Engine {
 
-void Text::Inspect(Inspection& out) const {
+void Text::Inspect(Readout& out) const {
     out.Add("text", text_);
     Widgets::AddCommon(out, *this);
 }

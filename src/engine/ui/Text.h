@@ -22,7 +22,7 @@ public:
     int fontSize = 24;  // canvas units
     TextAnchor alignment = TextAnchor::MiddleCenter;
 
-    void Inspect(Inspection& out) const override;
+    void Inspect(Readout& out) const override;
 
 private:
     std::string text_;

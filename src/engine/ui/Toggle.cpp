@@ -23,7 +23,7 @@ void Toggle::ShowCheckmark() {
 
 void Toggle::RemapReferences(const ObjectRemap& remap) { remap.Remap(checkmark); }
 
-void Toggle::Inspect(Inspection& out) const {
+void Toggle::Inspect(Readout& out) const {
     out.Add("value", isOn_);
     InspectSelectable(out);
 }

@@ -25,7 +25,7 @@ public:
     void Awake() override { ShowCheckmark(); }
     void OnPointerClick() override { SetIsOn(!isOn_); }
     void RemapReferences(const ObjectRemap& remap) override;
-    void Inspect(Inspection& out) const override;
+    void Inspect(Readout& out) const override;
 
 private:
     void ShowCheckmark();

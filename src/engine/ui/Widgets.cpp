@@ -58,12 +58,12 @@ bool Widgets::GroupsBlockRaycasts(const SceneObject& object) {
     return blocks;
 }
 
-void Widgets::AddRect(Inspection& out, const RectTransform& rect) {
+void Widgets::AddRect(Readout& out, const RectTransform& rect) {
     const Rect r = rect.ScreenRect();
     out.AddRaw("rect", fmt::format(R"({{"x":{},"y":{},"width":{},"height":{}}})", r.x, r.y, r.width, r.height));
 }
 
-void Widgets::AddCommon(Inspection& out, const Behaviour& widget) {
+void Widgets::AddCommon(Readout& out, const Behaviour& widget) {
     out.Add("visible", Visible(widget));
     if (const RectTransform* rect = widget.GetSceneObject().GetComponent<RectTransform>()) AddRect(out, *rect);
 }

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/scene/Inspection.h"
+#include "engine/scene/Readout.h"
 
 namespace Korvan::Engine {
 
@@ -23,9 +23,9 @@ public:
     static bool GroupsBlockRaycasts(const SceneObject& object);
 
     // "rect": the widget's screen rectangle {x, y, width, height} in pixels.
-    static void AddRect(Inspection& out, const RectTransform& rect);
+    static void AddRect(Readout& out, const RectTransform& rect);
     // "visible", then "rect" when the object has a RectTransform.
-    static void AddCommon(Inspection& out, const Behaviour& widget);
+    static void AddCommon(Readout& out, const Behaviour& widget);
 };
 
 }

@@ -5,7 +5,7 @@
 #include "engine/physics/PhysicsScene.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Collision.h"
-#include "engine/scene/Inspection.h"
+#include "engine/scene/Readout.h"
 #include "engine/scene/ObjectRemap.h"
 #include "engine/scene/SceneObject.h"
 
@@ -129,7 +129,7 @@ void CarController::OnCollisionEnter(const Collision& collision) {
     if (excess > 0.0f) controls_.damage = std::min(1.0f, controls_.damage + excess * tuning_.damagePerImpactSpeed);
 }
 
-void CarController::Inspect(Inspection& inspection) const {
+void CarController::Inspect(Readout& inspection) const {
     inspection.Add("speed", SpeedKmh());
     inspection.Add("gear", Gear());
     inspection.Add("engineRunning", controls_.engineRunning);

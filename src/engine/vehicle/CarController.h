@@ -92,7 +92,7 @@ public:
     void FixedUpdate() override;
     void Update() override;
     void OnCollisionEnter(const Collision& collision) override;
-    void Inspect(Inspection& inspection) const override;
+    void Inspect(Readout& inspection) const override;
     void RemapReferences(const ObjectRemap& remap) override;
 
 private:

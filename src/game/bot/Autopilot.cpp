@@ -4,7 +4,7 @@
 #include "engine/ecs/World.h"
 #include "engine/input/OnScreenJoystick.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/scene/Inspection.h"
+#include "engine/scene/Readout.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -81,7 +81,7 @@ bool Autopilot::Look() {
     return true;
 }
 
-void Autopilot::Inspect(Engine::Inspection& out) const {
+void Autopilot::Inspect(Engine::Readout& out) const {
     out.Add("targetLane", driver.TargetLane());
     out.Add("stickX", _stick.x);
     out.Add("stickY", _stick.y);

@@ -19,7 +19,7 @@ namespace Korvan::GameScene::Bot {
 class Autopilot final : public Engine::BehaviourOf<Autopilot> {
 public:
     void Update() override;
-    void Inspect(Engine::Inspection& out) const override;
+    void Inspect(Engine::Readout& out) const override;
 
     AutopilotDriver driver;
 

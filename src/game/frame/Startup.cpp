@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/ecs/Systems.h"
 #include "engine/ecs/World.h"
-#include "engine/scene/Inspection.h"
+#include "engine/scene/Readout.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "game/frame/ClearSystem.h"
@@ -198,7 +198,7 @@ void Startup::OnDestroy() {
     _sceneData.reset();
 }
 
-void Startup::Inspect(Engine::Inspection& out) const {
+void Startup::Inspect(Engine::Readout& out) const {
     out.Add("started", _world != nullptr);
     out.Add("entities", _world ? _world->AliveCount() : 0);
 }

@@ -38,7 +38,7 @@ public:
     void Update() override;
     void FixedUpdate() override;
     void OnDestroy() override;
-    void Inspect(Engine::Inspection& out) const override;
+    void Inspect(Engine::Readout& out) const override;
 
     // The running run's world and data; nullptr before the scene starts and after it ends.
     Engine::World* GetWorld() const { return _world.get(); }

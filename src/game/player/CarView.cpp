@@ -1,6 +1,6 @@
 #include "game/player/CarView.h"
 
-#include "engine/scene/Inspection.h"
+#include "engine/scene/Readout.h"
 #include "engine/scene/ObjectRemap.h"
 #include "engine/scene/SceneObject.h"
 
@@ -8,7 +8,7 @@ namespace Korvan::GameScene {
 
 void CarView::RemapReferences(const Engine::ObjectRemap& remap) { remap.Remap(car); }
 
-void CarView::Inspect(Engine::Inspection& out) const {
+void CarView::Inspect(Engine::Readout& out) const {
     out.Add("car", car ? car->Name() : std::string());
     out.Add("carActive", car != nullptr && car->ActiveSelf());
 }

@@ -14,7 +14,7 @@ public:
     Engine::SceneObject* car = nullptr;
 
     void RemapReferences(const Engine::ObjectRemap& remap) override;
-    void Inspect(Engine::Inspection& out) const override;
+    void Inspect(Engine::Readout& out) const override;
 };
 
 }

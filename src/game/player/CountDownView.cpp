@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/ecs/World.h"
-#include "engine/scene/Inspection.h"
+#include "engine/scene/Readout.h"
 #include "engine/scene/SceneObject.h"
 
 #include <algorithm>
@@ -47,7 +47,7 @@ const char* CountDownView::Text() const {
     return "1";
 }
 
-void CountDownView::Inspect(Engine::Inspection& out) const {
+void CountDownView::Inspect(Engine::Readout& out) const {
     out.Add("text", Text());
     out.Add("secondsLeft", SecondsLeft());
     out.Add("ended", _ended);

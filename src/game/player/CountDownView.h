@@ -19,7 +19,7 @@ public:
     // What the display shows now: "3", "2" or "1".
     const char* Text() const;
     float SecondsLeft() const;
-    void Inspect(Engine::Inspection& out) const override;
+    void Inspect(Engine::Readout& out) const override;
 
     Engine::Pool<Components::CountDownComponent>* countDownPool = nullptr;
     Engine::Pool<Components::StartEngineComponent>* startEnginePool = nullptr;

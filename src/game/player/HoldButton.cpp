@@ -1,6 +1,6 @@
 #include "game/player/HoldButton.h"
 
-#include "engine/scene/Inspection.h"
+#include "engine/scene/Readout.h"
 
 namespace Korvan::GameScene {
 
@@ -20,6 +20,6 @@ void HoldButton::ResetButton() {
     EndPress.Emit();
 }
 
-void HoldButton::Inspect(Engine::Inspection& out) const { out.Add("isPressed", isPressed); }
+void HoldButton::Inspect(Engine::Readout& out) const { out.Add("isPressed", isPressed); }
 
 }

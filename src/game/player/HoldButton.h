@@ -17,7 +17,7 @@ public:
     void OnPointerUp() override;
     // Releases a held button (raises EndPress); does nothing to one that is not held.
     void ResetButton();
-    void Inspect(Engine::Inspection& out) const override;
+    void Inspect(Engine::Readout& out) const override;
 
     Engine::Signal<> StartPress;
     Engine::Signal<> EndPress;

@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/OnScreenJoystick.h"
-#include "engine/scene/Inspection.h"
+#include "engine/scene/Readout.h"
 #include "engine/scene/ObjectRemap.h"
 #include "engine/scene/SceneObject.h"
 
@@ -23,7 +23,7 @@ void JoystickView::Update() {
 
 void JoystickView::RemapReferences(const Engine::ObjectRemap& remap) { remap.Remap(_joystick); }
 
-void JoystickView::Inspect(Engine::Inspection& out) const {
+void JoystickView::Inspect(Engine::Readout& out) const {
     out.Add("wired", joystickPool != nullptr);
     out.Add("playerEntity", playerEntity);
 }

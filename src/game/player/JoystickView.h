@@ -16,7 +16,7 @@ public:
     void Start() override;
     void Update() override;
     void RemapReferences(const Engine::ObjectRemap& remap) override;
-    void Inspect(Engine::Inspection& out) const override;
+    void Inspect(Engine::Readout& out) const override;
 
     Engine::OnScreenJoystick* Joystick() const { return _joystick; }
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
-#include "engine/scene/Inspection.h"
+#include "engine/scene/Readout.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
@@ -78,7 +78,7 @@ void AICarRaycastView::Awake() {
     }
 }
 
-void AICarRaycastView::Inspect(Engine::Inspection& out) const {
+void AICarRaycastView::Inspect(Engine::Readout& out) const {
     out.Add("rays", static_cast<int>(raycastLines.size()));
 }
 

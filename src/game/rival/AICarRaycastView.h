@@ -37,7 +37,7 @@ public:
     void FixedRaycasts(AIInput& input) const;
 
     void Awake() override;
-    void Inspect(Engine::Inspection& out) const override;
+    void Inspect(Engine::Readout& out) const override;
 };
 
 }

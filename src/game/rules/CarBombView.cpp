@@ -1,6 +1,6 @@
 #include "game/rules/CarBombView.h"
 
-#include "engine/scene/Inspection.h"
+#include "engine/scene/Readout.h"
 #include "engine/scene/ObjectRemap.h"
 #include "engine/scene/SceneObject.h"
 
@@ -12,7 +12,7 @@ void CarBombView::RemapReferences(const Engine::ObjectRemap& remap) {
     remap.Remap(bombExplosion);
 }
 
-void CarBombView::Inspect(Engine::Inspection& out) const {
+void CarBombView::Inspect(Engine::Readout& out) const {
     out.Add("bombContainer", bombContainer != nullptr && bombContainer->ActiveSelf());
     out.Add("bombLight", bombLight != nullptr && bombLight->ActiveSelf());
     out.Add("bombExplosion", bombExplosion != nullptr && bombExplosion->ActiveSelf());

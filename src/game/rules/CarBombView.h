@@ -16,7 +16,7 @@ public:
     Engine::SceneObject* bombExplosion = nullptr;
 
     void RemapReferences(const Engine::ObjectRemap& remap) override;
-    void Inspect(Engine::Inspection& out) const override;
+    void Inspect(Engine::Readout& out) const override;
 };
 
 }

@@ -2,7 +2,7 @@
 
 #include "common/extensions/LayerMaskExtensions.h"
 #include "engine/ecs/World.h"
-#include "engine/scene/Inspection.h"
+#include "engine/scene/Readout.h"
 #include "game/frame/components/CollisionComponent.h"
 
 namespace Korvan::GameScene {
@@ -12,7 +12,7 @@ void CollisionCheckerView::OnCollisionEnter(const Engine::Collision& collision) 
     _world->GetPool<Components::CollisionComponent>().Add(_world->NewEntity());
 }
 
-void CollisionCheckerView::Inspect(Engine::Inspection& out) const {
+void CollisionCheckerView::Inspect(Engine::Readout& out) const {
     out.Add("layerMask", static_cast<double>(_layerMask.value));
     out.Add("hasWorld", _world != nullptr);
 }

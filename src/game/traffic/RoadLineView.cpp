@@ -1,13 +1,13 @@
 #include "game/traffic/RoadLineView.h"
 
-#include "engine/scene/Inspection.h"
+#include "engine/scene/Readout.h"
 #include "engine/scene/Transform.h"
 
 namespace Korvan::GameScene {
 
 void RoadLineView::Awake() { position = GetTransform().Position().x; }
 
-void RoadLineView::Inspect(Engine::Inspection& out) const {
+void RoadLineView::Inspect(Engine::Readout& out) const {
     out.Add("position", position);
     out.Add("side", side);
 }

@@ -1,7 +1,7 @@
 #include "game/traffic/TrafficCarView.h"
 
 #include "common/extensions/LayerMaskExtensions.h"
-#include "engine/scene/Inspection.h"
+#include "engine/scene/Readout.h"
 #include "game/frame/components/TrafficCarComponent.h"
 
 namespace Korvan::GameScene {
@@ -12,7 +12,7 @@ void TrafficCarView::OnCollisionEnter(const Engine::Collision& collision) {
     trafficCarPool->Get(trafficCarEntity).isCrash = true;
 }
 
-void TrafficCarView::Inspect(Engine::Inspection& out) const {
+void TrafficCarView::Inspect(Engine::Readout& out) const {
     out.Add("collisionMask", static_cast<double>(collisionMask.value));
     out.Add("trafficCarEntity", trafficCarEntity);
     if (trafficCarPool && trafficCarPool->Has(trafficCarEntity)) {

@@ -14,7 +14,7 @@ namespace Korvan::GameScene {
 class TrafficCarView final : public Engine::BehaviourOf<TrafficCarView> {
 public:
     void OnCollisionEnter(const Engine::Collision& collision) override;
-    void Inspect(Engine::Inspection& out) const override;
+    void Inspect(Engine::Readout& out) const override;
 
     Engine::LayerMask collisionMask;  // set on the template: the driven cars' layers
     int trafficCarEntity = 0;         // set at spawn

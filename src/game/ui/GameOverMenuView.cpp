@@ -11,7 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/ecs/World.h"
-#include "engine/scene/Inspection.h"
+#include "engine/scene/Readout.h"
 #include "engine/scene/ObjectRemap.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/services/Localization.h"
@@ -169,7 +169,7 @@ void GameOverMenuView::DelayClaimX2(bool earned) {
     SetVisible(_claimX2, false);
 }
 
-void GameOverMenuView::Inspect(Engine::Inspection& out) const {
+void GameOverMenuView::Inspect(Engine::Readout& out) const {
     out.Add("visible", GetSceneObject().ActiveInHierarchy());
     out.Add("title", _title ? _title->GetText() : std::string());
     out.Add("score", _score ? _score->GetText() : std::string());

@@ -51,7 +51,7 @@ public:
     void Awake() override;
     void OnDestroy() override;
     void RemapReferences(const Engine::ObjectRemap& remap) override;
-    void Inspect(Engine::Inspection& out) const override;
+    void Inspect(Engine::Readout& out) const override;
 
 private:
     // Whether the advertising proxy holds a loaded rewarded ad; false when there is no proxy.

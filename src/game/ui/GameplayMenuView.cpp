@@ -6,7 +6,7 @@
 #include "engine/ecs/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/OnScreenJoystick.h"
-#include "engine/scene/Inspection.h"
+#include "engine/scene/Readout.h"
 #include "engine/scene/ObjectRemap.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
@@ -189,7 +189,7 @@ void GameplayMenuView::RemapReferences(const Engine::ObjectRemap& remap) {
     remap.Remap(_hornClip);
 }
 
-void GameplayMenuView::Inspect(Engine::Inspection& out) const {
+void GameplayMenuView::Inspect(Engine::Readout& out) const {
     out.Add("wired", _world != nullptr);
     out.Add("hornEntity", hornEntity);
     out.Add("nitroEntity", nitroEntity);

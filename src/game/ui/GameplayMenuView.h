@@ -56,7 +56,7 @@ public:
     void Update() override;
     void OnDestroy() override;
     void RemapReferences(const Engine::ObjectRemap& remap) override;
-    void Inspect(Engine::Inspection& out) const override;
+    void Inspect(Engine::Readout& out) const override;
 
     // Scene content, set by the scene's build.
     PauseMenuView* _pauseMenu = nullptr;

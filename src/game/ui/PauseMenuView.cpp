@@ -4,7 +4,7 @@
 #include "common/SoundHelper.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/scene/Inspection.h"
+#include "engine/scene/Readout.h"
 #include "engine/scene/ObjectRemap.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
@@ -70,6 +70,6 @@ void PauseMenuView::RemapReferences(const Engine::ObjectRemap& remap) {
     remap.Remap(_mainMenuButton);
 }
 
-void PauseMenuView::Inspect(Engine::Inspection& out) const { out.Add("visible", GetSceneObject().ActiveInHierarchy()); }
+void PauseMenuView::Inspect(Engine::Readout& out) const { out.Add("visible", GetSceneObject().ActiveInHierarchy()); }
 
 }

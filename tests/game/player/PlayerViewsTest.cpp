@@ -4,7 +4,7 @@
 #include "engine/ecs/World.h"
 #include "engine/input/OnScreenJoystick.h"
 #include "engine/render/Camera.h"
-#include "engine/scene/Inspection.h"
+#include "engine/scene/Readout.h"
 #include "engine/scene/Objects.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -42,7 +42,7 @@ protected:
 };
 
 std::string TextOf(const CountDownView& view) {
-    Engine::Inspection out;
+    Engine::Readout out;
     view.Inspect(out);
     return std::get<std::string>(*out.Get("text"));
 }

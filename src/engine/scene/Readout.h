@@ -7,7 +7,7 @@
 namespace Korvan::Engine {
 
 // What a behaviour shows to the automation console: an ordered list of key → value.
-class Inspection final {
+class Readout final {
 public:
     // A value that is already JSON text (an object or an array) and is printed as it stands.
     struct RawJson {
