@@ -1,6 +1,8 @@
 #include "content/BombContent.h"
 
 #include "common/stores/PlayerCars.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/ClipSynth.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
@@ -58,6 +60,9 @@ void BombContent::AddBombs(const Common::Stores::PlayerCars& playerCars) {
         Engine::SceneObject& explosion = Part(*root, "BombExplosion", burst, kFire);
         explosion.GetTransform().SetLocalPosition(roof);
         explosion.SetActive(false);
+        Engine::AudioSource& boom = explosion.AddComponent<Engine::AudioSource>();
+        boom.clip = Engine::ClipSynth::kExplosion;
+        boom.playOnAwake = true;
 
         auto& view = root->AddComponent<GameScene::CarBombView>();
         view.bombContainer = &container;

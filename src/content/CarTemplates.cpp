@@ -6,6 +6,8 @@
 #include "content/GameLayers.h"
 #include "content/PlayerContent.h"
 #include "content/RivalContent.h"
+#include "engine/audio/EngineSound.h"
+#include "engine/audio/ImpactSound.h"
 #include "engine/vehicle/CarBuilder.h"
 #include "engine/vehicle/CarController.h"
 #include "engine/vehicle/CarTuningTable.h"
@@ -33,6 +35,8 @@ void BuildCarTemplates(const Common::Stores::PlayerCars& playerCars) {
             // The catalogue's base top speed; engine upgrades raise it on the template (upgrade rule).
             if (car.upgradeConfiguration.speed > 0.0f) controller.SetMaxSpeed(car.upgradeConfiguration.speed);
         }
+        if (root->GetComponent<Engine::EngineSound>() == nullptr) root->AddComponent<Engine::EngineSound>();
+        if (root->GetComponent<Engine::ImpactSound>() == nullptr) root->AddComponent<Engine::ImpactSound>();
         RivalContent::AddSensor(*root);
     }
     PlayerContent::AddCarBodies(playerCars);

@@ -3,9 +3,13 @@
 #include "common/stores/CarUpgradeConfiguration.h"
 #include "common/stores/PlayerCars.h"
 #include "engine/app/Application.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/EngineSound.h"
+#include "engine/audio/ImpactSound.h"
 #include "engine/scene/Objects.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Templates.h"
+#include "game/rules/CarBombView.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +35,18 @@ TEST(CarTemplates, EachCatalogueCarHasATemplateCarryingItsConfiguration) {
         ASSERT_EQ(configs.size(), 1u);
         EXPECT_EQ(configs[0]->maxUpgradeSpeed, car.upgradeConfiguration.maxUpgradeSpeed);
         EXPECT_EQ(configs[0]->braking, car.upgradeConfiguration.braking);
+        std::vector<Engine::EngineSound*> engines;
+        root->GetComponents(engines);
+        EXPECT_EQ(engines.size(), 1u);
+        std::vector<Engine::ImpactSound*> impacts;
+        root->GetComponents(impacts);
+        EXPECT_EQ(impacts.size(), 1u);
+        const auto* bomb = root->GetComponent<GameScene::CarBombView>();
+        ASSERT_NE(bomb, nullptr);
+        const auto* boom = bomb->bombExplosion->GetComponent<Engine::AudioSource>();
+        ASSERT_NE(boom, nullptr) << "the explosion is heard when it is shown";
+        EXPECT_EQ(boom->clip, "explosion");
+        EXPECT_TRUE(boom->playOnAwake);
     }
     // A copy carries the configuration too (the garage reads it from the car on its stage).
     auto& copy = Engine::Instantiate(*Engine::Templates::Find("CarGT"), nullptr);

@@ -33,6 +33,15 @@ float AudioSource::AudibleGain() const {
     return std::clamp(volume, 0.0f, 1.0f) * mixer.Gain(group >= 0 ? group : mixer.FindGroup(AudioMixer::kMaster));
 }
 
+void AudioSource::PlayOneShot(std::string_view clip, float volume, std::string_view group) {
+    AudioOutput& output = AudioOutput::Main();
+    if (!output.Enabled()) return;
+    const AudioMixer& mixer = AudioMixer::Main();
+    const int index = mixer.FindGroup(group);
+    const float gain = std::clamp(volume, 0.0f, 1.0f) * mixer.Gain(index >= 0 ? index : mixer.FindGroup(AudioMixer::kMaster));
+    if (gain > 0.0f) output.Play(clip, gain, false);
+}
+
 void AudioSource::OnEnable() {
     if (playOnAwake) Play();
 }

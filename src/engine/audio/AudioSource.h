@@ -4,6 +4,7 @@
 #include "engine/scene/BehaviourOf.h"
 
 #include <string>
+#include <string_view>
 
 namespace Korvan::Engine {
 
@@ -27,6 +28,10 @@ public:
     float PlaybackTime() const { return time_; }
     // What reaches the speakers: volume times the main mixer's gain for outputGroup; 0 while stopped.
     float AudibleGain() const;
+
+    // A clip that nothing stops: volume times the group's gain as it is now, so only for clips
+    // too short to outlast a change of the mixer. Silent with no device.
+    static void PlayOneShot(std::string_view clip, float volume, std::string_view group = AudioMixer::kEffects);
 
     void OnEnable() override;
     void OnDisable() override { Stop(); }

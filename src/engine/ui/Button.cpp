@@ -1,5 +1,6 @@
 #include "engine/ui/Button.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
 
@@ -15,7 +16,10 @@ void Button::OnPointerUp() {
     onPointerUp.Emit();
 }
 
-void Button::OnPointerClick() { onClick.Emit(); }
+void Button::OnPointerClick() {
+    if (!clickClip.empty()) AudioSource::PlayOneShot(clickClip, clickVolume);
+    onClick.Emit();
+}
 
 void Button::Inspect(Readout& out) const {
     // The label is what a player reads on the button.

@@ -4,6 +4,8 @@
 #include "engine/ui/IPointerClickHandler.h"
 #include "engine/ui/Selectable.h"
 
+#include <string>
+
 namespace Korvan::Engine {
 
 // A push button: onPointerDown when a pointer goes down on it, onPointerUp when that pointer
@@ -13,10 +15,12 @@ public:
     Signal<> onClick;
     Signal<> onPointerDown;
     Signal<> onPointerUp;
+    std::string clickClip = "click";  // played on each click; empty for a silent button
+    float clickVolume = 0.6f;
 
     Button() = default;
     // A copy starts with no listeners: they belong to whoever connected them to the original.
-    Button(const Button& other) : BehaviourOf(other) {}
+    Button(const Button& other) : BehaviourOf(other), clickClip(other.clickClip), clickVolume(other.clickVolume) {}
 
     // Some pointer is holding it down.
     bool IsPressed() const { return pressed_ > 0; }

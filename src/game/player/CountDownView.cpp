@@ -1,5 +1,7 @@
 #include "game/player/CountDownView.h"
 
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/ClipSynth.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/ecs/World.h"
@@ -18,11 +20,17 @@ constexpr double kSlack = 1e-4;  // s
 void CountDownView::Update() {
     if (_ended) return;
     _elapsed += Engine::Time::DeltaTime();
+    // A beep in the frame each digit appears, the first on the display's first frame.
+    if (_beeps < static_cast<int>(kSeconds) && _elapsed + kSlack >= _beeps) {
+        ++_beeps;
+        Engine::AudioSource::PlayOneShot(Engine::ClipSynth::kBeep, 1.0f);
+    }
     if (_elapsed + kSlack >= kSeconds) CountDownEnd();
 }
 
 void CountDownView::CountDownEnd() {
     _ended = true;
+    Engine::AudioSource::PlayOneShot(Engine::ClipSynth::kBeepGo, 1.0f);
     if (countDownPool) {
         countDownPool->Del(playerEntity);
     } else {

@@ -27,6 +27,7 @@ public:
 
 private:
     double _elapsed = 0.0;  // s of game time since the display began
+    int _beeps = 0;  // digits announced so far
     bool _ended = false;
 };
 

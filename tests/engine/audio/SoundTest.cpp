@@ -7,6 +7,7 @@
 #include "engine/audio/EngineTone.h"
 #include "engine/scene/Objects.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/Button.h"
 
 #include <gtest/gtest.h>
 
@@ -221,6 +222,22 @@ TEST_F(MainOutputTest, SourcesSoundAtTheirVolumeTimesTheirGroups) {
     source.GetSceneObject().SetActive(false);
     MixFrames(AudioOutput::Main(), 1000);
     EXPECT_EQ(AudioOutput::Main().SoundingVoices(), 0) << "a deactivated source lets its voice go";
+}
+
+TEST_F(MainOutputTest, ButtonsClickUnlessSilencedOrTheSoundIsOff) {
+    AudioOutput& output = AudioOutput::Main();
+    Button& button = CreateObject("Buy").AddComponent<Button>();
+    button.OnPointerClick();
+    EXPECT_EQ(output.SoundingVoices(), 1);
+    AudioMixer::Main().SetFloat(AudioMixer::kVolume, AudioMixer::kSilence);
+    button.OnPointerClick();
+    EXPECT_EQ(output.SoundingVoices(), 1) << "with the sound off a click starts no voice";
+    AudioMixer::Main().SetFloat(AudioMixer::kVolume, 0.0f);
+    button.clickClip.clear();
+    button.OnPointerClick();
+    EXPECT_EQ(output.SoundingVoices(), 1);
+    const Button copy(button);
+    EXPECT_EQ(copy.clickClip, "") << "a copied button keeps its sound";
 }
 
 TEST(AudioDevice, OpensWithTheDummyDriverAndFeedsTheOutput) {

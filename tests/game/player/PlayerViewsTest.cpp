@@ -9,6 +9,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Templates.h"
+#include "engine/audio/AudioOutput.h"
 #include "game/frame/Components.h"
 #include "game/frame/SceneData.h"
 #include "game/player/CameraFollowSystem.h"
@@ -45,6 +46,29 @@ std::string TextOf(const CountDownView& view) {
     Engine::Readout out;
     view.Inspect(out);
     return std::get<std::string>(*out.Get("text"));
+}
+
+TEST_F(PlayerViews, CountDownBeepsInTheFrameEachDigitAppearsAndAtTheStart) {
+    Engine::AudioOutput& output = Engine::AudioOutput::Main();
+    output.SetEnabled(true);  // as with a device; nothing mixes, so every beep stays sounding
+    CountDownView* view = nullptr;
+    Load([&] { view = &Engine::CreateObject("CountDownView").AddComponent<CountDownView>(); });
+    const int player = world.NewEntity();
+    world.GetPool<CountDownComponent>().Add(player);
+    view->countDownPool = &world.GetPool<CountDownComponent>();
+    view->startEnginePool = &world.GetPool<StartEngineComponent>();
+    view->playerEntity = player;
+
+    std::string heard;
+    int voices = output.SoundingVoices();
+    for (int frame = 0; frame < 200; ++frame) {
+        app.RunFrame();
+        const bool showing = view->GetSceneObject().ActiveSelf();
+        if (output.SoundingVoices() != voices) heard += showing ? TextOf(*view) : "go";
+        voices = output.SoundingVoices();
+    }
+    EXPECT_EQ(heard, "321go");
+    output.SetEnabled(false);
 }
 
 TEST_F(PlayerViews, CountDownShowsThreeTwoOneOnGameTimeThenEndsOnce) {

@@ -1,0 +1,85 @@
+#include "engine/audio/EngineSound.h"
+
+#include "engine/audio/ClipSynth.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Inspection.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/vehicle/CarController.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Korvan::Engine {
+
+namespace {
+constexpr float kRollingShare = 0.2f;  // of the tyre level that speed alone gives
+constexpr float kQuietBelow = 3.0f;    // km/h: a car settling on its springs makes no tyre noise
+}
+
+float EngineSound::TyreLevel(float speedKmh, float brake, float handbrake, float steering) {
+    const float speed = std::abs(std::isfinite(speedKmh) ? speedKmh : 0.0f);
+    if (speed < kQuietBelow) return 0.0f;
+    const float rolling = std::clamp(speed / 200.0f, 0.0f, 1.0f);
+    // Brakes bite hardest at speed; steering only scrubs once the car is fast.
+    const float braking = std::max(std::clamp(brake, 0.0f, 1.0f), std::clamp(handbrake, 0.0f, 1.0f)) *
+                          std::clamp(speed / 60.0f, 0.0f, 1.0f);
+    const float turning = std::clamp(std::abs(steering), 0.0f, 1.0f) * std::clamp((speed - 60.0f) / 100.0f, 0.0f, 1.0f);
+    const float skid = std::max(braking, turning);
+    return std::clamp(kRollingShare * rolling + (1.0f - kRollingShare) * skid, 0.0f, 1.0f);
+}
+
+float EngineSound::EngineLoad() const {
+    if (!controller_ || controller_->IsChangingGear() || controller_->IsCuttingGas()) return 0.0f;
+    return std::clamp(controller_->WheelInputs().throttle, 0.0f, 1.0f);
+}
+
+void EngineSound::OnEnable() {
+    controller_ = GetSceneObject().GetComponent<CarController>();
+    if (!controller_) Log::Warn("engine sound on {} has no car controller: it stays silent", GetSceneObject().Name());
+}
+
+void EngineSound::OnDisable() {
+    engine_.Release();
+    tyres_.Release();
+}
+
+void EngineSound::Update() {
+    if (!controller_) return;
+    AudioOutput& output = AudioOutput::Main();
+    const AudioMixer& mixer = AudioMixer::Main();
+    const int group = mixer.FindGroup(outputGroup);
+    const float groupGain = mixer.Gain(group >= 0 ? group : mixer.FindGroup(AudioMixer::kMaster));
+
+    if (!controller_->EngineRunning()) {
+        engine_.Release();
+    } else {
+        const float gain = controller_->EngineVolume() * groupGain;
+        if (engine_.Empty()) {
+            engine_.Reset(output.PlayEngine(controller_->Rpm(), EngineLoad(), gain));
+        } else {
+            output.SetEngine(engine_.Get(), controller_->Rpm(), EngineLoad());
+            output.SetGain(engine_.Get(), gain);
+        }
+    }
+
+    const CarInputs wheels = controller_->WheelInputs();
+    const float fullVolume = controller_->Tuning().maxEngineVolume;
+    const float carScale = fullVolume > 0.0f ? std::clamp(controller_->MaxEngineVolume() / fullVolume, 0.0f, 1.0f) : 1.0f;
+    const float tyres = std::clamp(tyreVolume, 0.0f, 1.0f) * carScale * groupGain *
+                        TyreLevel(controller_->SpeedKmh(), wheels.brake, wheels.handbrake, wheels.steering);
+    if (tyres <= 0.0f) {
+        tyres_.Release();
+    } else if (tyres_.Empty()) {
+        tyres_.Reset(output.Play(ClipSynth::kTyres, tyres, true));
+    } else {
+        output.SetGain(tyres_.Get(), tyres);
+    }
+}
+
+void EngineSound::Inspect(Inspection& out) const {
+    out.Add("engine", !engine_.Empty());
+    out.Add("tyres", !tyres_.Empty());
+    out.Add("load", EngineLoad());
+}
+
+}

@@ -1,0 +1,37 @@
+#pragma once
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/VoiceHandle.h"
+#include "engine/scene/BehaviourOf.h"
+
+#include <string>
+
+namespace Korvan::Engine {
+
+class CarController;
+
+// The sound of a car's CarController on the same object: its engine note follows the revs and
+// the throttle (a gear change lifts it, so the note dulls and drops), at the controller's engine
+// volume; its tyres hiss with speed and louder when they brake or turn hard. A quieter car (the
+// rival's scaled volumes) has quieter tyres too.
+class EngineSound final : public BehaviourOf<EngineSound> {
+public:
+    std::string outputGroup = AudioMixer::kVehicle;
+    float tyreVolume = 0.5f;  // 0..1 at full skid
+
+    // 0..1: how loud the tyres are for these wheel inputs at this speed.
+    static float TyreLevel(float speedKmh, float brake, float handbrake, float steering);
+    // 0..1: the throttle the note hears; none while the gearbox changes or cuts the gas.
+    float EngineLoad() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+    void Inspect(Inspection& out) const override;
+
+private:
+    const CarController* controller_ = nullptr;
+    VoiceHandle engine_;
+    VoiceHandle tyres_;
+};
+
+}

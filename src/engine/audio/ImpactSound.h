@@ -1,0 +1,31 @@
+#pragma once
+#include "engine/audio/AudioMixer.h"
+#include "engine/scene/BehaviourOf.h"
+
+#include <string>
+
+namespace Korvan::Engine {
+
+// A crash clip when the object's body hits something: louder the harder the hit, nothing for a
+// graze, and at most one per kGapSeconds so a scrape along a rail is not a drum roll.
+class ImpactSound final : public BehaviourOf<ImpactSound> {
+public:
+    static constexpr float kGapSeconds = 0.25f;  // s of real time
+
+    std::string clip = "crash";
+    std::string outputGroup = AudioMixer::kEffects;
+    float minSpeed = 2.0f;    // m/s: slower touches are silent
+    float fullSpeed = 20.0f;  // m/s: from here on the clip plays at volume
+    float volume = 1.0f;
+
+    // 0..1 for a hit at this relative speed.
+    float Loudness(float relativeSpeed) const;
+
+    void OnCollisionEnter(const Collision& collision) override;
+    void Inspect(Inspection& out) const override;
+
+private:
+    double lastHit_ = -1.0e9;  // s, unscaled time
+};
+
+}
