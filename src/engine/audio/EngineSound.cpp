@@ -2,7 +2,7 @@
 
 #include "engine/audio/ClipSynth.h"
 #include "engine/core/Log.h"
-#include "engine/scene/Inspection.h"
+#include "engine/scene/Readout.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/vehicle/CarController.h"
 
@@ -76,7 +76,7 @@ void EngineSound::Update() {
     }
 }
 
-void EngineSound::Inspect(Inspection& out) const {
+void EngineSound::Inspect(Readout& out) const {
     out.Add("engine", !engine_.Empty());
     out.Add("tyres", !tyres_.Empty());
     out.Add("load", EngineLoad());

@@ -26,7 +26,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
-    void Inspect(Inspection& out) const override;
+    void Inspect(Readout& out) const override;
 
 private:
     const CarController* controller_ = nullptr;

@@ -3,7 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Collision.h"
-#include "engine/scene/Inspection.h"
+#include "engine/scene/Readout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,7 +23,7 @@ void ImpactSound::OnCollisionEnter(const Collision& collision) {
     AudioSource::PlayOneShot(clip, loudness, outputGroup);
 }
 
-void ImpactSound::Inspect(Inspection& out) const {
+void ImpactSound::Inspect(Readout& out) const {
     out.Add("clip", clip);
     out.Add("minSpeed", minSpeed);
 }

@@ -22,7 +22,7 @@ public:
     float Loudness(float relativeSpeed) const;
 
     void OnCollisionEnter(const Collision& collision) override;
-    void Inspect(Inspection& out) const override;
+    void Inspect(Readout& out) const override;
 
 private:
     double lastHit_ = -1.0e9;  // s, unscaled time
