@@ -165,32 +165,32 @@ void SceneManager::DontDestroyOnLoad(SceneObject& object) {
 void SceneManager::FixedUpdatePass() {
     const std::size_t n = behaviours_.size();
     for (std::size_t i = 0; i < n; ++i) {
+        if (skips_[i] & kSkipFixedUpdate) continue;
         Behaviour* b = behaviours_[i];
         if (!b || !b->onEnabled_) continue;
         if (!b->started_) {
             b->started_ = true;
             b->Run(Behaviour::Hook::Start);
             if (!b->onEnabled_) continue;
-        } else if (b->noFixedUpdate_) {
-            continue;
         }
         b->Run(Behaviour::Hook::FixedUpdate);
+        if (behaviours_[i] == b && b->noFixedUpdate_) skips_[i] |= kSkipFixedUpdate;
     }
 }
 
 void SceneManager::UpdatePass() {
     const std::size_t n = behaviours_.size();
     for (std::size_t i = 0; i < n; ++i) {
+        if (skips_[i] & kSkipUpdate) continue;
         Behaviour* b = behaviours_[i];
         if (!b || !b->onEnabled_) continue;
         if (!b->started_) {
             b->started_ = true;
             b->Run(Behaviour::Hook::Start);
             if (!b->onEnabled_) continue;
-        } else if (b->noUpdate_) {
-            continue;
         }
         b->Run(Behaviour::Hook::Update);
+        if (behaviours_[i] == b && b->noUpdate_) skips_[i] |= kSkipUpdate;
     }
 }
 
@@ -325,12 +325,14 @@ void SceneManager::RegisterBehaviour(Behaviour& behaviour) {
     if (behaviour.updateSlot_ >= 0) return;
     behaviour.updateSlot_ = static_cast<int>(behaviours_.size());
     behaviours_.push_back(&behaviour);
+    skips_.push_back(0);
     ++behaviourCount_;
 }
 
 void SceneManager::UnregisterBehaviour(Behaviour& behaviour) {
     if (behaviour.updateSlot_ < 0) return;
     behaviours_[static_cast<std::size_t>(behaviour.updateSlot_)] = nullptr;
+    skips_[static_cast<std::size_t>(behaviour.updateSlot_)] = kSkipUpdate | kSkipFixedUpdate;
     behaviour.updateSlot_ = -1;
     --behaviourCount_;
     behaviourHoles_ = true;
@@ -339,12 +341,15 @@ void SceneManager::UnregisterBehaviour(Behaviour& behaviour) {
 void SceneManager::CompactBehaviours() {
     if (!behaviourHoles_) return;
     std::size_t out = 0;
-    for (Behaviour* behaviour : behaviours_) {
+    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+        Behaviour* behaviour = behaviours_[i];
         if (!behaviour) continue;
         behaviour->updateSlot_ = static_cast<int>(out);
+        skips_[out] = skips_[i];
         behaviours_[out++] = behaviour;
     }
     behaviours_.resize(out);
+    skips_.resize(out);
     behaviourHoles_ = false;
 }
 

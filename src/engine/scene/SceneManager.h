@@ -105,6 +105,11 @@ private:
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;
     std::vector<Behaviour*> behaviours_;
+    // Beside each listed behaviour, the passes it no longer needs (kSkip*): most behaviours keep
+    // the base Update or FixedUpdate, and a pass then passes them by without reading them.
+    std::vector<std::uint8_t> skips_;
+    static constexpr std::uint8_t kSkipUpdate = 1;
+    static constexpr std::uint8_t kSkipFixedUpdate = 2;
     std::size_t behaviourCount_ = 0;
     bool behaviourHoles_ = false;
     std::vector<SceneObject*> destroyQueue_;

@@ -118,6 +118,40 @@ TEST_F(LifecycleTest, BehavioursMadeDuringAFrameStartBeforeTheirFirstUpdate) {
     EXPECT_EQ(Calls(), (Calls_t{"U:Start", "S:Update", "F:Update", "U:Update"}));
 }
 
+namespace {
+// Overrides no per-frame hook, as a renderer or a collider: the passes learn to pass it by.
+class StartOnly final : public BehaviourOf<StartOnly> {
+public:
+    void Start() override { Calls().push_back(GetSceneObject().Name() + ":Start"); }
+};
+}  // namespace
+
+// The passes skip a behaviour that keeps the base hooks; the skip must stay with that behaviour
+// when others around it go and the list closes up, and a new one still gets its Start.
+TEST_F(LifecycleTest, BehavioursWithoutFrameHooksStartOnceAndTheirSkipsStayWithThem) {
+    SceneObject& first = CreateObject("Q");
+    first.AddComponent<StartOnly>();
+    Probe& a = CreateObject("A").AddComponent<Probe>();
+    CreateObject("S").AddComponent<StartOnly>();
+    Probe& b = CreateObject("B").AddComponent<Probe>();
+    app.RunFrames(2);
+    EXPECT_EQ(a.updates, 2);
+    EXPECT_EQ(b.updates, 2);
+    EXPECT_EQ(a.fixedUpdates, 2);
+    EXPECT_EQ(b.fixedUpdates, 2);
+
+    Destroy(first);
+    app.RunFrame();
+    Calls().clear();
+    CreateObject("T").AddComponent<StartOnly>();
+    app.RunFrames(3);
+    EXPECT_EQ(a.updates, 6);
+    EXPECT_EQ(b.updates, 6);
+    EXPECT_EQ(a.fixedUpdates, 6);
+    EXPECT_EQ(b.fixedUpdates, 6);
+    EXPECT_EQ(Calls(), (Calls_t{"T:Start", "A:Update", "B:Update", "A:Update", "B:Update", "A:Update", "B:Update"}));
+}
+
 TEST_F(LifecycleTest, DeactivatingOthersDuringUpdateIsSafe) {
     std::vector<Probe*> probes;
     for (int i = 0; i < 4; ++i) probes.push_back(&CreateObject("O" + std::to_string(i)).AddComponent<Probe>());
