@@ -31,7 +31,11 @@ void EngineTone::SetTarget(float rpm, float load) {
 }
 
 float EngineTone::Next(float sampleRate) {
-    const float glide = 1.0f - std::exp(-1.0f / (kGlideSeconds * sampleRate));
+    if (sampleRate != glideRate_) {
+        glideRate_ = sampleRate;
+        glide_ = 1.0f - std::exp(-1.0f / (kGlideSeconds * sampleRate));
+    }
+    const float glide = glide_;
     rpm_ += (targetRpm_ - rpm_) * glide;
     load_ += (targetLoad_ - load_) * glide;
 
@@ -43,11 +47,17 @@ float EngineTone::Next(float sampleRate) {
     const float brightness = 0.35f + 0.45f * load_;
     float sum = kRumble * static_cast<float>(std::sin(phase_ * 0.5));
     float weight = kRumble;
+    // sin(k phase) by the recurrence s(k) = 2 cos(phase) s(k-1) - s(k-2): two calls, not eight.
+    const float twoCos = 2.0f * static_cast<float>(std::cos(phase_));
+    float previous = 0.0f, current = static_cast<float>(std::sin(phase_));
     float amplitude = 1.0f;
     for (int k = 1; k <= kHarmonics; ++k) {
-        sum += amplitude * static_cast<float>(std::sin(phase_ * k));
+        sum += amplitude * current;
         weight += amplitude;
         amplitude *= brightness;
+        const float next = twoCos * current - previous;
+        previous = current;
+        current = next;
     }
     const float roarLevel = 0.15f * load_;
     roar_ += (noise_.Next() - roar_) * 0.2f;

@@ -26,6 +26,7 @@ private:
     float targetRpm_ = 800.0f, targetLoad_ = 0.0f;
     double phase_ = 0.0;  // radians, wrapped at 4 pi so the half-order rumble stays continuous
     float roar_ = 0.0f;   // low-passed noise
+    float glideRate_ = 0.0f, glide_ = 0.0f;  // the glide's step at the last sample rate
     WhiteNoise noise_{0x1234567u};
 };
 
