@@ -163,9 +163,11 @@ void SceneManager::DontDestroyOnLoad(SceneObject& object) {
 }
 
 void SceneManager::FixedUpdatePass() {
-    const std::size_t n = behaviours_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (skips_[i] & kSkipFixedUpdate) continue;
+    if (ordersStale_) RemakeOrders();
+    // Read by index: a hook may make behaviours, which remakes nothing before the next pass.
+    const std::size_t n = fixedUpdateOrder_.size();
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::size_t i = fixedUpdateOrder_[k];
         Behaviour* b = behaviours_[i];
         if (!b || !b->onEnabled_) continue;
         if (!b->started_) {
@@ -174,14 +176,19 @@ void SceneManager::FixedUpdatePass() {
             if (!b->onEnabled_) continue;
         }
         b->Run(Behaviour::Hook::FixedUpdate);
-        if (behaviours_[i] == b && b->noFixedUpdate_) skips_[i] |= kSkipFixedUpdate;
+        if (behaviours_[i] == b && b->noFixedUpdate_) {
+            skips_[i] |= kSkipFixedUpdate;
+            ordersStale_ = true;
+        }
     }
 }
 
 void SceneManager::UpdatePass() {
-    const std::size_t n = behaviours_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (skips_[i] & kSkipUpdate) continue;
+    if (ordersStale_) RemakeOrders();
+    // Read by index: a hook may make behaviours, which remakes nothing before the next pass.
+    const std::size_t n = updateOrder_.size();
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::size_t i = updateOrder_[k];
         Behaviour* b = behaviours_[i];
         if (!b || !b->onEnabled_) continue;
         if (!b->started_) {
@@ -190,7 +197,10 @@ void SceneManager::UpdatePass() {
             if (!b->onEnabled_) continue;
         }
         b->Run(Behaviour::Hook::Update);
-        if (behaviours_[i] == b && b->noUpdate_) skips_[i] |= kSkipUpdate;
+        if (behaviours_[i] == b && b->noUpdate_) {
+            skips_[i] |= kSkipUpdate;
+            ordersStale_ = true;
+        }
     }
 }
 
@@ -326,6 +336,7 @@ void SceneManager::RegisterBehaviour(Behaviour& behaviour) {
     behaviour.updateSlot_ = static_cast<int>(behaviours_.size());
     behaviours_.push_back(&behaviour);
     skips_.push_back(0);
+    ordersStale_ = true;
     ++behaviourCount_;
 }
 
@@ -351,6 +362,17 @@ void SceneManager::CompactBehaviours() {
     behaviours_.resize(out);
     skips_.resize(out);
     behaviourHoles_ = false;
+    ordersStale_ = true;
+}
+
+void SceneManager::RemakeOrders() {
+    updateOrder_.clear();
+    fixedUpdateOrder_.clear();
+    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+        if (!(skips_[i] & kSkipUpdate)) updateOrder_.push_back(static_cast<std::uint32_t>(i));
+        if (!(skips_[i] & kSkipFixedUpdate)) fixedUpdateOrder_.push_back(static_cast<std::uint32_t>(i));
+    }
+    ordersStale_ = false;
 }
 
 }

@@ -110,6 +110,12 @@ private:
     std::vector<std::uint8_t> skips_;
     static constexpr std::uint8_t kSkipUpdate = 1;
     static constexpr std::uint8_t kSkipFixedUpdate = 2;
+    // The places in behaviours_ each pass visits, in order; remade at the start of a pass after
+    // the list or a skip changed, so that a steady frame visits only the behaviours with work.
+    std::vector<std::uint32_t> updateOrder_;
+    std::vector<std::uint32_t> fixedUpdateOrder_;
+    bool ordersStale_ = true;
+    void RemakeOrders();
     std::size_t behaviourCount_ = 0;
     bool behaviourHoles_ = false;
     std::vector<SceneObject*> destroyQueue_;
