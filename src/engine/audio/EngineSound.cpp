@@ -65,7 +65,10 @@ void EngineSound::Update() {
     const CarInputs wheels = controller_->WheelInputs();
     const float fullVolume = controller_->Tuning().maxEngineVolume;
     const float carScale = fullVolume > 0.0f ? std::clamp(controller_->MaxEngineVolume() / fullVolume, 0.0f, 1.0f) : 1.0f;
-    const float tyres = std::clamp(tyreVolume, 0.0f, 1.0f) * carScale * groupGain *
+    // Wheels in the air are silent.
+    const Vehicle* vehicle = controller_->GetVehicle();
+    const float grounded = vehicle ? static_cast<float>(vehicle->WheelsInContact()) / Vehicle::kWheels : 0.0f;
+    const float tyres = std::clamp(tyreVolume, 0.0f, 1.0f) * carScale * groupGain * grounded *
                         TyreLevel(controller_->SpeedKmh(), wheels.brake, wheels.handbrake, wheels.steering);
     if (tyres <= 0.0f) {
         tyres_.Release();

@@ -7,6 +7,7 @@
 #include "engine/audio/EngineSound.h"
 #include "engine/audio/ImpactSound.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/scene/Collision.h"
 #include "engine/vehicle/CarBuilder.h"
 #include "engine/vehicle/CarController.h"
@@ -94,6 +95,14 @@ TEST_F(CarSoundTest, AGearChangeLiftsTheNoteAndTyresHissWithSpeed) {
     }
     EXPECT_TRUE(sawChange) << "full throttle changes up within 15 s";
     EXPECT_EQ(output.SoundingVoices(), 2) << "moving: the engine and the tyres";
+    // Thrown into the air at speed, the tyres fall silent.
+    RigidBody& body = *car.GetSceneObject().GetComponent<RigidBody>();
+    body.SetPosition(body.GetTransform().Position() + glm::vec3(0, 30, 0));
+    body.SetVelocity(glm::vec3(0, 0, 30));
+    app.RunFrames(2);
+    std::vector<float> scratch(2 * 2000);
+    output.Mix(scratch.data(), 2000);
+    EXPECT_EQ(output.SoundingVoices(), 1) << "only the engine";
 
     struct Case {
         float speed, brake, handbrake, steering;
