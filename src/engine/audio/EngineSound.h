@@ -11,9 +11,8 @@ class CarController;
 
 // The sound of a car's CarController on the same object: its engine note follows the revs and
 // the throttle (a gear change lifts it, so the note dulls and drops), at the controller's engine
-// volume; its tyres hiss with speed and louder when they brake or turn hard, while they touch the
-// road. A quieter car (the
-// rival's scaled volumes) has quieter tyres too.
+// volume; its tyres hiss with speed, louder when they brake or turn hard, while they touch the
+// road. A quieter car (the rival's scaled volumes) has quieter tyres too.
 class EngineSound final : public BehaviourOf<EngineSound> {
 public:
     std::string outputGroup = AudioMixer::kVehicle;
