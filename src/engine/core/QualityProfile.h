@@ -8,7 +8,7 @@ struct QualityProfile {
     bool shadows = false;        // the sun casts shadows
     int shadowMapSize = 0;       // px per side
     int msaaSamples = 0;         // multisample anti-aliasing, 0 for none
-    float renderScale = 1.0f;    // of the window's pixels the scene is drawn at (the UI always at all)
+    bool highlights = true;      // smooth surfaces show the sun's highlight
     float drawDistance = 300.0f; // m; the fog is complete here and nothing farther is drawn
     float sceneryDensity = 1.0f; // 0..1 of the full roadside scenery
 };

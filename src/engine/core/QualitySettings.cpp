@@ -12,12 +12,13 @@ std::string_view QualitySettings::LevelName(int index) {
 }
 
 const QualityProfile& QualitySettings::Profile(int index) {
-    // Low draws the scene at three quarters of the window's resolution; Middle at full resolution;
-    // High adds the sun's shadows and 4x anti-aliasing. Middle is what a software GPU keeps at 60 fps.
+    // Low leaves out the highlights and draws the least far; High adds the sun's shadows and 4x
+    // anti-aliasing. Middle is what a software GPU keeps at 60 fps. (A lower render resolution for
+    // Low was tried: on a software GPU the scaling costs more than the pixels it saves.)
     static constexpr QualityProfile kProfiles[kLevelCount] = {
-        {.shadows = false, .shadowMapSize = 0, .msaaSamples = 0, .renderScale = 0.75f, .drawDistance = 220.0f, .sceneryDensity = 0.4f},
-        {.shadows = false, .shadowMapSize = 0, .msaaSamples = 0, .renderScale = 1.0f, .drawDistance = 350.0f, .sceneryDensity = 0.7f},
-        {.shadows = true, .shadowMapSize = 2048, .msaaSamples = 4, .renderScale = 1.0f, .drawDistance = 500.0f, .sceneryDensity = 1.0f},
+        {.shadows = false, .shadowMapSize = 0, .msaaSamples = 0, .highlights = false, .drawDistance = 220.0f, .sceneryDensity = 0.4f},
+        {.shadows = false, .shadowMapSize = 0, .msaaSamples = 0, .highlights = true, .drawDistance = 350.0f, .sceneryDensity = 0.7f},
+        {.shadows = true, .shadowMapSize = 2048, .msaaSamples = 4, .highlights = true, .drawDistance = 500.0f, .sceneryDensity = 1.0f},
     };
     return kProfiles[std::clamp(index, 0, kLevelCount - 1)];
 }

@@ -52,9 +52,30 @@ struct Run {
     BlendMode blend;
 };
 
-struct LitUniforms {
-    int viewProjection, shadowMatrix, shadowOffset, camera, sunDirection, sunColor, ambientSky, ambientGround;
-    int fogColor, fog, shadows, shadowTexel, shadowMap;
+// The lit pass, with or without the shadow lookups, and its uniforms (-1 where the build has none).
+struct LitProgram {
+    ShaderProgram program;
+    int viewProjection = -1, shadowMatrix = -1, shadowOffset = -1, camera = -1, sunDirection = -1, sunColor = -1;
+    int ambientSky = -1, ambientGround = -1, fogColor = -1, fog = -1, glossFrom = -1, shadowTexel = -1, shadowMap = -1;
+
+    bool Build(const char* name, bool shadows, std::string& error) {
+        const std::string prefix = shadows ? SceneShaders::kShadowsDefine : "";
+        if (!program.Build(name, prefix + SceneShaders::kLitVertex, prefix + SceneShaders::kLitFragment, error)) return false;
+        viewProjection = program.Uniform("uViewProjection");
+        shadowMatrix = program.Uniform("uShadowMatrix");
+        shadowOffset = program.Uniform("uShadowOffset");
+        camera = program.Uniform("uCamera");
+        sunDirection = program.Uniform("uSunDirection");
+        sunColor = program.Uniform("uSunColor");
+        ambientSky = program.Uniform("uAmbientSky");
+        ambientGround = program.Uniform("uAmbientGround");
+        fogColor = program.Uniform("uFogColor");
+        fog = program.Uniform("uFog");
+        glossFrom = program.Uniform("uGlossFrom");
+        shadowTexel = program.Uniform("uShadowTexel");
+        shadowMap = program.Uniform("uShadowMap");
+        return true;
+    }
 };
 
 float DistanceToBox(glm::vec3 point, const Bounds& box) {
@@ -65,10 +86,10 @@ float DistanceToBox(glm::vec3 point, const Bounds& box) {
 }
 
 struct Renderer::Impl {
-    ShaderProgram lit;
+    LitProgram lit;
+    LitProgram litShadowed;
     ShaderProgram depth;
     ShaderProgram sky;
-    LitUniforms litU{};
     int depthViewProjection = -1;
     int skyInverse = -1, skyCamera = -1, skyZenith = -1, skyHorizon = -1, skyGround = -1, skySun = -1, skySunColor = -1;
     GpuMeshCache meshes;
@@ -137,15 +158,10 @@ const RenderStats& Renderer::Stats() const { return impl_->stats; }
 
 bool Renderer::Init(std::string& error) {
     Impl& r = *impl_;
-    if (!r.lit.Build("lit", SceneShaders::kLitVertex, SceneShaders::kLitFragment, error)) return false;
+    if (!r.lit.Build("lit", false, error)) return false;
+    if (!r.litShadowed.Build("lit with shadows", true, error)) return false;
     if (!r.depth.Build("depth", SceneShaders::kDepthVertex, SceneShaders::kDepthFragment, error)) return false;
     if (!r.sky.Build("sky", SceneShaders::kSkyVertex, SceneShaders::kSkyFragment, error)) return false;
-    const ShaderProgram& lit = r.lit;
-    r.litU = {lit.Uniform("uViewProjection"), lit.Uniform("uShadowMatrix"), lit.Uniform("uShadowOffset"), lit.Uniform("uCamera"),
-              lit.Uniform("uSunDirection"),   lit.Uniform("uSunColor"),     lit.Uniform("uAmbientSky"),
-              lit.Uniform("uAmbientGround"),  lit.Uniform("uFogColor"),     lit.Uniform("uFog"),
-              lit.Uniform("uShadows"),
-              lit.Uniform("uShadowTexel"),    lit.Uniform("uShadowMap")};
     r.depthViewProjection = r.depth.Uniform("uViewProjection");
     r.skyInverse = r.sky.Uniform("uInverseViewProjection");
     r.skyCamera = r.sky.Uniform("uCamera");
@@ -174,11 +190,11 @@ void Renderer::Render(int width, int height) {
     const SceneEnvironment& env = RenderSettings::environment;
     width = std::max(width, 1);
     height = std::max(height, 1);
-    r.target.Prepare(width, height, quality.msaaSamples, quality.renderScale);
+    r.target.Prepare(width, height, quality.msaaSamples);
     r.stats.msaaSamples = r.target.Samples();
 
     Camera* camera = Camera::Main();
-    if (!camera || !r.lit.Valid()) {
+    if (!camera || !r.lit.program.Valid()) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, width, height);
         glClearColor(env.skyHorizon.r, env.skyHorizon.g, env.skyHorizon.b, 1.0f);
@@ -199,7 +215,6 @@ void Renderer::Render(int width, int height) {
     const Transform& eye = camera->GetTransform();
     const glm::vec3 cameraPosition = eye.Position();
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
-    r.stats.renderWidth = r.target.Width();
     const float drawDistance = std::min(quality.drawDistance, camera->farClipPlane);
     const glm::mat4 viewProjection = camera->ProjectionMatrix(aspect, drawDistance) * camera->ViewMatrix();
     const Frustum frustum(viewProjection);
@@ -291,7 +306,12 @@ void Renderer::Render(int width, int height) {
         glDisable(GL_POLYGON_OFFSET_FILL);
     }
 
-    r.target.Begin();
+    if (r.target.Samples() > 0) {
+        r.target.Begin();
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width, height);
+    }
     glClearColor(env.skyHorizon.r, env.skyHorizon.g, env.skyHorizon.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDepthFunc(GL_LESS);
@@ -301,12 +321,9 @@ void Renderer::Render(int width, int height) {
     // outward normal show clockwise on screen.
     glFrontFace(GL_CW);
 
-    r.lit.Use();
-    const LitUniforms& u = r.litU;
+    const LitProgram& u = shadows ? r.litShadowed : r.lit;
+    u.program.Use();
     ShaderProgram::Set(u.viewProjection, viewProjection);
-    ShaderProgram::Set(u.shadowMatrix, r.shadowMap.TextureMatrix());
-    // About one and a half texels of the shadow map, in metres.
-    ShaderProgram::Set(u.shadowOffset, shadows ? 3.0f * r.shadowMap.Radius() / static_cast<float>(r.shadowMap.Size()) : 0.0f);
     ShaderProgram::Set(u.camera, cameraPosition);
     ShaderProgram::Set(u.sunDirection, sunDirection);
     ShaderProgram::Set(u.sunColor, sunColor);
@@ -314,10 +331,16 @@ void Renderer::Render(int width, int height) {
     ShaderProgram::Set(u.ambientGround, env.ambientGround);
     ShaderProgram::Set(u.fogColor, env.skyHorizon);
     ShaderProgram::Set(u.fog, glm::vec2(std::min(env.fogStart, drawDistance * 0.9f), drawDistance));
-    ShaderProgram::Set(u.shadows, shadows ? 1 : 0);
-    ShaderProgram::Set(u.shadowTexel, shadows ? 1.0f / static_cast<float>(r.shadowMap.Size()) : 0.0f);
-    ShaderProgram::Set(u.shadowMap, 1);
-    if (shadows) r.shadowMap.BindTexture(1);
+    // Rough surfaces never pay for a highlight; without highlights none does.
+    ShaderProgram::Set(u.glossFrom, quality.highlights ? 0.3f : 2.0f);
+    if (shadows) {
+        ShaderProgram::Set(u.shadowMatrix, r.shadowMap.TextureMatrix());
+        // About one and a half texels of the shadow map, in metres.
+        ShaderProgram::Set(u.shadowOffset, 3.0f * r.shadowMap.Radius() / static_cast<float>(r.shadowMap.Size()));
+        ShaderProgram::Set(u.shadowTexel, 1.0f / static_cast<float>(r.shadowMap.Size()));
+        ShaderProgram::Set(u.shadowMap, 1);
+        r.shadowMap.BindTexture(1);
+    }
     for (std::size_t i = 0; i < transparentRuns; ++i) r.Draw(r.runs[i]);
 
     // The sky last, only where nothing was drawn.
@@ -337,7 +360,7 @@ void Renderer::Render(int width, int height) {
     if (casterRuns > transparentRuns) {
         glDepthFunc(GL_LESS);
         glEnable(GL_BLEND);
-        r.lit.Use();
+        u.program.Use();
         for (std::size_t i = transparentRuns; i < casterRuns; ++i) {
             if (r.runs[i].blend == BlendMode::Additive) {
                 glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);

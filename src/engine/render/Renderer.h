@@ -10,7 +10,6 @@ struct RenderStats {
     int culled = 0;          // renderers left out: outside the view, beyond the draw distance or above the quality level
     int shadowCasters = 0;
     int msaaSamples = 0;
-    int renderWidth = 0;     // px the scene was drawn at, across
     bool shadows = false;
 };
 

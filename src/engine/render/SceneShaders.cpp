@@ -16,13 +16,15 @@ layout(location = 6) in vec4 aModel3;
 layout(location = 7) in vec4 aTint;
 layout(location = 8) in vec4 aParams;
 uniform mat4 uViewProjection;
+#ifdef SHADOWS
 uniform mat4 uShadowMatrix;
 uniform float uShadowOffset;
+out vec4 vShadow;
+#endif
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
-out vec4 vParams;
-out vec4 vShadow;
+flat out vec4 vParams;
 out float vDepth;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
@@ -33,21 +35,23 @@ void main() {
     vColor = aColor * aTint;
     vParams = aParams;
     vWorld = world.xyz;
+#ifdef SHADOWS
     // Looked up a little off the surface, so that a face does not shadow itself in speckles.
     vShadow = uShadowMatrix * vec4(world.xyz + normalize(vNormal) * uShadowOffset, 1.0);
+#endif
     gl_Position = uViewProjection * world;
     vDepth = gl_Position.w;
 }
 )";
 
 // Costs are counted for a software GPU: the fog follows the view depth (exact when interpolated,
-// no square root) into the horizon's colour, and only smooth surfaces pay for a highlight.
+// no square root) into the horizon's colour, only smooth surfaces pay for a highlight, and the
+// shadow lookups exist only in the program built with SHADOWS.
 const char* const SceneShaders::kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
-in vec4 vParams;
-in vec4 vShadow;
+flat in vec4 vParams;
 in float vDepth;
 uniform vec3 uCamera;
 uniform vec3 uSunDirection;
@@ -56,10 +60,13 @@ uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
-uniform int uShadows;
+uniform float uGlossFrom;
+layout(location = 0) out vec4 fragColor;
+
+#ifdef SHADOWS
+in vec4 vShadow;
 uniform float uShadowTexel;
 uniform sampler2DShadow uShadowMap;
-layout(location = 0) out vec4 fragColor;
 
 float Shadow() {
     vec3 p = vShadow.xyz / vShadow.w;
@@ -71,6 +78,7 @@ float Shadow() {
     lit += texture(uShadowMap, vec3(p.xy + vec2(o, o), p.z));
     return lit * 0.25;
 }
+#endif
 
 void main() {
     vec3 base = vColor.rgb;
@@ -82,9 +90,11 @@ void main() {
         vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
         float facing = max(dot(n, uSunDirection), 0.0);
         float lit = facing;
-        if (uShadows != 0 && facing > 0.0) lit *= Shadow();
+#ifdef SHADOWS
+        if (facing > 0.0) lit *= Shadow();
+#endif
         vec3 light = base * (1.0 - metallic * 0.85);
-        if (smoothness > 0.3) {
+        if (smoothness > uGlossFrom) {
             vec3 halfway = normalize(uSunDirection + normalize(uCamera - vWorld));
             float power = exp2(smoothness * 10.0 + 1.0);
             // Schlick's stand-in for pow(x, power): a division instead of a logarithm and an exponent.

@@ -18,33 +18,22 @@ void SceneTarget::Free() {
     samples_ = 0;
 }
 
-void SceneTarget::Prepare(int width, int height, int samples, float scale) {
-    if (width == width_ && height == height_ && samples == asked_ && scale == askedScale_) return;
+void SceneTarget::Prepare(int width, int height, int samples) {
+    if (width == width_ && height == height_ && samples == asked_) return;
     Free();
     width_ = width;
     height_ = height;
     asked_ = samples;
-    askedScale_ = scale;
-    if (width <= 0 || height <= 0) return;
     GLint most = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &most);
     const int use = std::min(samples, static_cast<int>(most));
-    if (use > 1) {
-        Make(width, height, use);
-        if (framebuffer_) return;
-        Log::Warn("{}x anti-aliasing is not available on this GPU; the scene is drawn without it", use);
-    }
-    const float s = std::clamp(scale, 0.25f, 1.0f);
-    if (s < 1.0f) Make(std::max(1, static_cast<int>(static_cast<float>(width) * s)), std::max(1, static_cast<int>(static_cast<float>(height) * s)), 0);
-}
-
-void SceneTarget::Make(int width, int height, int samples) {
+    if (use <= 1 || width <= 0 || height <= 0) return;
     glGenRenderbuffers(1, &color_);
     glBindRenderbuffer(GL_RENDERBUFFER, color_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, use, GL_RGBA8, width, height);
     glGenRenderbuffers(1, &depth_);
     glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, use, GL_DEPTH_COMPONENT24, width, height);
     glGenFramebuffers(1, &framebuffer_);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
@@ -52,25 +41,23 @@ void SceneTarget::Make(int width, int height, int samples) {
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!complete) {
+        Log::Warn("{}x anti-aliasing is not available on this GPU; the scene is drawn without it", use);
         Free();
         return;
     }
-    samples_ = samples;
-    targetWidth_ = width;
-    targetHeight_ = height;
+    samples_ = use;
 }
 
 void SceneTarget::Begin() const {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    glViewport(0, 0, Width(), Height());
+    glViewport(0, 0, width_, height_);
 }
 
 void SceneTarget::Resolve() const {
     if (framebuffer_ == 0) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    const bool scaled = targetWidth_ != width_ || targetHeight_ != height_;
-    glBlitFramebuffer(0, 0, targetWidth_, targetHeight_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, scaled ? GL_LINEAR : GL_NEAREST);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

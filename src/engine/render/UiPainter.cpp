@@ -51,7 +51,6 @@ void main() {
         float outside = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vParams.w;
         color.a *= clamp(0.5 - outside, 0.0, 1.0);
     }
-    if (color.a <= 0.0) discard;
     fragColor = color;
 }
 )";

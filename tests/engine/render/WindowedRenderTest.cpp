@@ -196,16 +196,14 @@ TEST_F(WindowedRender, EachQualityLevelRendersWithItsEffects) {
         int level;
         bool shadows;
         bool antiAliased;
-        int renderWidth;  // px of the 640 px window
     };
-    for (const Case c : {Case{0, false, false, 480}, Case{1, false, false, 640}, Case{2, true, true, 640}}) {
+    for (const Case c : {Case{0, false, false}, Case{1, false, false}, Case{2, true, true}}) {
         SCOPED_TRACE(testing::Message() << "level " << c.level);
         QualitySettings::SetQualityLevel(c.level);
         const PixelImage picture = Frame();
         const RenderStats& stats = window_->GetRenderer().Stats();
         EXPECT_EQ(stats.shadows, c.shadows);
         EXPECT_EQ(stats.msaaSamples > 0, c.antiAliased);
-        EXPECT_EQ(stats.renderWidth, c.renderWidth);
         EXPECT_EQ(stats.instances, 2);
         EXPECT_TRUE(IsGreen(picture.At(picture.width / 2, picture.height - 4)));
     }
