@@ -162,46 +162,47 @@ void SceneManager::DontDestroyOnLoad(SceneObject& object) {
     object.RefreshTree();
 }
 
-void SceneManager::FixedUpdatePass() {
+void SceneManager::FixedUpdatePass() { RunPass(Behaviour::Hook::FixedUpdate, kSkipFixedUpdate, fixedUpdateOrder_); }
+
+void SceneManager::UpdatePass() { RunPass(Behaviour::Hook::Update, kSkipUpdate, updateOrder_); }
+
+void SceneManager::RunPass(Behaviour::Hook hook, std::uint8_t skip, const std::vector<std::uint32_t>& order) {
     if (ordersStale_) RemakeOrders();
     // Read by index: a hook may make behaviours, which remakes nothing before the next pass.
-    const std::size_t n = fixedUpdateOrder_.size();
-    for (std::size_t k = 0; k < n; ++k) {
-        const std::size_t i = fixedUpdateOrder_[k];
-        Behaviour* b = behaviours_[i];
-        if (!b || !b->onEnabled_) continue;
-        if (!b->started_) {
-            b->started_ = true;
-            b->Run(Behaviour::Hook::Start);
-            if (!b->onEnabled_) continue;
-        }
-        b->Run(Behaviour::Hook::FixedUpdate);
-        if (behaviours_[i] == b && b->noFixedUpdate_) {
-            skips_[i] |= kSkipFixedUpdate;
-            ordersStale_ = true;
+    const std::size_t n = behaviours_.size();
+    switchedOnInPass_ = false;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const std::size_t i = order[k];
+        Visit(i, hook, skip);
+        if (switchedOnInPass_) {
+            // The order leaves out what was off when it was made; once a hook switches a behaviour
+            // on, the rest of the pass reads the whole list so that it still runs this pass.
+            for (std::size_t j = i + 1; j < n; ++j) {
+                if (!(skips_[j] & skip)) Visit(j, hook, skip);
+            }
+            return;
         }
     }
 }
 
-void SceneManager::UpdatePass() {
-    if (ordersStale_) RemakeOrders();
-    // Read by index: a hook may make behaviours, which remakes nothing before the next pass.
-    const std::size_t n = updateOrder_.size();
-    for (std::size_t k = 0; k < n; ++k) {
-        const std::size_t i = updateOrder_[k];
-        Behaviour* b = behaviours_[i];
-        if (!b || !b->onEnabled_) continue;
-        if (!b->started_) {
-            b->started_ = true;
-            b->Run(Behaviour::Hook::Start);
-            if (!b->onEnabled_) continue;
-        }
-        b->Run(Behaviour::Hook::Update);
-        if (behaviours_[i] == b && b->noUpdate_) {
-            skips_[i] |= kSkipUpdate;
-            ordersStale_ = true;
-        }
+void SceneManager::Visit(std::size_t i, Behaviour::Hook hook, std::uint8_t skip) {
+    Behaviour* b = behaviours_[i];
+    if (!b || !b->onEnabled_) return;
+    if (!b->started_) {
+        b->started_ = true;
+        b->Run(Behaviour::Hook::Start);
+        if (!b->onEnabled_) return;
     }
+    b->Run(hook);
+    if (behaviours_[i] == b && (hook == Behaviour::Hook::Update ? b->noUpdate_ : b->noFixedUpdate_)) {
+        skips_[i] |= skip;
+        ordersStale_ = true;
+    }
+}
+
+void SceneManager::BehaviourSwitched(bool on) {
+    ordersStale_ = true;
+    if (on) switchedOnInPass_ = true;
 }
 
 void SceneManager::EndFrame() {
@@ -302,6 +303,7 @@ void SceneManager::Teardown(SceneObject& object) {
         if (b.destroyed_) continue;
         if (b.onEnabled_) {
             b.onEnabled_ = false;
+            BehaviourSwitched(false);
             b.Run(Behaviour::Hook::OnDisable);
         }
         b.StopAllRoutines();
@@ -369,6 +371,7 @@ void SceneManager::RemakeOrders() {
     updateOrder_.clear();
     fixedUpdateOrder_.clear();
     for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+        if (!behaviours_[i] || !behaviours_[i]->onEnabled_) continue;
         if (!(skips_[i] & kSkipUpdate)) updateOrder_.push_back(static_cast<std::uint32_t>(i));
         if (!(skips_[i] & kSkipFixedUpdate)) fixedUpdateOrder_.push_back(static_cast<std::uint32_t>(i));
     }

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/scene/AsyncOperation.h"
+#include "engine/scene/Behaviour.h"
 #include "engine/scene/RoutineScheduler.h"
 #include "engine/scene/Scene.h"
 
@@ -115,7 +116,12 @@ private:
     std::vector<std::uint32_t> updateOrder_;
     std::vector<std::uint32_t> fixedUpdateOrder_;
     bool ordersStale_ = true;
+    bool switchedOnInPass_ = false;
     void RemakeOrders();
+    void RunPass(Behaviour::Hook hook, std::uint8_t skip, const std::vector<std::uint32_t>& order);
+    void Visit(std::size_t i, Behaviour::Hook hook, std::uint8_t skip);
+    // A behaviour's OnEnable / OnDisable state changed.
+    void BehaviourSwitched(bool on);
     std::size_t behaviourCount_ = 0;
     bool behaviourHoles_ = false;
     std::vector<SceneObject*> destroyQueue_;

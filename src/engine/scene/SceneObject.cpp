@@ -67,9 +67,11 @@ void SceneObject::RefreshBehaviour(Behaviour& b) {
     const bool want = objectOn && b.enabled_ && !b.destroyed_;
     if (want && !b.onEnabled_) {
         b.onEnabled_ = true;
+        if (home_->manager_) home_->manager_->BehaviourSwitched(true);
         b.Run(Behaviour::Hook::OnEnable);
     } else if (!want && b.onEnabled_) {
         b.onEnabled_ = false;
+        if (home_->manager_) home_->manager_->BehaviourSwitched(false);
         b.Run(Behaviour::Hook::OnDisable);
     }
     if (!objectOn) b.StopAllRoutines();

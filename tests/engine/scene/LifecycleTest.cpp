@@ -152,6 +152,30 @@ TEST_F(LifecycleTest, BehavioursWithoutFrameHooksStartOnceAndTheirSkipsStayWithT
     EXPECT_EQ(Calls(), (Calls_t{"T:Start", "A:Update", "B:Update", "A:Update", "B:Update", "A:Update", "B:Update"}));
 }
 
+// The passes visit what was on when their order was made; one switched on by an earlier hook
+// of the same pass still runs in that pass, and one switched off no longer does.
+TEST_F(LifecycleTest, ABehaviourSwitchedOnDuringAPassRunsLaterInThatPass) {
+    Probe& a = CreateObject("A").AddComponent<Probe>();
+    SceneObject& b = CreateObject("B");
+    b.SetActive(false);
+    Probe& late = b.AddComponent<Probe>();
+    Probe& c = CreateObject("C").AddComponent<Probe>();
+    app.RunFrames(2);
+    a.onUpdate = [&](Probe& self) {
+        if (self.updates == 3) b.SetActive(true);
+        if (self.updates == 4) c.GetSceneObject().SetActive(false);
+    };
+    Calls().clear();
+    app.RunFrame();
+    EXPECT_EQ(Calls(), (Calls_t{"A:Update", "B:Awake", "B:OnEnable", "B:Start", "B:Update", "C:Update"}));
+    EXPECT_EQ(late.fixedUpdates, 0);
+    Calls().clear();
+    app.RunFrame();
+    EXPECT_EQ(Calls(), (Calls_t{"A:Update", "C:OnDisable", "B:Update"}));
+    EXPECT_EQ(late.fixedUpdates, 1);
+    EXPECT_EQ(c.updates, 3);
+}
+
 TEST_F(LifecycleTest, DeactivatingOthersDuringUpdateIsSafe) {
     std::vector<Probe*> probes;
     for (int i = 0; i < 4; ++i) probes.push_back(&CreateObject("O" + std::to_string(i)).AddComponent<Probe>());
