@@ -60,6 +60,14 @@ bool TrafficCarMoveSystem::IsQueued(glm::vec3 car, const std::vector<glm::vec3>&
     return false;
 }
 
+bool TrafficCarMoveSystem::IsQueuedSorted(glm::vec3 car, const std::vector<glm::vec3>& byZ) {
+    auto it = std::upper_bound(byZ.begin(), byZ.end(), car.z, [](float z, const glm::vec3& p) { return z < p.z; });
+    for (; it != byZ.end() && it->z - car.z < kQueueLength; ++it) {
+        if (std::fabs(it->x - car.x) < kSameLine) return true;
+    }
+    return false;
+}
+
 void TrafficCarMoveSystem::Run(Systems& systems) {
     auto& world = systems.GetWorld();
     const auto& data = systems.GetShared<SceneData>();
@@ -115,10 +123,17 @@ void TrafficCarMoveSystem::Run(Systems& systems) {
         }
     }
 
+    // Sorted along the road, each car reads only the few just ahead of it rather than all of them;
+    // a bad number would break the order, and then every car reads the whole list.
+    const bool sortable = std::all_of(positions_.begin(), positions_.end(), IsFinite);
+    if (sortable) {
+        std::sort(positions_.begin(), positions_.end(), [](const glm::vec3& a, const glm::vec3& b) { return a.z < b.z; });
+    }
     for (int entity : traffic) {
         TrafficCarComponent& car = cars.Get(entity);
         if (!car.rigidbody) continue;
-        if (IsQueued(car.transform->Position(), positions_)) {
+        const glm::vec3 at = car.transform->Position();
+        if (sortable && IsFinite(at) ? IsQueuedSorted(at, positions_) : IsQueued(at, positions_)) {
             car.rigidbody->SetVelocity({0.0f, 0.0f, car.speed * kQueueSpeedShare * car.direction});
         }
     }

@@ -22,6 +22,8 @@ public:
     static float GetLaneOffset(std::uint32_t lane);
     // Whether any listed position lies in the car's lane line less than 10 ahead of it on +z.
     static bool IsQueued(glm::vec3 car, const std::vector<glm::vec3>& positions);
+    // The same answer from positions sorted by z, reading only those up to 10 ahead.
+    static bool IsQueuedSorted(glm::vec3 car, const std::vector<glm::vec3>& byZ);
     // Whether another traffic car stands on that place: closer than a car's width across and 15 along.
     static bool IsTaken(glm::vec3 place, int self, Pool<TrafficCarComponent>& cars, Filter& traffic);
 

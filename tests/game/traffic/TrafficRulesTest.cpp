@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include <cmath>
@@ -63,6 +67,30 @@ TEST(TrafficQueue, OnlyACarCloseAheadInTheSameLineCounts) {
         EXPECT_EQ(TrafficCarMoveSystem::IsQueued(car, {car, c.other, {0.0f, 0.0f, 500.0f}}), c.queued);
     }
     EXPECT_FALSE(TrafficCarMoveSystem::IsQueued(car, {}));
+}
+
+// The step asks the sorted form; it must agree with the plain one for every car of a busy road:
+// cars in and between the lines, bunched and spread, several at the same z.
+TEST(TrafficQueue, TheSortedCheckAgreesWithThePlainOne) {
+    std::vector<glm::vec3> positions;
+    const float xs[] = {-3.3f, -1.1f, -1.05f, 1.1f, 1.19f, 1.2f, 3.3f};
+    const float zs[] = {0.0f, 0.0f, 5.0f, 9.9f, 10.0f, 12.5f, 19.95f, 20.0f, 33.0f, 41.0f, 45.0f};
+    for (std::size_t i = 0; i < std::size(xs); ++i) {
+        for (std::size_t j = 0; j < std::size(zs); ++j) {
+            if ((i + j) % 3 != 0) positions.push_back({xs[i], 0.5f, zs[j] + 0.5f * static_cast<float>(i % 2)});
+        }
+    }
+    std::vector<glm::vec3> byZ = positions;
+    std::sort(byZ.begin(), byZ.end(), [](const glm::vec3& a, const glm::vec3& b) { return a.z < b.z; });
+    int queued = 0;
+    for (const glm::vec3& car : positions) {
+        const bool plain = TrafficCarMoveSystem::IsQueued(car, positions);
+        EXPECT_EQ(TrafficCarMoveSystem::IsQueuedSorted(car, byZ), plain) << car.x << ", " << car.z;
+        queued += plain ? 1 : 0;
+    }
+    // Both answers occur, so the agreement means something.
+    EXPECT_GT(queued, 0);
+    EXPECT_LT(queued, static_cast<int>(positions.size()));
 }
 
 class LaneChangeTest : public ::testing::Test {
