@@ -9,6 +9,7 @@
 #include "engine/scene/Objects.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/ActionShortcut.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -110,6 +111,9 @@ PauseMenuView& BuildPauseMenu(Transform& canvas, GameplayMenuView& hud) {
     view._settingsButton = &MenuButton("SettingsButton", buttons, 3, "SETTINGS");
     // No settings panel in this scene yet: the button would open nothing.
     view._settingsButton->GetSceneObject().SetActive(false);
+    // Esc, P or Start again, or Enter, go on with the run.
+    view._continueButton->GetSceneObject().AddComponent<ActionShortcut>(Engine::DeviceAction::Pause);
+    view._continueButton->GetSceneObject().AddComponent<ActionShortcut>(Engine::DeviceAction::Submit);
 
     panel.GetSceneObject().SetActive(false);
     return view;
@@ -123,6 +127,7 @@ void BuildFpsCounter(Transform& canvas) {
     counter._minField = &Label("MinField", row, {0.0f, 0.5f}, {60.0f, 28.0f}, {0.0f, 0.0f}, 20, TextAnchor::MiddleCenter);
     counter._avgField = &Label("AvgField", row, kCentre, {60.0f, 28.0f}, {0.0f, 0.0f}, 20, TextAnchor::MiddleCenter);
     counter._maxField = &Label("MaxField", row, {1.0f, 0.5f}, {60.0f, 28.0f}, {0.0f, 0.0f}, 20, TextAnchor::MiddleCenter);
+    canvas.GetSceneObject().AddComponent<ActionShortcut>(Engine::DeviceAction::FrameCounter, &rect.GetSceneObject());
 }
 
 void PlaceJoystick(GameScene::JoystickView& joystickView, Transform& hud) {
@@ -187,6 +192,11 @@ GameplayMenuView& HudContent::Build(GameScene::JoystickView* joystick, const Gam
     HoldButton& horn = Face("HornButton", hud, kBottomRight, {kHoldSize, kHoldSize},
                             {-kThumbMargin - kHoldSize - kHoldGap, -kThumbMargin}, "HORN", 30)
                            .AddComponent<HoldButton>();
+
+    // Keys and controller buttons work the same widgets as fingers.
+    pause.GetSceneObject().AddComponent<ActionShortcut>(Engine::DeviceAction::Pause);
+    nitro.GetSceneObject().AddComponent<ActionShortcut>(Engine::DeviceAction::Nitro);
+    horn.GetSceneObject().AddComponent<ActionShortcut>(Engine::DeviceAction::Horn);
 
     if (countDown) {
         Text& digit = Label("CountDown", hud, kCentre, {300.0f, 200.0f}, {0.0f, 0.0f}, 160, TextAnchor::MiddleCenter);

@@ -120,6 +120,15 @@ void AutomationConsole::AddBuiltins() {
         std::string error;
         if (!app_.Backend().SaveScreenshot(args.Text(0), error)) throw ConsoleError(fmt::format("screenshot: {}", error));
     });
+    AddCommand("key", "key NAME down|up", [this](const ConsoleArgs& args) {
+        args.Expect(2, 2, "key NAME down|up");
+        Key key;
+        if (!DeviceInput::ParseKey(args.Text(0), key)) throw ConsoleError(fmt::format("no key named '{}'", args.Text(0)));
+        if (args.Text(1) != "down" && args.Text(1) != "up") throw ConsoleError("key needs down or up");
+        DeviceInput* devices = app_.Backend().ScriptedDevices();
+        if (!devices) throw ConsoleError("this back end takes no keys from a script");
+        devices->SetKey(key, args.Text(1) == "down");
+    });
     AddCommand("quit", "quit", [this](const ConsoleArgs& args) {
         args.Expect(0, 0, "quit");
         quit_ = true;

@@ -1,6 +1,7 @@
 #include "engine/app/DeviceInput.h"
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 namespace Korvan::Engine {
@@ -26,6 +27,22 @@ DeviceInput::DeviceInput() {
 
 void DeviceInput::MouseLeft() {
     if (!pointerDown_[0]) pointerAt_[0] = glm::vec2(-1.0f);
+}
+
+bool DeviceInput::ParseKey(std::string_view name, Key& out) {
+    static constexpr std::pair<std::string_view, Key> kNames[] = {
+        {"left", Key::Left}, {"right", Key::Right}, {"up", Key::Up},         {"down", Key::Down}, {"a", Key::A},
+        {"d", Key::D},       {"w", Key::W},         {"s", Key::S},           {"space", Key::Space}, {"h", Key::H},
+        {"escape", Key::Escape}, {"p", Key::P},     {"enter", Key::Enter},   {"f3", Key::F3},     {"f11", Key::F11},
+        {"f12", Key::F12},
+    };
+    for (const auto& [text, key] : kNames) {
+        if (text == name) {
+            out = key;
+            return true;
+        }
+    }
+    return false;
 }
 
 void DeviceInput::BeginFrame() {

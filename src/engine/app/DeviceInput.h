@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace Korvan::Engine {
@@ -36,6 +37,10 @@ public:
     static constexpr int kMaxPointerInputs = 64;      // per frame before further moves are dropped
 
     DeviceInput();
+
+    // "left", "right", "up", "down", "a", "d", "w", "s", "space", "h", "escape", "p", "enter", "f3",
+    // "f11", "f12"; false for anything else.
+    static bool ParseKey(std::string_view name, Key& out);
 
     // Starts a frame: forgets this frame's presses and pointer events, keeps what is held.
     void BeginFrame();

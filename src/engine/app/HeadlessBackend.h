@@ -10,11 +10,16 @@ public:
 
     void PollInput() override {}
     float FrameSeconds() override { return frameSeconds_; }
+    // The frame has seen this frame's presses.
+    void Render() override { devices_.BeginFrame(); }
+    const DeviceInput& Devices() const override { return devices_; }
+    DeviceInput* ScriptedDevices() override { return &devices_; }
     int Fps() const { return fps_; }
 
 private:
     int fps_;
     float frameSeconds_;
+    DeviceInput devices_;  // at rest unless a script presses keys
 };
 
 }

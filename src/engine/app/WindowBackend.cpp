@@ -196,7 +196,6 @@ void WindowBackend::SetFullscreen(bool fullscreen) {
 }
 
 void WindowBackend::PollInput() {
-    devices_.BeginFrame();
     SDL_Event event;
     while (SDL_PollEvent(&event)) HandleEvent(&event);
     const glm::ivec2 size = DrawableSize();
@@ -349,6 +348,8 @@ void WindowBackend::Render() {
         SaveF12Screenshot();
     }
     SDL_GL_SwapWindow(sdl_->window);
+    // The frame has seen this frame's presses and pointer events.
+    devices_.BeginFrame();
 }
 
 bool WindowBackend::Capture(PixelImage& out) {

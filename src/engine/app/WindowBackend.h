@@ -33,6 +33,7 @@ public:
     float FrameSeconds() override;
     void Render() override;
     const DeviceInput& Devices() const override { return devices_; }
+    DeviceInput* ScriptedDevices() override { return &devices_; }
     bool QuitRequested() const override { return quit_; }
     bool SaveScreenshot(const std::filesystem::path& file, std::string& error) override;
 

@@ -1,0 +1,66 @@
+#include "engine/ui/ActionShortcut.h"
+
+#include "engine/app/Application.h"
+#include "engine/input/IPointerHandler.h"
+#include "engine/input/PointerEvents.h"
+#include "engine/scene/ObjectRemap.h"
+#include "engine/scene/Readout.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/IPointerClickHandler.h"
+#include "engine/ui/RectTransform.h"
+
+namespace Korvan::Engine {
+
+void ActionShortcut::Update() {
+    Application* app = Application::Current();
+    if (!app) return;
+    const DeviceInput& devices = app->Backend().Devices();
+    if (toggles) {
+        if (devices.Pressed(action)) toggles->SetActive(!toggles->ActiveSelf());
+        return;
+    }
+    if (!holding_ && devices.Pressed(action) && Reachable()) {
+        holding_ = true;
+        PointerEvents::Down(GetSceneObject());
+    } else if (holding_ && !devices.Held(action)) {
+        Release(true);
+    }
+}
+
+void ActionShortcut::OnDisable() {
+    // Hidden while held: the widget is let go, but not clicked.
+    if (holding_) Release(false);
+}
+
+void ActionShortcut::Release(bool click) {
+    holding_ = false;
+    SceneObject& object = GetSceneObject();
+    // Every handler that took the down hears the up, even one hidden by now, so that a hold button
+    // never stays held.
+    for (std::size_t i = 0; i < object.Behaviours().size(); ++i) {
+        if (auto* handler = dynamic_cast<IPointerHandler*>(object.Behaviours()[i].get())) handler->OnPointerUp();
+    }
+    if (!click || !object.ActiveInHierarchy()) return;
+    for (std::size_t i = 0; i < object.Behaviours().size(); ++i) {
+        Behaviour* behaviour = object.Behaviours()[i].get();
+        if (!behaviour->IsActiveAndEnabled()) continue;
+        if (auto* handler = dynamic_cast<IPointerClickHandler*>(behaviour)) handler->OnPointerClick();
+    }
+}
+
+bool ActionShortcut::Reachable() const {
+    const RectTransform* rect = GetSceneObject().GetComponent<RectTransform>();
+    if (!rect) return false;
+    const EventSystem::Hit hit = EventSystem::Current().Raycast(rect->ScreenRect().Center());
+    return hit.handler == &GetSceneObject() && hit.interactable;
+}
+
+void ActionShortcut::RemapReferences(const ObjectRemap& remap) { remap.Remap(toggles); }
+
+void ActionShortcut::Inspect(Readout& out) const {
+    out.Add("action", static_cast<int>(action));
+    out.Add("holding", holding_);
+}
+
+}

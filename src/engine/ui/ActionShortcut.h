@@ -1,0 +1,37 @@
+#pragma once
+#include "engine/app/DeviceInput.h"
+#include "engine/scene/BehaviourOf.h"
+
+namespace Korvan::Engine {
+
+class SceneObject;
+
+// A key or controller button that works a widget: while the action is held, the widget on this
+// object is held down as a pointer would hold it, and letting go clicks it. It answers only when a
+// pointer at the widget's centre would reach it, so a panel over it (the pause menu over the HUD)
+// takes the key instead. With toggles set, the action shows and hides that object instead (the
+// frame counter on F3).
+class ActionShortcut final : public BehaviourOf<ActionShortcut> {
+public:
+    DeviceAction action = DeviceAction::Submit;
+    SceneObject* toggles = nullptr;
+
+    ActionShortcut() = default;
+    ActionShortcut(DeviceAction a, SceneObject* target = nullptr) : action(a), toggles(target) {}
+    ActionShortcut(const ActionShortcut& other) : BehaviourOf(other), action(other.action), toggles(other.toggles) {}
+
+    bool IsHolding() const { return holding_; }
+
+    void Update() override;
+    void OnDisable() override;
+    void RemapReferences(const ObjectRemap& remap) override;
+    void Inspect(Readout& out) const override;
+
+private:
+    bool Reachable() const;
+    void Release(bool click);
+
+    bool holding_ = false;
+};
+
+}
