@@ -1,6 +1,7 @@
 #include "content/PlayerContent.h"
 
 #include "common/stores/PlayerCars.h"
+#include "content/CarShapes.h"
 #include "engine/input/OnScreenJoystick.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -14,9 +15,10 @@
 #include "game/player/CountDownView.h"
 #include "game/player/JoystickView.h"
 
-#include <glm/gtc/quaternion.hpp>
+#include <glm/common.hpp>
 #include <glm/vec4.hpp>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string_view>
@@ -43,18 +45,56 @@ constexpr std::array<Paint, 8> kPaints{{
     {"CarHyper", {0.90f, 0.90f, 0.92f, 1.0f}, 0.8f},
 }};
 
-constexpr Engine::Material kGlass{{0.05f, 0.07f, 0.09f, 1.0f}, 0.0f, 0.95f, false};
-constexpr Engine::Material kTyre{{0.03f, 0.03f, 0.03f, 1.0f}, 0.0f, 0.2f, false};
+enum class Extra { None, Lip, Scoop, RoofLamps, Ducktail, Wing };
+
+// How each catalogue car is drawn, in shares of its collision box: heights from the bottom (0)
+// to the top (1), lengths from the tail (-1) to the nose (1), widths of the half width.
+struct Style {
+    std::string_view car;
+    float nose, belt, tail, roof;              // heights
+    float screenFoot, roofFront, roofRear, deck;  // lengths: windscreen foot, roof, rear window foot
+    float roofWidth;
+    float lampWidth;  // m, half of a headlamp's width
+    Extra extra;
+};
+
+constexpr std::array<Style, 8> kStyles{{
+    {"CarCompact", 0.46f, 0.50f, 0.52f, 1.00f, 0.58f, 0.26f, -0.78f, -0.93f, 0.84f, 0.12f, Extra::None},
+    {"CarHatch", 0.44f, 0.50f, 0.52f, 0.98f, 0.48f, 0.12f, -0.70f, -0.94f, 0.82f, 0.15f, Extra::Lip},
+    {"CarSaloon", 0.42f, 0.50f, 0.52f, 0.98f, 0.38f, 0.06f, -0.42f, -0.68f, 0.82f, 0.17f, Extra::None},
+    {"CarCoupe", 0.38f, 0.48f, 0.50f, 0.96f, 0.30f, -0.06f, -0.38f, -0.84f, 0.78f, 0.18f, Extra::Ducktail},
+    {"CarMuscle", 0.48f, 0.56f, 0.56f, 0.96f, 0.14f, -0.18f, -0.46f, -0.70f, 0.80f, 0.12f, Extra::Scoop},
+    {"CarRally", 0.44f, 0.50f, 0.52f, 0.94f, 0.46f, 0.14f, -0.68f, -0.92f, 0.82f, 0.13f, Extra::RoofLamps},
+    {"CarGT", 0.34f, 0.50f, 0.52f, 0.97f, 0.26f, -0.12f, -0.44f, -0.86f, 0.76f, 0.20f, Extra::Ducktail},
+    {"CarHyper", 0.30f, 0.50f, 0.54f, 0.84f, 0.52f, 0.16f, -0.26f, -0.78f, 0.70f, 0.20f, Extra::Wing},
+}};
+
+constexpr Engine::Material kGlass{{1.0f, 1.0f, 1.0f, 1.0f}, 0.0f, 0.95f, false};
+constexpr Engine::Material kTrim{{1.0f, 1.0f, 1.0f, 1.0f}, 0.3f, 0.5f, false};
+constexpr Engine::Material kWheels{{1.0f, 1.0f, 1.0f, 1.0f}, 0.4f, 0.4f, false};
 constexpr Engine::Material kHeadlight{{1.0f, 0.97f, 0.85f, 1.0f}, 0.0f, 0.9f, true};
 constexpr Engine::Material kTailLight{{0.8f, 0.02f, 0.02f, 1.0f}, 0.0f, 0.9f, true};
 
+constexpr glm::vec4 kWhite{1.0f};
+constexpr glm::vec4 kGlassColor{0.05f, 0.07f, 0.09f, 1.0f};
+constexpr glm::vec4 kBlack{0.04f, 0.04f, 0.045f, 1.0f};
+constexpr glm::vec4 kGrille{0.015f, 0.015f, 0.018f, 1.0f};
+constexpr glm::vec4 kTyreColor{0.03f, 0.03f, 0.03f, 1.0f};
+constexpr glm::vec4 kRimColor{0.62f, 0.63f, 0.66f, 1.0f};
+constexpr glm::vec4 kStripe{0.85f, 0.85f, 0.82f, 1.0f};
+
 constexpr std::array<const char*, 4> kWheelNames{"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
-constexpr float kTyreHalfWidth = 0.11f;  // m
+constexpr float kTyreWidth = 0.22f;      // m
 constexpr float kLampDepth = 0.02f;      // m, half the lamps' depth
-constexpr float kShoulderShare = 0.55f;  // of the body's height below the windows
-constexpr float kCabinWidthShare = 0.86f;
-constexpr float kCabinLengthShare = 0.52f;
-constexpr float kCabinBackShift = 0.12f;  // of the body's half length; cabins sit a little back
+constexpr float kArchSpace = 0.05f;      // m between a tyre and its arch
+constexpr float kSideInset = 0.015f;     // m the paint keeps inside the box's sides
+
+const Style& StyleOf(std::string_view car) {
+    for (const Style& style : kStyles) {
+        if (style.car == car) return style;
+    }
+    return kStyles[2];
+}
 
 Engine::Material PaintOf(std::string_view car) {
     for (const Paint& paint : kPaints) {
@@ -65,6 +105,7 @@ Engine::Material PaintOf(std::string_view car) {
 
 void AddPart(Engine::SceneObject& parent, const char* name, const Engine::MeshBuilder& shape,
              const Engine::Material& material) {
+    if (shape.Empty()) return;
     Engine::SceneObject& part = Engine::CreateObject(name, &parent.GetTransform());
     part.AddComponent<Engine::MeshRenderer>(shape.Build(), material);
 }
@@ -76,43 +117,112 @@ Engine::SceneObject* FindChild(Engine::SceneObject& root, std::string_view name)
     return nullptr;
 }
 
-// Three slabs turned 60 degrees apart about the axle: round enough to roll, every corner within
-// 4 % of the radius.
-std::shared_ptr<const Engine::Mesh> TyreMesh(float radius) {
-    Engine::MeshBuilder tyre;
-    const glm::vec3 slab{kTyreHalfWidth, radius * 0.9f, radius * 0.52f};
-    for (float degrees : {0.0f, 60.0f, 120.0f}) {
-        tyre.AddBox(slab, glm::vec3(0.0f), glm::angleAxis(glm::radians(degrees), glm::vec3(1.0f, 0.0f, 0.0f)));
-    }
-    return tyre.Build();
+// Where the wheel's centre rides at rest, in the car's frame: on the road, within its travel.
+float WheelCentreHeight(const Engine::CarTuning& tuning) {
+    return std::clamp(tuning.wheelRadius, tuning.wheelConnectionHeight - tuning.suspensionRestLength,
+                      tuning.wheelConnectionHeight);
 }
 
-// Shell, cabin and lamps under the body object, which sits at the centre of the collision box;
-// one renderer per material.
-void BuildBody(Engine::SceneObject& body, const Engine::CarTuning& tuning, const Engine::Material& paint) {
+// The tyre and rim of one wheel, its face outward (+1 or -1 along the wheel's own x).
+std::shared_ptr<const Engine::Mesh> WheelMesh(float radius, float outward) {
+    Engine::MeshBuilder wheel;
+    wheel.Wheel(glm::vec3(0.0f), radius, kTyreWidth, kTyreColor, kRimColor, outward, 24);
+    return wheel.Build();
+}
+
+// Shell, greenhouse, trim and lamps under the body object, which sits at the centre of the
+// collision box; one renderer per material.
+void BuildBody(Engine::SceneObject& body, const Engine::CarTuning& tuning, const Engine::Material& paint,
+               const Style& style) {
     const glm::vec3 half = tuning.bodyHalfExtents;
     const float bottom = -half.y;
-    const float shoulder = bottom + 2.0f * half.y * kShoulderShare;
-    const float top = half.y;
+    const auto height = [&](float share) { return bottom + 2.0f * half.y * share; };
+    const auto along = [&](float share) { return share * half.z; };
+    const float nose = half.z - 2.0f * kLampDepth;
+    const float tail = -nose;
+    const float halfWidth = half.x - kSideInset;
+    const float wheelY = WheelCentreHeight(tuning) - tuning.bodyCenter.y;
 
-    // A little short of the box's ends, so that the lamps stand proud of the paint.
-    const glm::vec3 lowerHalf{half.x, (shoulder - bottom) * 0.5f, half.z - kLampDepth};
-    AddPart(body, "Shell", Engine::MeshBuilder().AddBox(lowerHalf, {0.0f, bottom + lowerHalf.y, 0.0f}), paint);
+    Engine::MeshBuilder shell, glass, trim, headlights, tailLights;
+    CarShapes::Side side;
+    const float belt = height(style.belt);
+    side.top = {{nose, height(style.nose)}, {along(style.screenFoot), belt}, {along(style.deck), belt}, {tail, height(style.tail)}};
+    side.sill = bottom;
+    side.archRadius = tuning.wheelRadius + kArchSpace;
+    side.wheels = {{tuning.frontAxle - tuning.bodyCenter.z, wheelY}, {tuning.rearAxle - tuning.bodyCenter.z, wheelY}};
+    CarShapes::LowerBody(shell, side, halfWidth, kWhite);
 
-    const glm::vec3 cabinHalf{half.x * kCabinWidthShare, (top - shoulder) * 0.5f, half.z * kCabinLengthShare};
-    const glm::vec3 cabinCentre{0.0f, shoulder + cabinHalf.y, -half.z * kCabinBackShift};
-    AddPart(body, "Cabin", Engine::MeshBuilder().AddBox(cabinHalf, cabinCentre), kGlass);
+    CarShapes::Cabin cabin;
+    cabin.footY = belt - 0.01f;
+    cabin.roofY = height(style.roof);
+    cabin.footFront = along(style.screenFoot);
+    cabin.footRear = along(style.deck);
+    cabin.roofFront = along(style.roofFront);
+    cabin.roofRear = along(style.roofRear);
+    cabin.footHalfWidth = halfWidth * 0.94f;
+    cabin.roofHalfWidth = halfWidth * style.roofWidth;
+    CarShapes::Greenhouse(shell, glass, cabin, kWhite, kGlassColor);
 
-    const glm::vec3 lampHalf{0.16f, 0.06f, kLampDepth};
-    const float lampY = shoulder - 0.12f;
-    const float lampX = half.x - 0.22f;
-    const float lampZ = half.z - lampHalf.z;  // flush with the nose and the tail
-    AddPart(body, "Headlights",
-            Engine::MeshBuilder().AddBox(lampHalf, {-lampX, lampY, lampZ}).AddBox(lampHalf, {lampX, lampY, lampZ}),
-            kHeadlight);
-    AddPart(body, "TailLights",
-            Engine::MeshBuilder().AddBox(lampHalf, {-lampX, lampY, -lampZ}).AddBox(lampHalf, {lampX, lampY, -lampZ}),
-            kTailLight);
+    // Bumpers, sills and the grille in dark trim.
+    const float bumperTop = bottom + std::min(0.16f, (height(style.nose) - bottom) * 0.4f);
+    for (float end : {1.0f, -1.0f}) {
+        trim.Box({0.0f, (bottom + bumperTop) * 0.5f + 0.02f, end * (half.z - 0.05f)}, {halfWidth, (bumperTop - bottom) * 0.5f, 0.05f}, kBlack);
+    }
+    const float lampY = height(style.nose) - 0.09f;
+    const float lampX = halfWidth - style.lampWidth - 0.06f;
+    const float grilleTop = lampY + 0.02f;
+    trim.Box({0.0f, (bumperTop + grilleTop) * 0.5f, nose + 0.005f}, {std::max(0.1f, lampX - style.lampWidth - 0.04f), (grilleTop - bumperTop) * 0.5f - 0.01f, 0.01f}, kGrille);
+    for (float x : {-1.0f, 1.0f}) {
+        // Mirrors at the windscreen's foot.
+        trim.Box({x * (half.x - 0.05f), belt + 0.07f, cabin.footFront - 0.12f}, {0.05f, 0.04f, 0.05f}, kBlack);
+    }
+
+    const glm::vec3 lampHalf{style.lampWidth, 0.05f, kLampDepth};
+    const float lampZ = half.z - kLampDepth;
+    const float tailY = height(style.tail) - 0.08f;
+    for (float x : {-lampX, lampX}) {
+        headlights.Box({x, lampY, lampZ}, lampHalf, kWhite);
+        tailLights.Box({x, tailY, -lampZ}, {style.lampWidth * 1.1f, 0.045f, kLampDepth}, kWhite);
+    }
+
+    const float deckY = height(style.tail);
+    switch (style.extra) {
+        case Extra::None: break;
+        case Extra::Lip:  // a small spoiler over the tailgate
+            shell.Box({0.0f, cabin.roofY - 0.02f, cabin.roofRear - 0.06f}, {cabin.roofHalfWidth * 0.95f, 0.02f, 0.08f}, kWhite);
+            break;
+        case Extra::Scoop: {  // a scoop on the bonnet and a stripe along each flank
+            const float z = along(0.5f * (style.screenFoot + 1.0f));
+            const float share = (z - along(style.screenFoot)) / (nose - along(style.screenFoot));
+            const float bonnetY = glm::mix(belt, height(style.nose), share);
+            shell.Box({0.0f, bonnetY + 0.02f, z}, {0.22f, 0.05f, half.z * 0.14f}, kWhite);
+            trim.Box({0.0f, bonnetY + 0.05f, z + half.z * 0.1f}, {0.16f, 0.025f, 0.01f}, kGrille);
+            for (float x : {-1.0f, 1.0f}) {
+                trim.Box({x * (halfWidth + 0.003f), belt - 0.07f, 0.0f}, {0.003f, 0.025f, nose * 0.9f}, kStripe);
+            }
+            break;
+        }
+        case Extra::RoofLamps:  // a lamp pod on the roof and a roof spoiler
+            trim.Box({0.0f, cabin.roofY + 0.03f, cabin.roofFront - 0.12f}, {0.34f, 0.03f, 0.05f}, kBlack);
+            for (float x : {-0.24f, -0.08f, 0.08f, 0.24f}) headlights.Box({x, cabin.roofY + 0.03f, cabin.roofFront - 0.065f}, {0.06f, 0.025f, 0.006f}, kWhite);
+            shell.Box({0.0f, cabin.roofY - 0.02f, cabin.roofRear - 0.06f}, {cabin.roofHalfWidth, 0.02f, 0.1f}, kWhite);
+            break;
+        case Extra::Ducktail:  // the boot lid kicks up at the tail
+            shell.Box({0.0f, deckY + 0.025f, tail + 0.12f}, {halfWidth * 0.9f, 0.025f, 0.12f}, kWhite);
+            break;
+        case Extra::Wing: {  // a wing on two stands over the tail
+            const float wingY = std::min(half.y - 0.02f, deckY + 0.22f);
+            trim.Box({0.0f, wingY, tail + 0.18f}, {halfWidth * 0.92f, 0.02f, 0.15f}, kBlack);
+            for (float x : {-0.45f, 0.45f}) trim.Box({x, (deckY + wingY) * 0.5f, tail + 0.2f}, {0.02f, (wingY - deckY) * 0.5f, 0.06f}, kBlack);
+            break;
+        }
+    }
+
+    AddPart(body, "Shell", shell, paint);
+    AddPart(body, "Glass", glass, kGlass);
+    AddPart(body, "Trim", trim, kTrim);
+    AddPart(body, "Headlights", headlights, kHeadlight);
+    AddPart(body, "TailLights", tailLights, kTailLight);
 }
 
 }
@@ -140,10 +250,13 @@ void PlayerContent::AddCarBodies(const Common::Stores::PlayerCars& playerCars) {
             body = &Engine::CreateObject("Body", &root->GetTransform());
             body->GetTransform().SetLocalPosition(tuning.bodyCenter);
         }
-        BuildBody(*body, tuning, PaintOf(car.carName));
-        const std::shared_ptr<const Engine::Mesh> tyre = TyreMesh(tuning.wheelRadius);
-        for (const char* wheel : kWheelNames) {
-            if (Engine::SceneObject* found = FindChild(*root, wheel)) found->AddComponent<Engine::MeshRenderer>(tyre, kTyre);
+        BuildBody(*body, tuning, PaintOf(car.carName), StyleOf(car.carName));
+        // A wheel's own x stays the car's +x as it spins and steers: the -x wheels face their own -x.
+        const std::shared_ptr<const Engine::Mesh> left = WheelMesh(tuning.wheelRadius, -1.0f);
+        const std::shared_ptr<const Engine::Mesh> right = WheelMesh(tuning.wheelRadius, 1.0f);
+        for (std::size_t i = 0; i < kWheelNames.size(); ++i) {
+            Engine::SceneObject* found = FindChild(*root, kWheelNames[i]);
+            if (found) found->AddComponent<Engine::MeshRenderer>(i % 2 == 0 ? left : right, kWheels);
         }
         root->AddComponent<GameScene::CarView>().car = body;
     }

@@ -1,0 +1,82 @@
+#include "content/CarShapes.h"
+
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshBuilder.h"
+
+#include <glm/geometric.hpp>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace Korvan::Content {
+namespace {
+
+// Whether any triangle of the mesh covers the point (z, y) when seen from the side.
+bool CoversFromTheSide(const Engine::Mesh& mesh, glm::vec2 point) {
+    const auto& p = mesh.Positions();
+    const auto& index = mesh.Indices();
+    const auto side = [](glm::vec3 v) { return glm::vec2(v.z, v.y); };
+    const auto cross = [](glm::vec2 a, glm::vec2 b, glm::vec2 c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); };
+    for (std::size_t i = 0; i + 2 < index.size(); i += 3) {
+        const glm::vec2 a = side(p[index[i]]), b = side(p[index[i + 1]]), c = side(p[index[i + 2]]);
+        const float d0 = cross(a, b, point), d1 = cross(b, c, point), d2 = cross(c, a, point);
+        const bool negative = d0 < 0 || d1 < 0 || d2 < 0, positive = d0 > 0 || d1 > 0 || d2 > 0;
+        if (!(negative && positive) && std::fabs(cross(a, b, c)) > 1e-8f) return true;
+    }
+    return false;
+}
+
+TEST(CarShapes, TheLowerBodyLeavesEachWheelInItsArchAndRunsOverIt) {
+    struct Case {
+        const char* name;
+        float noseY, beltY;  // the upper line, low enough to dip into the front arch or not
+    };
+    for (const Case& c : {Case{"upper line clear of the arches", 0.9f, 0.9f}, Case{"upper line into the front arch", 0.4f, 0.6f}}) {
+        SCOPED_TRACE(c.name);
+        CarShapes::Side side;
+        side.top = {{2.0f, c.noseY}, {0.5f, c.beltY}, {-1.5f, c.beltY}, {-2.0f, 0.7f}};
+        side.sill = 0.2f;
+        side.wheels = {{1.3f, 0.32f}, {-1.3f, 0.32f}};
+        side.archRadius = 0.36f;
+        Engine::MeshBuilder builder;
+        CarShapes::LowerBody(builder, side, 0.8f, glm::vec4(1.0f));
+        const auto mesh = builder.Build();
+        ASSERT_GT(mesh->Indices().size(), 0u);
+        EXPECT_NEAR(mesh->LocalBounds().Min().x, -0.8f, 1e-4f);
+        EXPECT_NEAR(mesh->LocalBounds().Max().x, 0.8f, 1e-4f);
+        for (glm::vec2 wheel : side.wheels) {
+            EXPECT_FALSE(CoversFromTheSide(*mesh, wheel)) << "the wheel shows through its arch";
+            EXPECT_FALSE(CoversFromTheSide(*mesh, wheel + glm::vec2(0.0f, 0.3f))) << "the arch clears the tyre's top";
+            EXPECT_TRUE(CoversFromTheSide(*mesh, wheel + glm::vec2(0.0f, side.archRadius + 0.02f))) << "paint over the arch";
+        }
+        EXPECT_TRUE(CoversFromTheSide(*mesh, {0.0f, 0.3f})) << "the sill between the wheels";
+    }
+}
+
+TEST(CarShapes, WindowsSitOnTheGreenhouseFacingOut) {
+    CarShapes::Cabin cabin;
+    cabin.footY = 0.0f;
+    cabin.roofY = 0.5f;
+    cabin.footFront = 0.8f;
+    cabin.footRear = -1.2f;
+    cabin.roofFront = 0.1f;
+    cabin.roofRear = -0.9f;
+    for (bool sideWindows : {true, false}) {
+        SCOPED_TRACE(sideWindows ? "car" : "van");
+        cabin.sideWindows = sideWindows;
+        Engine::MeshBuilder paint, glass;
+        CarShapes::Greenhouse(paint, glass, cabin, glm::vec4(1.0f), glm::vec4(0.1f));
+        const auto windows = glass.Build();
+        // Windscreen, rear window and two a side for a car; a van shows one a side.
+        EXPECT_EQ(windows->Indices().size() / 6, sideWindows ? 6u : 4u);
+        const glm::vec3 middle{0.0f, 0.25f, -0.3f};
+        for (std::size_t i = 0; i < windows->Positions().size(); ++i) {
+            EXPECT_GT(glm::dot(windows->Normals()[i], windows->Positions()[i] - middle), 0.0f) << "faces out";
+        }
+        const Engine::Bounds shell = paint.Build()->LocalBounds();
+        EXPECT_TRUE(shell.Contains(windows->LocalBounds().Min() + 0.01f) && shell.Contains(windows->LocalBounds().Max() - 0.01f));
+    }
+}
+
+}
+}
