@@ -111,8 +111,7 @@ PauseMenuView& BuildPauseMenu(Transform& canvas, GameplayMenuView& hud) {
     view._settingsButton = &MenuButton("SettingsButton", buttons, 3, "SETTINGS");
     // No settings panel in this scene yet: the button would open nothing.
     view._settingsButton->GetSceneObject().SetActive(false);
-    // Esc, P or Start again, or Enter, go on with the run.
-    view._continueButton->GetSceneObject().AddComponent<ActionShortcut>(Engine::DeviceAction::Pause);
+    // Enter, or the controller's A, goes on with the run (Esc, P and Start come through the input's Pause).
     view._continueButton->GetSceneObject().AddComponent<ActionShortcut>(Engine::DeviceAction::Submit);
 
     panel.GetSceneObject().SetActive(false);
@@ -192,11 +191,6 @@ GameplayMenuView& HudContent::Build(GameScene::JoystickView* joystick, const Gam
     HoldButton& horn = Face("HornButton", hud, kBottomRight, {kHoldSize, kHoldSize},
                             {-kThumbMargin - kHoldSize - kHoldGap, -kThumbMargin}, "HORN", 30)
                            .AddComponent<HoldButton>();
-
-    // Keys and controller buttons work the same widgets as fingers.
-    pause.GetSceneObject().AddComponent<ActionShortcut>(Engine::DeviceAction::Pause);
-    nitro.GetSceneObject().AddComponent<ActionShortcut>(Engine::DeviceAction::Nitro);
-    horn.GetSceneObject().AddComponent<ActionShortcut>(Engine::DeviceAction::Horn);
 
     if (countDown) {
         Text& digit = Label("CountDown", hud, kCentre, {300.0f, 200.0f}, {0.0f, 0.0f}, 160, TextAnchor::MiddleCenter);

@@ -154,7 +154,8 @@ bool DeviceInput::ActionHeldNow(DeviceAction action) const {
             return key(Key::Space) || button(PadButton::A) || trigger(PadAxis::TriggerLeft) || trigger(PadAxis::TriggerRight);
         case DeviceAction::Horn: return key(Key::H) || button(PadButton::B);
         case DeviceAction::Pause: return key(Key::Escape) || key(Key::P) || button(PadButton::Start);
-        case DeviceAction::Submit: return key(Key::Enter);
+        // A also answers the panels: on the road nothing takes Submit, so it only drives nitro there.
+        case DeviceAction::Submit: return key(Key::Enter) || button(PadButton::A);
         case DeviceAction::FrameCounter: return key(Key::F3);
         case DeviceAction::Fullscreen: return key(Key::F11);
         case DeviceAction::Screenshot: return key(Key::F12);

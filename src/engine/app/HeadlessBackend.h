@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/app/IBackend.h"
+#include "engine/app/InputFeed.h"
 
 namespace Korvan::Engine {
 
@@ -8,7 +9,8 @@ class HeadlessBackend final : public IBackend {
 public:
     explicit HeadlessBackend(int fps = 60);
 
-    void PollInput() override {}
+    // Only what a script pressed with the console's `key`.
+    void PollInput() override { feed_.Feed(devices_); }
     float FrameSeconds() override { return frameSeconds_; }
     // The frame has seen this frame's presses.
     void Render() override { devices_.BeginFrame(); }
@@ -20,6 +22,7 @@ private:
     int fps_;
     float frameSeconds_;
     DeviceInput devices_;  // at rest unless a script presses keys
+    InputFeed feed_;
 };
 
 }

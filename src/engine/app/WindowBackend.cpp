@@ -203,7 +203,7 @@ void WindowBackend::PollInput() {
     DeliverPointers();
     if (devices_.Pressed(DeviceAction::Fullscreen)) SetFullscreen(!Fullscreen());
     if (devices_.Pressed(DeviceAction::Screenshot)) screenshotDue_ = true;
-    FeedInput();
+    feed_.Feed(devices_);
 }
 
 void WindowBackend::DeliverPointers() {
@@ -217,19 +217,6 @@ void WindowBackend::DeliverPointers() {
             case PointerInput::Phase::Up: events.PointerUp(pointer.id, pointer.position); break;
         }
     }
-}
-
-void WindowBackend::FeedInput() {
-    // Only changes go in, so a value the console set stays until a device moves.
-    const float horizontal = devices_.Horizontal();
-    const float vertical = devices_.Vertical();
-    if (horizontal != fedHorizontal_) Input::SetAxis(Input::kHorizontal, horizontal);
-    if (vertical != fedVertical_) Input::SetAxis(Input::kVertical, vertical);
-    fedHorizontal_ = horizontal;
-    fedVertical_ = vertical;
-    Input::SetButton(Input::kHorn, devices_.Held(DeviceAction::Horn));
-    Input::SetButton(Input::kNitro, devices_.Held(DeviceAction::Nitro));
-    Input::SetButton(Input::kPause, devices_.Held(DeviceAction::Pause));
 }
 
 void WindowBackend::HandleEvent(const void* raw) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/app/DeviceInput.h"
 #include "engine/app/IBackend.h"
+#include "engine/app/InputFeed.h"
 #include "engine/app/WindowOptions.h"
 #include "engine/core/Signal.h"
 
@@ -63,7 +64,6 @@ private:
 
     void Draw();
     void HandleEvent(const void* event);
-    void FeedInput();
     void DeliverPointers();
     void SaveF12Screenshot();
 
@@ -76,8 +76,7 @@ private:
     WindowOptions options_;
     std::uint64_t lastCounter_ = 0;
     double targetFrame_ = 1.0 / 60.0;  // s, the display's refresh interval
-    float fedHorizontal_ = 0.0f;
-    float fedVertical_ = 0.0f;
+    InputFeed feed_;
     bool vsync_ = false;
     bool quit_ = false;
     bool screenshotDue_ = false;
