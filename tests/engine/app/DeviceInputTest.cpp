@@ -64,8 +64,11 @@ TEST(DeviceInput, ActionsAreHeldFromAnyOfTheirInputsAndPressedOncePerPress) {
     DeviceInput pad;
     pad.SetPadButton(PadButton::B, true);
     pad.SetPadButton(PadButton::Start, true);
+    pad.SetPadButton(PadButton::A, true);
     EXPECT_TRUE(pad.Held(DeviceAction::Horn));
     EXPECT_TRUE(pad.Held(DeviceAction::Pause));
+    EXPECT_TRUE(pad.Held(DeviceAction::Nitro));
+    EXPECT_TRUE(pad.Held(DeviceAction::Submit)) << "A also answers the panels";
     pad.SetPadAxis(PadAxis::LeftX, std::numeric_limits<float>::quiet_NaN());
     EXPECT_EQ(pad.Horizontal(), 0.0f) << "a broken reading counts as rest";
 }
