@@ -13,7 +13,10 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Widgets.h"
 
+#include <glm/trigonometric.hpp>
+
 #include <algorithm>
+#include <cmath>
 
 namespace Korvan::Engine {
 
@@ -37,13 +40,25 @@ void CanvasRenderer::Paint(UiPainter& painter, glm::vec2 mouse) {
         if (hit.interactable) hovered_ = hit.handler;
     }
     Canvas::DrawOrder(order_);
-    for (const Canvas* canvas : order_) PaintTree(painter, canvas->GetSceneObject(), canvas->ScaleFactor());
+    for (const Canvas* canvas : order_) PaintTree(painter, canvas->GetSceneObject(), canvas->ScaleFactor(), glm::mat3(1.0f));
+    painter.SetPlacement(glm::mat3(1.0f));
 }
 
-void CanvasRenderer::PaintTree(UiPainter& painter, const SceneObject& object, float scale) {
+void CanvasRenderer::PaintTree(UiPainter& painter, const SceneObject& object, float scale, const glm::mat3& above) {
     if (!object.ActiveInHierarchy()) return;
+    glm::mat3 placement = above;
     if (const RectTransform* layout = object.GetComponent<RectTransform>()) {
         const Rect2D rect = ToRect(layout->ScreenRect());
+        const float degrees = object.GetTransform().LocalEulerAngles().z;
+        if (degrees != 0.0f) {
+            // About the pivot; the screen's y grows downward, so counter-clockwise is a negative turn there.
+            const glm::vec2 pivot = rect.min + layout->pivot * rect.Size();
+            const float a = -glm::radians(degrees);
+            const float c = std::cos(a), s = std::sin(a);
+            const glm::mat3 turn{c, s, 0.0f, -s, c, 0.0f, pivot.x - c * pivot.x + s * pivot.y, pivot.y - s * pivot.x - c * pivot.y, 1.0f};
+            placement = above * turn;
+        }
+        painter.SetPlacement(placement);
         const Selectable* selectable = object.GetComponent<Selectable>();
         for (const auto& behaviour : object.Behaviours()) {
             if (!behaviour->IsActiveAndEnabled()) continue;
@@ -86,7 +101,7 @@ void CanvasRenderer::PaintTree(UiPainter& painter, const SceneObject& object, fl
             }
         }
     }
-    for (const Transform* child : object.GetTransform().Children()) PaintTree(painter, child->GetSceneObject(), scale);
+    for (const Transform* child : object.GetTransform().Children()) PaintTree(painter, child->GetSceneObject(), scale, placement);
 }
 
 }

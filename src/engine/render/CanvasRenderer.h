@@ -1,4 +1,5 @@
 #pragma once
+#include <glm/mat3x3.hpp>
 #include <glm/vec2.hpp>
 
 #include <vector>
@@ -14,7 +15,9 @@ class UiPainter;
 // Images draw their sprite (Sprites), or a plain rectangle without one; the names "rounded" and
 // "circle" draw those shapes crisp at any size. A button under the mouse is lit, one held down is
 // darker and a widget that cannot be used is faded. Texts wrap inside their rectangle. On-screen
-// joysticks draw their base and their knob where they are pushed.
+// joysticks draw their base and their knob where they are pushed. A widget turned about z (the
+// lucky wheel) is drawn turned about its pivot, and so is everything under it; a positive angle
+// turns counter-clockwise on the screen.
 class CanvasRenderer final {
 public:
     static constexpr float kHoverShade = 0.9f;
@@ -25,7 +28,7 @@ public:
     void Paint(UiPainter& painter, glm::vec2 mouse);
 
 private:
-    void PaintTree(UiPainter& painter, const SceneObject& object, float scale);
+    void PaintTree(UiPainter& painter, const SceneObject& object, float scale, const glm::mat3& placement);
 
     std::vector<Canvas*> order_;
     const SceneObject* hovered_ = nullptr;

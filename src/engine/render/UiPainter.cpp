@@ -141,7 +141,15 @@ const AtlasRegion* UiPainter::SpriteRegion(std::string_view name) {
     return it != sprites_.end() ? &it->second : nullptr;
 }
 
+void UiPainter::SetPlacement(const glm::mat3& placement) {
+    placement_ = placement;
+    placed_ = placement != glm::mat3(1.0f);
+}
+
+glm::vec2 UiPainter::Place(glm::vec2 p) const { return placed_ ? glm::vec2(placement_ * glm::vec3(p, 1.0f)) : p; }
+
 void UiPainter::Begin(int width, int height) {
+    SetPlacement(glm::mat3(1.0f));
     width_ = std::max(width, 1);
     height_ = std::max(height, 1);
     vertices_.clear();
@@ -154,10 +162,12 @@ void UiPainter::Begin(int width, int height) {
 void UiPainter::Quad(const Rect2D& rect, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 color, float mode, glm::vec3 params) {
     const auto base = static_cast<std::uint32_t>(vertices_.size());
     const std::uint8_t r = Byte(color.r), g = Byte(color.g), b = Byte(color.b), a = Byte(color.a);
-    vertices_.push_back({rect.min.x, rect.min.y, uvMin.x, uvMin.y, r, g, b, a, mode, params.x, params.y, params.z});
-    vertices_.push_back({rect.max.x, rect.min.y, uvMax.x, uvMin.y, r, g, b, a, mode, params.x, params.y, params.z});
-    vertices_.push_back({rect.max.x, rect.max.y, uvMax.x, uvMax.y, r, g, b, a, mode, params.x, params.y, params.z});
-    vertices_.push_back({rect.min.x, rect.max.y, uvMin.x, uvMax.y, r, g, b, a, mode, params.x, params.y, params.z});
+    const glm::vec2 p0 = Place(rect.min), p1 = Place({rect.max.x, rect.min.y}), p2 = Place(rect.max),
+                    p3 = Place({rect.min.x, rect.max.y});
+    vertices_.push_back({p0.x, p0.y, uvMin.x, uvMin.y, r, g, b, a, mode, params.x, params.y, params.z});
+    vertices_.push_back({p1.x, p1.y, uvMax.x, uvMin.y, r, g, b, a, mode, params.x, params.y, params.z});
+    vertices_.push_back({p2.x, p2.y, uvMax.x, uvMax.y, r, g, b, a, mode, params.x, params.y, params.z});
+    vertices_.push_back({p3.x, p3.y, uvMin.x, uvMax.y, r, g, b, a, mode, params.x, params.y, params.z});
     for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices_.push_back(base + i);
 }
 
@@ -179,7 +189,10 @@ void UiPainter::FillTriangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec4 co
     const glm::vec2 uv = (atlas_.White().uvMin + atlas_.White().uvMax) * 0.5f;
     const auto base = static_cast<std::uint32_t>(vertices_.size());
     const std::uint8_t r = Byte(color.r), g = Byte(color.g), bl = Byte(color.b), al = Byte(color.a);
-    for (glm::vec2 p : {a, b, c}) vertices_.push_back({p.x, p.y, uv.x, uv.y, r, g, bl, al, 0.0f, 0.0f, 0.0f, 0.0f});
+    for (glm::vec2 corner : {a, b, c}) {
+        const glm::vec2 p = Place(corner);
+        vertices_.push_back({p.x, p.y, uv.x, uv.y, r, g, bl, al, 0.0f, 0.0f, 0.0f, 0.0f});
+    }
     for (std::uint32_t i : {0u, 1u, 2u}) indices_.push_back(base + i);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/render/TextLayout.h"
 #include "engine/render/TextureAtlas.h"
 
+#include <glm/mat3x3.hpp>
 #include <glm/vec4.hpp>
 
 #include <cstdint>
@@ -41,7 +42,10 @@ public:
     void DrawSprite(const Rect2D& rect, std::string_view name, glm::vec4 tint = glm::vec4(1.0f));
     // Returns the box the text takes (see TextLayout).
     Rect2D DrawText(const Rect2D& box, std::string_view text, const TextStyle& style, glm::vec4 color);
-    // Nested clips intersect; drawing outside the innermost one is cut away.
+    // What is drawn from now on is carried through this 2D placement (screen pixels to screen
+    // pixels, e.g. a turn about a pivot), until set again; Begin resets it.
+    void SetPlacement(const glm::mat3& placement);
+    // Nested clips intersect; drawing outside the innermost one is cut away (clips do not turn).
     void PushClip(const Rect2D& rect);
     void PopClip();
     void End();
@@ -56,6 +60,7 @@ private:
         float mode, p0, p1, p2;  // mode 0 picture, 1 glyph distance field, 2 rounded rectangle
     };
 
+    glm::vec2 Place(glm::vec2 p) const;
     void Quad(const Rect2D& rect, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 color, float mode, glm::vec3 params);
     void Flush();
     void UploadAtlas();
@@ -69,6 +74,8 @@ private:
     std::vector<Vertex> vertices_;
     std::vector<std::uint32_t> indices_;
     std::vector<Rect2D> clips_;
+    glm::mat3 placement_{1.0f};
+    bool placed_ = false;  // placement_ is not the identity
     std::map<std::string, AtlasRegion, std::less<>> sprites_;
     std::map<std::string, bool, std::less<>> missingSprites_;
     std::uint64_t spritesRevision_ = 0;

@@ -185,6 +185,29 @@ TEST_F(WindowedRender, AButtonHoldsItsLabelsPixelsAndDarkensWhileHeld) {
     EventSystem::Current().PointerUp(0, rect.Center());
 }
 
+TEST_F(WindowedRender, ATurnedWidgetIsDrawnTurnedAboutItsPivotWithItsChildren) {
+    SceneObject& ui = CreateObject("UI");
+    ui.AddComponent<Canvas>();
+    SceneObject& wheel = CreateObject("Wheel", &ui.GetTransform());
+    wheel.AddComponent<RectTransform>().Place({0.5f, 0.5f}, {400, 40});  // 200 x 20 px across the centre
+    wheel.AddComponent<Image>().color = {1.0f, 0.0f, 0.0f, 1.0f};
+    SceneObject& tip = CreateObject("Tip", &wheel.GetTransform());
+    tip.AddComponent<RectTransform>().Place({1.0f, 0.5f}, {40, 40});  // on the bar's right end
+    tip.AddComponent<Image>().color = {0.0f, 0.0f, 1.0f, 1.0f};
+    wheel.GetTransform().SetLocalEulerAngles({0.0f, 0.0f, 90.0f});
+
+    const PixelImage picture = Frame();
+    const int cx = picture.width / 2, cy = picture.height / 2;
+    const auto red = [](glm::u8vec4 p) { return p.r > 200 && p.g < 60 && p.b < 60; };
+    const auto blue = [](glm::u8vec4 p) { return p.b > 200 && p.r < 60 && p.g < 60; };
+    EXPECT_TRUE(red(picture.At(cx, cy - 70))) << "the bar now stands upright";
+    EXPECT_TRUE(red(picture.At(cx, cy + 70)));
+    EXPECT_FALSE(red(picture.At(cx + 70, cy))) << "and no longer lies across";
+    // A quarter turn counter-clockwise carries the right end to the top.
+    EXPECT_TRUE(blue(picture.At(cx, cy - 100)));
+    EXPECT_FALSE(blue(picture.At(cx + 100, cy)));
+}
+
 TEST_F(WindowedRender, EachQualityLevelRendersWithItsEffects) {
     AddGround();
     MeshBuilder post;
