@@ -208,6 +208,27 @@ TEST_F(WindowedRender, ATurnedWidgetIsDrawnTurnedAboutItsPivotWithItsChildren) {
     EXPECT_FALSE(blue(picture.At(cx + 100, cy)));
 }
 
+TEST_F(WindowedRender, RenderersSharingAMeshDrawInOneCallWhateverTheirColour) {
+    QualitySettings::SetQualityLevel(1);  // no shadow pass
+    AddGround();
+    MeshBuilder box;
+    box.Box({0.0f, 0.5f, 0.0f}, glm::vec3(0.5f), glm::vec4(1.0f));
+    const auto mesh = box.Build();
+    for (int i = 0; i < 40; ++i) {
+        SceneObject& car = CreateObject("Car");
+        // Every fourth one behind the camera, out of view.
+        car.GetTransform().SetPosition({static_cast<float>(i % 5) * 2.0f - 4.0f, 0.0f, i % 4 == 3 ? -30.0f : 5.0f + static_cast<float>(i)});
+        Material paint;
+        paint.color = {static_cast<float>(i % 3) / 2.0f, 0.3f, 0.8f, 1.0f};
+        car.AddComponent<MeshRenderer>(mesh, paint);
+    }
+    Frame();
+    const RenderStats& stats = window_->GetRenderer().Stats();
+    EXPECT_EQ(stats.drawCalls, 2) << "the ground, then all the boxes at once";
+    EXPECT_EQ(stats.instances, 31);
+    EXPECT_EQ(stats.culled, 10);
+}
+
 TEST_F(WindowedRender, EachQualityLevelRendersWithItsEffects) {
     AddGround();
     MeshBuilder post;
