@@ -305,6 +305,12 @@ void WindowBackend::HandleEvent(const void* raw) {
 
 float WindowBackend::FrameSeconds() {
     if (options_.fixedFrameSeconds > 0.0f) return options_.fixedFrameSeconds;
+    if (!clockStarted_) {
+        // The time spent loading before the first frame is no part of the game's.
+        clockStarted_ = true;
+        lastCounter_ = SDL_GetPerformanceCounter();
+        return static_cast<float>(targetFrame_);
+    }
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     const auto since = [&] { return static_cast<double>(SDL_GetPerformanceCounter() - lastCounter_) / frequency; };
     // With vsync the swap already waits; the clock only catches a driver that claims vsync and does not.

@@ -78,6 +78,7 @@ private:
     double targetFrame_ = 1.0 / 60.0;  // s, the display's refresh interval
     InputFeed feed_;
     bool vsync_ = false;
+    bool clockStarted_ = false;
     bool quit_ = false;
     bool screenshotDue_ = false;
 };
