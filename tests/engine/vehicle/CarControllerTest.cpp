@@ -8,6 +8,12 @@
 #include "engine/vehicle/CarBuilder.h"
 #include "engine/vehicle/CarController.h"
 
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <algorithm>
+#include <cmath>
+
 namespace Korvan::Engine::Testing {
 
 namespace {
@@ -136,6 +142,41 @@ TEST_F(CarControllerTest, ABadMaximumSpeedIsRefused) {
     car.SetMaxSpeed(-5.0f);
     car.SetMaxSpeed(NAN);
     EXPECT_FLOAT_EQ(car.MaxSpeed(), before);
+}
+
+}
+
+namespace Korvan::Engine::Testing {
+
+TEST_F(CarControllerTest, TheVisibleWheelsSpinWithTheCarAndOnlyTheFrontOnesSteer) {
+    CarController& car = Spawn();
+    app.RunFrames(50);
+    Transform& body = car.GetTransform();
+    Transform* front = body.Child(1);
+    Transform* rear = body.Child(3);
+    ASSERT_EQ(front->GetSceneObject().Name(), "WheelFL");
+    ASSERT_EQ(rear->GetSceneObject().Name(), "WheelRL");
+    // At rest the wheels' own x is the car's: the rims are drawn facing out along it.
+    EXPECT_GT(glm::dot(front->Right(), body.Right()), 0.999f);
+    EXPECT_GT(glm::dot(rear->Right(), body.Right()), 0.999f);
+
+    car.StartEngine();
+    car.SetCanControl(true);
+    car.InputRecord().throttle = 1.0f;
+    car.InputRecord().steering = 1.0f;
+    app.RunFrames(60);
+    ASSERT_GT(car.SpeedKmh(), 10.0f);
+    const float frontTurn = glm::degrees(std::acos(std::clamp(glm::dot(front->Right(), body.Right()), -1.0f, 1.0f)));
+    EXPECT_GT(frontTurn, 3.0f) << "the front wheels steer";
+    EXPECT_GT(glm::dot(rear->Right(), body.Right()), 0.999f) << "the rear wheels only spin";
+    int turned = 0;
+    for (int i = 0; i < 10; ++i) {
+        const glm::vec3 before = glm::inverse(body.Rotation()) * rear->Up();
+        app.RunFrames(1);
+        const glm::vec3 after = glm::inverse(body.Rotation()) * rear->Up();
+        turned += glm::dot(before, after) < 0.9999f ? 1 : 0;
+    }
+    EXPECT_GE(turned, 5) << "the wheels roll as the car moves";
 }
 
 }
