@@ -81,6 +81,24 @@ void CarShapes::LowerBody(Engine::MeshBuilder& out, Side side, float halfWidth, 
     out.ResetPlacement();
 }
 
+void CarShapes::ArchLiners(Engine::MeshBuilder& out, const Side& side, float halfWidth, glm::vec4 color) {
+    const float r = side.archRadius - 0.004f;
+    const float x = halfWidth - 0.002f;
+    for (glm::vec2 wheel : side.wheels) {
+        const float foot = std::asin(std::clamp((wheel.y - side.sill) / side.archRadius, -1.0f, 1.0f));
+        const auto at = [&](int i) {
+            const float angle = glm::mix(glm::pi<float>() + foot, -foot, static_cast<float>(i) / kArchSteps);
+            return glm::vec2(wheel.x + r * std::cos(angle), wheel.y + r * std::sin(angle));
+        };
+        for (int i = 0; i < kArchSteps; ++i) {
+            const glm::vec2 a = at(i), b = at(i + 1);
+            // Faces the wheel: away from a point beyond the arch.
+            const glm::vec2 beyond = wheel + ((a + b) * 0.5f - wheel) * 4.0f;
+            FaceOut(out, {-x, a.y, a.x}, {x, a.y, a.x}, {x, b.y, b.x}, {-x, b.y, b.x}, {0.0f, beyond.y, beyond.x}, color);
+        }
+    }
+}
+
 void CarShapes::FaceOut(Engine::MeshBuilder& out, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 inside,
                         glm::vec4 color) {
     const glm::vec3 n = glm::cross(b - a, c - a) + glm::cross(c - a, d - a);

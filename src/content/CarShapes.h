@@ -25,6 +25,8 @@ public:
         float archRadius = 0.35f;
     };
     static void LowerBody(Engine::MeshBuilder& out, Side side, float halfWidth, glm::vec4 color);
+    // Dark wells just inside the lower body's arches, so that the wheels stand out against them.
+    static void ArchLiners(Engine::MeshBuilder& out, const Side& side, float halfWidth, glm::vec4 color);
 
     // A greenhouse from a foot on the shoulders to a narrower, shorter roof, painted, with dark
     // windows set into it: windscreen, rear window and two windows each side.

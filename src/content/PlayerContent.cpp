@@ -151,6 +151,7 @@ void BuildBody(Engine::SceneObject& body, const Engine::CarTuning& tuning, const
     side.archRadius = tuning.wheelRadius + kArchSpace;
     side.wheels = {{tuning.frontAxle - tuning.bodyCenter.z, wheelY}, {tuning.rearAxle - tuning.bodyCenter.z, wheelY}};
     CarShapes::LowerBody(shell, side, halfWidth, kWhite);
+    CarShapes::ArchLiners(trim, side, halfWidth, kBlack);
 
     CarShapes::Cabin cabin;
     cabin.footY = belt - 0.01f;

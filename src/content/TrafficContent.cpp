@@ -167,6 +167,12 @@ CarShapes::Side SideOf(const Parts& parts, const Model& m, float bottom, std::ve
     return side;
 }
 
+// The arched lower body in paint, its wheel wells dark.
+void AddLowerBody(Parts& parts, const CarShapes::Side& side, float halfWidth) {
+    CarShapes::LowerBody(parts.paint, side, halfWidth, kWhite);
+    CarShapes::ArchLiners(parts.trim, side, halfWidth, kWhite);
+}
+
 // Hatchback, saloon, estate: an arched lower body, a windowed greenhouse, bumpers.
 void BuildCar(Parts& parts, const Model& m) {
     const float half = m.length * 0.5f;
@@ -183,8 +189,8 @@ void BuildCar(Parts& parts, const Model& m) {
     const float tailY = bottom + body * tail;
     const float frontZ = half * 0.66f, rearZ = -half * 0.64f;
     const float halfWidth = m.width * 0.5f - 0.01f;
-    CarShapes::LowerBody(parts.paint, SideOf(parts, m, bottom, {{half, nose}, {half * screenFoot, belt}, {half * deck, belt}, {-half, tailY}}, frontZ, rearZ),
-                         halfWidth, kWhite);
+    AddLowerBody(parts, SideOf(parts, m, bottom, {{half, nose}, {half * screenFoot, belt}, {half * deck, belt}, {-half, tailY}}, frontZ, rearZ),
+                 halfWidth);
     CarShapes::Cabin cabin;
     cabin.footY = belt - 0.01f;
     cabin.roofY = parts.ground + m.height;
@@ -210,7 +216,7 @@ void BuildVan(Parts& parts, const Model& m) {
     const float screenFoot = half - 0.75f;
     const float frontZ = half * 0.68f, rearZ = -half * 0.66f;
     const float halfWidth = m.width * 0.5f - 0.01f;
-    CarShapes::LowerBody(parts.paint, SideOf(parts, m, bottom, {{half, bonnet}, {screenFoot, belt}, {-half, belt}}, frontZ, rearZ), halfWidth, kWhite);
+    AddLowerBody(parts, SideOf(parts, m, bottom, {{half, bonnet}, {screenFoot, belt}, {-half, belt}}, frontZ, rearZ), halfWidth);
     CarShapes::Cabin cabin;
     cabin.footY = belt - 0.01f;
     cabin.roofY = top;
@@ -237,7 +243,7 @@ void BuildPickUp(Parts& parts, const Model& m) {
     const float cabFront = half * 0.38f, cabRear = -half * 0.10f;
     const float frontZ = half * 0.64f, rearZ = -half * 0.6f;
     const float halfWidth = m.width * 0.5f - 0.01f;
-    CarShapes::LowerBody(parts.paint, SideOf(parts, m, bottom, {{half, nose}, {cabFront, belt}, {-half, belt}}, frontZ, rearZ), halfWidth, kWhite);
+    AddLowerBody(parts, SideOf(parts, m, bottom, {{half, nose}, {cabFront, belt}, {-half, belt}}, frontZ, rearZ), halfWidth);
     CarShapes::Cabin cabin;
     cabin.footY = belt - 0.01f;
     cabin.roofY = top;

@@ -50,6 +50,18 @@ TEST(CarShapes, TheLowerBodyLeavesEachWheelInItsArchAndRunsOverIt) {
             EXPECT_TRUE(CoversFromTheSide(*mesh, wheel + glm::vec2(0.0f, side.archRadius + 0.02f))) << "paint over the arch";
         }
         EXPECT_TRUE(CoversFromTheSide(*mesh, {0.0f, 0.3f})) << "the sill between the wheels";
+
+        Engine::MeshBuilder liners;
+        CarShapes::ArchLiners(liners, side, 0.8f, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
+        const auto wells = liners.Build();
+        ASSERT_GT(wells->Indices().size(), 0u);
+        for (std::size_t i = 0; i < wells->Positions().size(); ++i) {
+            const glm::vec3 p = wells->Positions()[i];
+            const glm::vec2 wheel = p.z > 0.0f ? side.wheels[0] : side.wheels[1];
+            EXPECT_GT(glm::dot(glm::vec2(wells->Normals()[i].z, wells->Normals()[i].y), wheel - glm::vec2(p.z, p.y)), 0.0f)
+                << "a well faces its wheel";
+            EXPECT_LT(glm::distance(glm::vec2(p.z, p.y), wheel), side.archRadius) << "inside the arch";
+        }
     }
 }
 
