@@ -219,8 +219,9 @@ GameplayMenuView& HudContent::Build(GameScene::JoystickView* joystick, const Gam
     view._bombGroup = &bombGroup.GetSceneObject();
     view._bomb = &bomb;
     view._hornClip = &hornClip;
-    view._pauseMenu = &BuildPauseMenu(root, view);
+    // The counter before the pause menu, so that the menu's backdrop covers it.
     BuildFpsCounter(root);
+    view._pauseMenu = &BuildPauseMenu(root, view);
     hudObject.SetActive(true);
     return view;
 }
