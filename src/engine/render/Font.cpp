@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <iterator>
 
 namespace Korvan::Engine {
 
@@ -55,6 +57,7 @@ bool Font::Load(const std::filesystem::path& file, TextureAtlas& atlas, std::str
     lineGap_ = static_cast<float>(gap) * scale_;
 
     glyphs_.clear();
+    strikes_.clear();
     int lost = 0;
     for (const auto& [first, last] : kRanges) {
         for (char32_t cp = first; cp <= last; ++cp) {
@@ -90,7 +93,66 @@ bool Font::Load(const std::filesystem::path& file, TextureAtlas& atlas, std::str
         return false;
     }
     data_ = std::move(data);
+    const int lostSmall = MakeStrikes(atlas);
+    if (lostSmall > 0) {
+        Log::Warn("font {}: {} small glyph pictures did not fit the atlas; those draw from the distance fields",
+                  file.string(), lostSmall);
+    }
     return true;
+}
+
+int Font::MakeStrikes(TextureAtlas& atlas) {
+    const stbtt_fontinfo& info = data_->info;
+    strikes_.clear();
+    std::vector<unsigned char> scratch;
+    int lost = 0;
+    for (const int size : kStrikeSizes) {
+        Strike strike;
+        strike.size = size;
+        strike.bitmaps.resize(glyphs_.size());
+        const float scale = scale_ * static_cast<float>(size) / kBaseSize;
+        for (std::size_t i = 0; i < glyphs_.size(); ++i) {
+            const int index = stbtt_FindGlyphIndex(&info, static_cast<int>(glyphs_[i].codepoint));
+            int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+            stbtt_GetGlyphBitmapBox(&info, index, scale, scale, &x0, &y0, &x1, &y1);
+            const int w = x1 - x0, h = y1 - y0;
+            if (w <= 0 || h <= 0) continue;
+            // A clear texel on every side inside the picture, so that a turned or slightly scaled
+            // glyph fades out at its edge instead of being cut by its quad.
+            const int stride = w + 2;
+            scratch.assign(static_cast<std::size_t>(stride * (h + 2)), 0);
+            stbtt_MakeGlyphBitmap(&info, scratch.data() + stride + 1, w, h, stride, scale, scale, index);
+            GlyphBitmap& bitmap = strike.bitmaps[i];
+            bitmap.region = atlas.AddGray(scratch.data(), stride, h + 2);
+            bitmap.offset = {static_cast<float>(x0 - 1), static_cast<float>(y0 - 1)};
+            if (!bitmap.region.Valid()) ++lost;
+        }
+        strikes_.push_back(std::move(strike));
+    }
+    return lost;
+}
+
+int Font::StrikeFor(float size) {
+    constexpr int kLargest = kStrikeSizes[std::size(kStrikeSizes) - 1];
+    if (!(size > 0.0f) || size >= static_cast<float>(kLargest) + 0.5f) return 0;
+    // Nearest by ratio: a picture scaled by a few per cent still reads crisp.
+    int best = kStrikeSizes[0];
+    for (const int strike : kStrikeSizes) {
+        if (std::abs(std::log(size / static_cast<float>(strike))) < std::abs(std::log(size / static_cast<float>(best)))) best = strike;
+    }
+    return best;
+}
+
+const GlyphBitmap* Font::Bitmap(const Glyph& glyph, int strikeSize) const {
+    const std::less<const Glyph*> before;
+    if (glyphs_.empty() || before(&glyph, glyphs_.data()) || !before(&glyph, glyphs_.data() + glyphs_.size())) return nullptr;
+    const auto index = static_cast<std::size_t>(&glyph - glyphs_.data());
+    for (const Strike& strike : strikes_) {
+        if (strike.size != strikeSize) continue;
+        const GlyphBitmap& bitmap = strike.bitmaps[index];
+        return bitmap.region.Valid() ? &bitmap : nullptr;
+    }
+    return nullptr;
 }
 
 std::filesystem::path Font::DefaultFile() { return Paths::AssetsDir() / "fonts" / "DejaVuSans.ttf"; }

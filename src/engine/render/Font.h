@@ -19,12 +19,22 @@ struct Glyph {
     float advance = 0.0f;     // px the pen moves on
 };
 
-// A TrueType font made into signed-distance-field glyphs once at load, so one atlas draws crisp
-// text at any size. Metrics work headless: layouts and widget sizes need no GL.
+// A glyph's coverage picture made at one small pixel size, drawn texel for pixel.
+struct GlyphBitmap {
+    AtlasRegion region;       // invalid for blanks, and for a picture the atlas had no room for
+    glm::vec2 offset{0.0f};   // whole px at that size, from the pen on the baseline to the top-left corner
+};
+
+// A TrueType font made into glyph pictures once at load. Large text draws from signed distance
+// fields, which stay crisp when magnified; small text draws from coverage pictures rasterised at
+// a few pixel sizes, because a distance field minified a few times over is sampled too sparsely
+// to keep thin strokes whole. Metrics work headless: layouts and widget sizes need no GL.
 class Font final {
 public:
-    static constexpr float kBaseSize = 32.0f;  // px, the height the glyphs are made at
+    static constexpr float kBaseSize = 32.0f;  // px, the height the distance fields are made at
     static constexpr int kSpread = 4;          // px of distance the field holds outside the outline
+    // px, the sizes small text is rasterised at; anything above the last draws from the fields.
+    static constexpr int kStrikeSizes[] = {8, 9, 10, 11, 12, 13, 14, 16, 18, 20};
 
     // Reads the TrueType file and puts its glyphs into atlas. False with error set when the file
     // is missing or not a font.
@@ -35,6 +45,11 @@ public:
     // The glyph of a code point, or of '?' for one the font or the atlas lacks.
     const Glyph& GlyphFor(char32_t codepoint) const;
     bool HasGlyph(char32_t codepoint) const;
+    // The strike size text of size px draws from (the nearest one), or 0 for the distance fields.
+    static int StrikeFor(float size);
+    // The glyph's picture at a strike size, or nullptr when there is none (a blank, an unknown
+    // size, a picture that did not fit): draw its distance field then.
+    const GlyphBitmap* Bitmap(const Glyph& glyph, int strikeSize) const;
     // Extra pen movement between two characters, px at the base size.
     float Kerning(char32_t left, char32_t right) const;
     float Ascent() const { return ascent_; }    // px above the baseline at the base size
@@ -47,11 +62,18 @@ public:
 
 private:
     struct Data;
+    struct Strike {
+        int size = 0;                     // px
+        std::vector<GlyphBitmap> bitmaps; // in the order of glyphs_
+    };
     const Glyph* Find(char32_t codepoint) const;
+    // Rasterises every glyph at each strike size; returns how many did not fit the atlas.
+    int MakeStrikes(TextureAtlas& atlas);
 
     std::shared_ptr<Data> data_;   // the font file and stb's view of it, for kerning
     std::vector<Glyph> glyphs_;    // sorted by code point
     std::vector<int> direct_;      // index into glyphs_ for code points below kDirect, -1 for none
+    std::vector<Strike> strikes_;  // in the order of kStrikeSizes
     float ascent_ = 0.0f;
     float descent_ = 0.0f;
     float lineGap_ = 0.0f;

@@ -2,7 +2,10 @@
 
 #include "engine/render/Utf8.h"
 
+#include <glm/common.hpp>
+
 #include <algorithm>
+#include <cmath>
 
 namespace Korvan::Engine {
 
@@ -57,6 +60,8 @@ Rect2D TextLayout::Layout(const Font& font, std::string_view text, const TextSty
                           std::vector<GlyphQuad>& out) {
     BreakLines(font, text, style, box.Width());
     const float k = style.size / Font::kBaseSize;
+    const int strike = Font::StrikeFor(style.size);
+    const float strikeScale = strike ? style.size / static_cast<float>(strike) : 0.0f;
     const float lineHeight = font.LineHeight() * k;
     const float total = lineHeight * static_cast<float>(lines_.size());
     float top = box.min.y;
@@ -71,17 +76,23 @@ Rect2D TextLayout::Layout(const Font& font, std::string_view text, const TextSty
         if (style.horizontal == HorizontalAlign::Right) x = box.max.x - line.width;
         used.min.x = std::min(used.min.x, x);
         used.max.x = std::max(used.max.x, x + line.width);
-        const float baseline = top + static_cast<float>(n) * lineHeight + font.Ascent() * k;
+        const float baseline = std::round(top + static_cast<float>(n) * lineHeight + font.Ascent() * k);
         char32_t previous = 0;
         const std::string_view part = text.substr(line.begin, line.end - line.begin);
         for (std::size_t i = 0; i < part.size();) {
             const char32_t cp = NextCodepoint(part, i);
             if (previous) x += font.Kerning(previous, cp) * k;
             const Glyph& glyph = font.GlyphFor(cp);
-            if (glyph.region.Valid()) {
-                const glm::vec2 min{x + glyph.offset.x * k, baseline + glyph.offset.y * k};
+            // The pen keeps its fraction, so rounding each origin never adds up along the line.
+            const glm::vec2 origin{std::round(x), baseline};
+            if (const GlyphBitmap* bitmap = strike ? font.Bitmap(glyph, strike) : nullptr) {
+                const glm::vec2 min = glm::round(origin + bitmap->offset * strikeScale);
+                const glm::vec2 size = glm::vec2(static_cast<float>(bitmap->region.width), static_cast<float>(bitmap->region.height)) * strikeScale;
+                out.push_back({{min, min + size}, bitmap->region, false});
+            } else if (glyph.region.Valid()) {
+                const glm::vec2 min = origin + glyph.offset * k;
                 const glm::vec2 size = glm::vec2(static_cast<float>(glyph.region.width), static_cast<float>(glyph.region.height)) * k;
-                out.push_back({{min, min + size}, glyph.region});
+                out.push_back({{min, min + size}, glyph.region, true});
             }
             x += glyph.advance * k;
             previous = cp;

@@ -19,12 +19,15 @@ struct TextStyle {
 
 // One glyph's place on screen.
 struct GlyphQuad {
-    Rect2D rect;          // px
-    AtlasRegion region;   // its picture in the atlas
+    Rect2D rect;               // px
+    AtlasRegion region;        // its picture in the atlas
+    bool distanceField = true; // the picture is a distance field; otherwise a coverage bitmap
 };
 
 // Places UTF-8 text in a box: lines from '\n' and, when asked, from word wrapping; each line
-// aligned inside the box. Keeps its scratch space, so laying out every frame allocates nothing
+// aligned inside the box. Baselines and glyph origins sit on whole pixels, so that small text
+// drawn from the font's coverage bitmaps maps texel to pixel and the same letter looks the same
+// wherever it falls. Keeps its scratch space, so laying out every frame allocates nothing
 // once warmed up.
 class TextLayout final {
 public:

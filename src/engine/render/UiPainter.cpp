@@ -45,6 +45,8 @@ void main() {
         float d = texture(uAtlas, vUv).r;
         float w = max(fwidth(d) * 0.75, 1e-4);
         color.a *= smoothstep(0.5 - w, 0.5 + w, d);
+    } else if (vParams.x > 2.5) {
+        color.a *= texture(uAtlas, vUv).r;
     } else {
         // vUv: px from the centre; params: half size and corner radius.
         vec2 q = abs(vUv) - vParams.yz + vec2(vParams.w);
@@ -217,7 +219,9 @@ Rect2D UiPainter::DrawText(const Rect2D& box, std::string_view text, const TextS
     glyphs_.clear();
     const Rect2D used = layout_.Layout(*font_, text, style, box, glyphs_);
     if (color.a <= 0.0f) return used;
-    for (const GlyphQuad& glyph : glyphs_) Quad(glyph.rect, glyph.region.uvMin, glyph.region.uvMax, color, 1.0f, {});
+    for (const GlyphQuad& glyph : glyphs_) {
+        Quad(glyph.rect, glyph.region.uvMin, glyph.region.uvMax, color, glyph.distanceField ? 1.0f : 3.0f, {});
+    }
     return used;
 }
 

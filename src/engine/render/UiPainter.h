@@ -57,7 +57,7 @@ private:
     struct Vertex {
         float x, y, u, v;
         std::uint8_t r, g, b, a;
-        float mode, p0, p1, p2;  // mode 0 picture, 1 glyph distance field, 2 rounded rectangle
+        float mode, p0, p1, p2;  // mode 0 picture, 1 glyph distance field, 2 rounded rectangle, 3 glyph coverage
     };
 
     glm::vec2 Place(glm::vec2 p) const;

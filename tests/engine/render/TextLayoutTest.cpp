@@ -9,6 +9,7 @@
 
 #include <glm/common.hpp>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -36,16 +37,19 @@ protected:
     std::vector<GlyphQuad> glyphs_;
 };
 
-// Where the outlines lie: each glyph's picture holds the distance field's spread around them.
+// Where the outlines lie: a distance field's picture holds the field's spread around them.
 Rect2D Ink(const std::vector<GlyphQuad>& glyphs, float size) {
     const float spread = static_cast<float>(Font::kSpread) * size / Font::kBaseSize;
     Rect2D ink{glm::vec2(1e9f), glm::vec2(-1e9f)};
     for (const GlyphQuad& g : glyphs) {
-        ink.min = glm::min(ink.min, g.rect.min + spread);
-        ink.max = glm::max(ink.max, g.rect.max - spread);
+        const float margin = g.distanceField ? spread : 0.0f;
+        ink.min = glm::min(ink.min, g.rect.min + margin);
+        ink.max = glm::max(ink.max, g.rect.max - margin);
     }
     return ink;
 }
+
+bool Whole(float v) { return v == std::round(v); }
 
 TEST_F(TextLayoutTest, AlignsInsideTheBoxAndTheInkStaysInside) {
     const Rect2D box{{100, 50}, {500, 150}};
@@ -99,6 +103,61 @@ TEST_F(TextLayoutTest, CoversEuropeanTextAndShowsTheRestAsQuestionMarks) {
     layout_.Layout(*font_, "ok\x80\xE2\x82", {24.0f}, {{0, 0}, {400, 100}}, glyphs_);
     EXPECT_EQ(glyphs_.size(), 5u);
     EXPECT_EQ(font_->GlyphFor(0xFFFD).codepoint, 0xFFFDu);
+}
+
+TEST_F(TextLayoutTest, SmallTextDrawsFromBitmapsTexelForPixelOnWholePixels) {
+    struct Case {
+        float size;      // px
+        int strike;      // the bitmap size it draws from; 0: the distance fields
+        bool texelForPixel;
+    };
+    const Case cases[] = {
+        {8.0f, 8, true},   {11.0f, 11, true},  {20.0f, 20, true},
+        {10.67f, 11, false},  // a HUD label at two thirds scale: the nearest strike, a little smaller
+        {15.0f, 16, false},   {20.4f, 20, false}, {20.6f, 0, false}, {32.0f, 0, false},
+    };
+    for (const Case& c : cases) {
+        for (const float x : {100.0f, 100.3f, 100.75f}) {
+            SCOPED_TRACE(testing::Message() << c.size << " px at x " << x);
+            EXPECT_EQ(Font::StrikeFor(c.size), c.strike);
+            glyphs_.clear();
+            layout_.Layout(*font_, "Il/v 59", {c.size}, {{x, 40.3f}, {x + 300.0f, 100.0f}}, glyphs_);
+            ASSERT_EQ(glyphs_.size(), 6u);
+            for (const GlyphQuad& g : glyphs_) {
+                EXPECT_EQ(g.distanceField, c.strike == 0);
+                if (c.strike == 0) continue;
+                EXPECT_TRUE(Whole(g.rect.min.x) && Whole(g.rect.min.y)) << g.rect.min.x << "," << g.rect.min.y;
+                if (c.texelForPixel) {
+                    EXPECT_EQ(g.rect.Width(), static_cast<float>(g.region.width));
+                    EXPECT_EQ(g.rect.Height(), static_cast<float>(g.region.height));
+                }
+            }
+        }
+    }
+}
+
+TEST_F(TextLayoutTest, EveryRowOfAThinStrokeHoldsInkAtEverySmallSize) {
+    const PixelImage& pixels = atlas_->Pixels();
+    for (const int size : Font::kStrikeSizes) {
+        for (const char32_t letter : {U'/', U'l', U'1'}) {
+            SCOPED_TRACE(testing::Message() << size << " px, letter " << static_cast<char>(letter));
+            const GlyphBitmap* bitmap = font_->Bitmap(font_->GlyphFor(letter), size);
+            ASSERT_NE(bitmap, nullptr);
+            const int x0 = static_cast<int>(std::lround(bitmap->region.uvMin.x * static_cast<float>(atlas_->Size())));
+            const int y0 = static_cast<int>(std::lround(bitmap->region.uvMin.y * static_cast<float>(atlas_->Size())));
+            // Inside the clear texel the picture keeps on each side, and past the strokes' cut ends.
+            for (int y = 2; y < bitmap->region.height - 2; ++y) {
+                float ink = 0.0f;
+                for (int x = 0; x < bitmap->region.width; ++x) ink += static_cast<float>(pixels.At(x0 + x, y0 + y).r) / 255.0f;
+                EXPECT_GT(ink, 0.5f) << "row " << y;
+            }
+            for (int x = 0; x < bitmap->region.width; ++x) {
+                EXPECT_EQ(pixels.At(x0 + x, y0).r, 0) << "the top row is clear";
+            }
+        }
+    }
+    EXPECT_EQ(font_->Bitmap(font_->GlyphFor(U' '), 11), nullptr) << "a blank has no picture";
+    EXPECT_EQ(font_->Bitmap(font_->GlyphFor(U'l'), 15), nullptr) << "nor a size that is not made";
 }
 
 TEST(Utf8, DecodesAndReplacesWhatIsBroken) {

@@ -23,8 +23,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -250,6 +252,64 @@ TEST_F(WindowedRender, EachQualityLevelRendersWithItsEffects) {
         EXPECT_EQ(stats.msaaSamples > 0, c.antiAliased);
         EXPECT_EQ(stats.instances, 2);
         EXPECT_TRUE(IsGreen(picture.At(picture.width / 2, picture.height - 4)));
+    }
+}
+
+// Each row's ink in a white-on-black picture, in pixels of full coverage.
+std::vector<float> RowInk(const PixelImage& picture) {
+    std::vector<float> rows(static_cast<std::size_t>(picture.height), 0.0f);
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) rows[static_cast<std::size_t>(y)] += static_cast<float>(picture.At(x, y).r) / 255.0f;
+    }
+    return rows;
+}
+
+TEST_F(WindowedRender, SmallTextKeepsItsThinStrokesWholeWhereverItFalls) {
+    SceneObject& ui = CreateObject("UI");
+    ui.AddComponent<Canvas>();  // half scale: 22 canvas units are 11 px
+    SceneObject& back = CreateObject("Back", &ui.GetTransform());
+    back.AddComponent<RectTransform>().Stretch();
+    back.AddComponent<Image>().color = {0.0f, 0.0f, 0.0f, 1.0f};
+    SceneObject& label = CreateObject("Label", &back.GetTransform());
+    RectTransform& place = label.AddComponent<RectTransform>();
+    Text& text = label.AddComponent<Text>();
+    text.fontSize = 22;
+    text.color = {1.0f, 1.0f, 1.0f, 1.0f};
+    text.alignment = TextAnchor::MiddleLeft;
+
+    struct Case {
+        const char* text;
+        float strokes;  // how many strokes each row of the letter crosses
+    };
+    // A slash crosses every row at a slant, a stem straight down, a v twice: each row holds about
+    // a pixel of ink per stroke at this size, the same in every row, however the letter falls
+    // across the pixel grid.
+    const Case cases[] = {{"/", 1.0f}, {"l", 1.0f}, {"v", 2.0f}};
+    for (const Case& c : cases) {
+        for (const glm::vec2 offset : {glm::vec2(0.0f), glm::vec2(0.3f, 0.7f), glm::vec2(0.55f, 0.2f)}) {
+            SCOPED_TRACE(testing::Message() << c.text << " moved by " << offset.x << "," << offset.y << " px");
+            place.Place({0.5f, 0.5f}, {200.0f, 60.0f}, offset * 2.0f);
+            text.SetText(c.text);
+            const PixelImage picture = Frame();
+            const std::vector<float> rows = RowInk(picture);
+            int top = -1, bottom = -1;
+            for (int y = 0; y < picture.height; ++y) {
+                if (rows[static_cast<std::size_t>(y)] < 0.05f) continue;
+                if (top < 0) top = y;
+                bottom = y;
+            }
+            ASSERT_GE(bottom - top, 4) << "the letter is drawn";
+            // The first and last rows hold the strokes' cut ends, partly covered.
+            float least = 1e9f, most = 0.0f;
+            for (int y = top + 1; y < bottom; ++y) {
+                const float ink = rows[static_cast<std::size_t>(y)];
+                EXPECT_GE(ink, 0.6f * c.strokes) << "row " << y - top << " of the letter has a gap";
+                EXPECT_LE(ink, 1.4f * c.strokes) << "row " << y - top << " of the letter";
+                least = std::min(least, ink);
+                most = std::max(most, ink);
+            }
+            EXPECT_LE(most - least, 0.25f * c.strokes) << "the stroke keeps its weight from row to row";
+        }
     }
 }
 
