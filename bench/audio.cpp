@@ -28,6 +28,25 @@ void MixBuffer(benchmark::State& state) {
 }
 BENCHMARK(MixBuffer)->Arg(0)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
 
+// A duel with both cars boosting: two panned engine notes, their tyres and two nitro rushes.
+void MixBoostingDuel(benchmark::State& state) {
+    AudioOutput output;
+    output.SetEnabled(true);
+    ClipSynth::LoadInto(output);
+    output.PlayEngine(3000.0f, 1.0f, 0.8f);
+    output.PlayEngine(2500.0f, 0.5f, 0.16f, 0.7f);
+    output.Play(ClipSynth::kTyres, 0.1f, true);
+    output.Play(ClipSynth::kTyres, 0.02f, true, 0.7f);
+    output.PlayNitro(0.8f);
+    output.PlayNitro(0.16f, 0.7f);
+    std::vector<float> buffer(2 * 512);
+    for (auto _ : state) {
+        output.Mix(buffer.data(), 512);
+        benchmark::DoNotOptimize(buffer.data());
+    }
+}
+BENCHMARK(MixBoostingDuel)->Unit(benchmark::kMicrosecond);
+
 void SynthesiseClips(benchmark::State& state) {
     for (auto _ : state) {
         AudioOutput output;

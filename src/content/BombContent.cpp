@@ -63,6 +63,7 @@ void BombContent::AddBombs(const Common::Stores::PlayerCars& playerCars) {
         Engine::AudioSource& boom = explosion.AddComponent<Engine::AudioSource>();
         boom.clip = Engine::ClipSynth::kExplosion;
         boom.playOnAwake = true;
+        boom.spatial = true;
 
         auto& view = root->AddComponent<GameScene::CarBombView>();
         view.bombContainer = &container;

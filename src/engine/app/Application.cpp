@@ -1,12 +1,15 @@
 #include "engine/app/Application.h"
 
 #include "engine/app/HeadlessBackend.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioOutput.h"
 #include "engine/audio/ClipSynth.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Transform.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +29,7 @@ Application::Application(ApplicationOptions options)
     Input::Reset();
     hooks_.push_back(physics_.get());
     AudioMixer::Main().Reset();
+    AudioListener::Main().Clear();
     AudioOutput::Main().StopAll();
     ClipSynth::LoadInto(AudioOutput::Main());
     live_.push_back(this);
@@ -65,6 +69,13 @@ void Application::RunFrame() {
     }
     fixedStepsLastFrame_ = steps;
 
+    // Sounds are heard from where the camera ended the last frame.
+    if (const Camera* camera = Camera::Main()) {
+        const Transform& eye = camera->GetTransform();
+        AudioListener::Main().SetPose(eye.Position(), eye.Rotation());
+    } else {
+        AudioListener::Main().Clear();
+    }
     scenes_.UpdatePass();
     scenes_.ResumeRoutines();
     scenes_.EndFrame();

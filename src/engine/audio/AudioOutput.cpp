@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace Korvan::Engine {
 
@@ -12,6 +13,15 @@ constexpr std::uint32_t kIndexBits = 8;  // kVoices fits below
 constexpr std::uint32_t kIndexMask = (1u << kIndexBits) - 1u;
 
 float SafeGain(float gain) { return std::isfinite(gain) ? std::clamp(gain, 0.0f, 1.0f) : 0.0f; }
+
+float Ramp(float now, float target) { return now + std::clamp(target - now, -AudioOutput::kGainStep, AudioOutput::kGainStep); }
+}
+
+void AudioOutput::PanWeights(float pan, float& left, float& right) {
+    const float p = std::isfinite(pan) ? std::clamp(pan, -1.0f, 1.0f) : 0.0f;
+    const float angle = (p + 1.0f) * std::numbers::pi_v<float> / 4.0f;
+    left = std::numbers::sqrt2_v<float> * std::cos(angle);
+    right = std::numbers::sqrt2_v<float> * std::sin(angle);
 }
 
 AudioOutput& AudioOutput::Main() {
@@ -60,7 +70,7 @@ float AudioOutput::ClipSeconds(std::string_view name) const {
     return clip ? static_cast<float>(clip->samples.size()) / kSampleRate : 0.0f;
 }
 
-AudioOutput::Voice AudioOutput::Claim(Kind kind, float gain) {
+AudioOutput::Voice AudioOutput::Claim(Kind kind, float gain, float pan) {
     for (std::uint32_t i = 0; i < slots_.size(); ++i) {
         Slot& slot = slots_[i];
         if (slot.kind != Kind::Free) continue;
@@ -73,6 +83,10 @@ AudioOutput::Voice AudioOutput::Claim(Kind kind, float gain) {
         slot.releasing = false;
         slot.gain = 0.0f;  // every start fades in
         slot.target = SafeGain(gain);
+        // It fades in from silence, so it can start where it sits.
+        PanWeights(pan, slot.leftTarget, slot.rightTarget);
+        slot.left = slot.leftTarget;
+        slot.right = slot.rightTarget;
         return (slot.generation << kIndexBits) | (i + 1);
     }
     return kNoVoice;
@@ -90,7 +104,7 @@ const AudioOutput::Slot* AudioOutput::Live(Voice voice) const {
     return const_cast<AudioOutput*>(this)->Live(voice);
 }
 
-AudioOutput::Voice AudioOutput::Play(std::string_view clipName, float gain, bool loop) {
+AudioOutput::Voice AudioOutput::Play(std::string_view clipName, float gain, bool loop, float pan) {
     std::lock_guard lock(mutex_);
     if (!enabled_) return kNoVoice;
     const Clip* clip = FindClip(clipName);
@@ -98,7 +112,7 @@ AudioOutput::Voice AudioOutput::Play(std::string_view clipName, float gain, bool
         Log::Warn("no sound clip {}: it plays silent", clipName);
         return kNoVoice;
     }
-    const Voice voice = Claim(Kind::Clip, gain);
+    const Voice voice = Claim(Kind::Clip, gain, pan);
     if (Slot* slot = Live(voice)) {
         slot->clip = clip;
         slot->loop = loop;
@@ -106,17 +120,38 @@ AudioOutput::Voice AudioOutput::Play(std::string_view clipName, float gain, bool
     return voice;
 }
 
-AudioOutput::Voice AudioOutput::PlayEngine(float rpm, float load, float gain) {
+AudioOutput::Voice AudioOutput::PlayEngine(float rpm, float load, float gain, float pan) {
     std::lock_guard lock(mutex_);
     if (!enabled_) return kNoVoice;
-    const Voice voice = Claim(Kind::Engine, gain);
+    const Voice voice = Claim(Kind::Engine, gain, pan);
     if (Slot* slot = Live(voice)) slot->tone.Reset(rpm, load);
+    return voice;
+}
+
+AudioOutput::Voice AudioOutput::PlayNitro(float gain, float pan) {
+    std::lock_guard lock(mutex_);
+    if (!enabled_) return kNoVoice;
+    const Voice voice = Claim(Kind::Nitro, gain, pan);
+    if (Slot* slot = Live(voice)) {
+        slot->nitro.Reset();
+        slot->nitro.SetOn(true);
+    }
     return voice;
 }
 
 void AudioOutput::SetGain(Voice voice, float gain) {
     std::lock_guard lock(mutex_);
     if (Slot* slot = Live(voice); slot && !slot->releasing) slot->target = SafeGain(gain);
+}
+
+void AudioOutput::SetPan(Voice voice, float pan) {
+    std::lock_guard lock(mutex_);
+    if (Slot* slot = Live(voice)) PanWeights(pan, slot->leftTarget, slot->rightTarget);
+}
+
+void AudioOutput::SetNitro(Voice voice, bool on) {
+    std::lock_guard lock(mutex_);
+    if (Slot* slot = Live(voice); slot && slot->kind == Kind::Nitro && !slot->releasing) slot->nitro.SetOn(on);
 }
 
 void AudioOutput::SetEngine(Voice voice, float rpm, float load) {
@@ -156,7 +191,9 @@ void AudioOutput::Mix(float* stereo, int frames) {
     for (Slot& slot : slots_) {
         if (slot.kind == Kind::Free) continue;
         for (int i = 0; i < frames; ++i) {
-            slot.gain += std::clamp(slot.target - slot.gain, -kGainStep, kGainStep);
+            slot.gain = Ramp(slot.gain, slot.target);
+            slot.left = Ramp(slot.left, slot.leftTarget);
+            slot.right = Ramp(slot.right, slot.rightTarget);
             if (slot.releasing && slot.gain <= 0.0f) {
                 slot.kind = Kind::Free;
                 break;
@@ -164,6 +201,12 @@ void AudioOutput::Mix(float* stereo, int frames) {
             float sample = 0.0f;
             if (slot.kind == Kind::Engine) {
                 sample = slot.tone.Next(static_cast<float>(kSampleRate));
+            } else if (slot.kind == Kind::Nitro) {
+                if (slot.nitro.Finished()) {
+                    slot.kind = Kind::Free;
+                    break;
+                }
+                sample = slot.nitro.Next(static_cast<float>(kSampleRate));
             } else {
                 const std::vector<float>& samples = slot.clip->samples;
                 if (slot.position >= samples.size()) {
@@ -175,8 +218,8 @@ void AudioOutput::Mix(float* stereo, int frames) {
                 }
                 sample = samples[slot.position++];
             }
-            stereo[2 * i] += sample * slot.gain;
-            stereo[2 * i + 1] += sample * slot.gain;
+            stereo[2 * i] += sample * slot.gain * slot.left;
+            stereo[2 * i + 1] += sample * slot.gain * slot.right;
         }
     }
     for (int i = 0; i < 2 * frames; ++i) stereo[i] = std::clamp(stereo[i], -1.0f, 1.0f);

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/audio/EngineTone.h"
+#include "engine/audio/NitroTone.h"
 
 #include <array>
 #include <cstdint>
@@ -11,9 +12,10 @@
 
 namespace Korvan::Engine {
 
-// What the speakers play: a fixed set of voices, each a clip or an engine tone with a gain, mixed
-// on the audio thread into stereo. The game thread starts, steers and stops voices through ids;
-// every change of gain (start, stop, a new level) is ramped over kFadeSeconds so nothing clicks.
+// What the speakers play: a fixed set of voices, each a clip, an engine tone or a nitro rush with a
+// gain and a pan, mixed on the audio thread into stereo. The game thread starts, steers and stops
+// voices through ids; every change of gain or pan (start, stop, a new level, a move) is ramped over
+// kFadeSeconds so nothing clicks.
 // The two threads share one short lock; mixing allocates nothing. While disabled (no device, or
 // headless) nothing starts, so a silent game costs nothing.
 class AudioOutput final {
@@ -43,13 +45,20 @@ public:
     // s; 0 for an unknown clip.
     float ClipSeconds(std::string_view name) const;
 
+    // Pan: -1 left .. 1 right, equal power, scaled so a centred voice is as loud in each channel
+    // as a clip is; 0 (centred) for a value that is not a number.
     // kNoVoice while disabled, when every voice is busy, or (with a warning) for an unknown clip.
-    Voice Play(std::string_view clip, float gain, bool loop);
+    Voice Play(std::string_view clip, float gain, bool loop, float pan = 0.0f);
     // An engine tone, starting at rpm and load.
-    Voice PlayEngine(float rpm, float load, float gain);
+    Voice PlayEngine(float rpm, float load, float gain, float pan = 0.0f);
+    // A nitro rush, switched on: it swells in, and once switched off its tail fades and the voice
+    // frees itself.
+    Voice PlayNitro(float gain, float pan = 0.0f);
     // Ignored for a voice that has ended.
     void SetGain(Voice voice, float gain);
+    void SetPan(Voice voice, float pan);
     void SetEngine(Voice voice, float rpm, float load);
+    void SetNitro(Voice voice, bool on);
     // Fades out and frees the voice.
     void Stop(Voice voice);
     // Every voice fades out.
@@ -61,12 +70,16 @@ public:
     // The audio thread: frames of interleaved stereo, clamped to -1..1.
     void Mix(float* stereo, int frames);
 
+    // The two channels' weights for a pan: each 1 at the centre, 0 and sqrt 2 at a side, their
+    // squares always summing to 2.
+    static void PanWeights(float pan, float& left, float& right);
+
 private:
     struct Clip {
         std::string name;
         std::vector<float> samples;
     };
-    enum class Kind : std::uint8_t { Free, Clip, Engine };
+    enum class Kind : std::uint8_t { Free, Clip, Engine, Nitro };
     struct Slot {
         Kind kind = Kind::Free;
         std::uint32_t generation = 0;
@@ -76,13 +89,16 @@ private:
         bool releasing = false;
         float gain = 0.0f;    // now
         float target = 0.0f;  // where gain ramps to
+        float left = 1.0f, right = 1.0f;  // pan weights now
+        float leftTarget = 1.0f, rightTarget = 1.0f;
         EngineTone tone;
+        NitroTone nitro;
     };
 
     const Clip* FindClip(std::string_view name) const;
     Slot* Live(Voice voice);
     const Slot* Live(Voice voice) const;
-    Voice Claim(Kind kind, float gain);
+    Voice Claim(Kind kind, float gain, float pan);
 
     mutable std::mutex mutex_;
     std::vector<std::unique_ptr<Clip>> clips_;  // owned here so slots can point at them

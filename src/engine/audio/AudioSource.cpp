@@ -17,7 +17,7 @@ void AudioSource::Play() {
     }
     playing_ = true;
     time_ = 0.0f;
-    voice_.Reset(AudioOutput::Main().Play(clip, AudibleGain(), loop));
+    voice_.Reset(AudioOutput::Main().Play(clip, AudibleGain(), loop, Heard().pan));
 }
 
 void AudioSource::Stop() {
@@ -26,20 +26,36 @@ void AudioSource::Stop() {
     time_ = 0.0f;
 }
 
+namespace {
+float GroupGain(std::string_view group) {
+    const AudioMixer& mixer = AudioMixer::Main();
+    const int index = mixer.FindGroup(group);
+    return mixer.Gain(index >= 0 ? index : mixer.FindGroup(AudioMixer::kMaster));
+}
+
+void OneShot(std::string_view clip, float volume, std::string_view group, AudioListener::Placement placement) {
+    AudioOutput& output = AudioOutput::Main();
+    if (!output.Enabled()) return;
+    const float gain = std::clamp(volume, 0.0f, 1.0f) * GroupGain(group) * placement.gain;
+    if (gain > 0.0f) output.Play(clip, gain, false, placement.pan);
+}
+}
+
+AudioListener::Placement AudioSource::Heard() const {
+    return spatial ? AudioListener::Main().Place(GetTransform().Position()) : AudioListener::Placement{};
+}
+
 float AudioSource::AudibleGain() const {
     if (!playing_) return 0.0f;
-    const AudioMixer& mixer = AudioMixer::Main();
-    const int group = mixer.FindGroup(outputGroup);
-    return std::clamp(volume, 0.0f, 1.0f) * mixer.Gain(group >= 0 ? group : mixer.FindGroup(AudioMixer::kMaster));
+    return std::clamp(volume, 0.0f, 1.0f) * GroupGain(outputGroup) * Heard().gain;
 }
 
 void AudioSource::PlayOneShot(std::string_view clip, float volume, std::string_view group) {
-    AudioOutput& output = AudioOutput::Main();
-    if (!output.Enabled()) return;
-    const AudioMixer& mixer = AudioMixer::Main();
-    const int index = mixer.FindGroup(group);
-    const float gain = std::clamp(volume, 0.0f, 1.0f) * mixer.Gain(index >= 0 ? index : mixer.FindGroup(AudioMixer::kMaster));
-    if (gain > 0.0f) output.Play(clip, gain, false);
+    OneShot(clip, volume, group, {});
+}
+
+void AudioSource::PlayOneShotAt(std::string_view clip, float volume, glm::vec3 world, std::string_view group) {
+    OneShot(clip, volume, group, AudioListener::Main().Place(world));
 }
 
 void AudioSource::OnEnable() {
@@ -48,7 +64,10 @@ void AudioSource::OnEnable() {
 
 void AudioSource::Update() {
     if (!playing_) return;
-    if (!voice_.Empty()) AudioOutput::Main().SetGain(voice_.Get(), AudibleGain());
+    if (!voice_.Empty()) {
+        AudioOutput::Main().SetGain(voice_.Get(), AudibleGain());
+        if (spatial) AudioOutput::Main().SetPan(voice_.Get(), Heard().pan);
+    }
     time_ += Time::UnscaledDeltaTime();
     const float length = AudioClips::Length(clip);
     if (length <= 0.0f || time_ < length) return;
@@ -64,6 +83,7 @@ void AudioSource::Inspect(Readout& out) const {
     out.Add("playing", playing_);
     out.Add("loop", loop);
     out.Add("volume", volume);
+    out.Add("spatial", spatial);
     out.Add("gain", AudibleGain());
 }
 

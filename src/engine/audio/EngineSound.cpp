@@ -1,5 +1,6 @@
 #include "engine/audio/EngineSound.h"
 
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/ClipSynth.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Readout.h"
@@ -38,9 +39,12 @@ void EngineSound::OnEnable() {
     if (!controller_) Log::Warn("engine sound on {} has no car controller: it stays silent", GetSceneObject().Name());
 }
 
+bool EngineSound::NitroSounding() const { return !nitro_.Empty() && AudioOutput::Main().IsSounding(nitro_.Get()); }
+
 void EngineSound::OnDisable() {
     engine_.Release();
     tyres_.Release();
+    nitro_.Release();
 }
 
 void EngineSound::Update() {
@@ -48,17 +52,21 @@ void EngineSound::Update() {
     AudioOutput& output = AudioOutput::Main();
     const AudioMixer& mixer = AudioMixer::Main();
     const int group = mixer.FindGroup(outputGroup);
-    const float groupGain = mixer.Gain(group >= 0 ? group : mixer.FindGroup(AudioMixer::kMaster));
+    const AudioListener::Placement heard = controller_ == CarController::ActivePlayerVehicle()
+                                               ? AudioListener::Placement{}
+                                               : AudioListener::Main().Place(GetTransform().Position());
+    const float groupGain = mixer.Gain(group >= 0 ? group : mixer.FindGroup(AudioMixer::kMaster)) * heard.gain;
 
     if (!controller_->EngineRunning()) {
         engine_.Release();
     } else {
         const float gain = controller_->EngineVolume() * groupGain;
         if (engine_.Empty()) {
-            engine_.Reset(output.PlayEngine(controller_->Rpm(), EngineLoad(), gain));
+            engine_.Reset(output.PlayEngine(controller_->Rpm(), EngineLoad(), gain, heard.pan));
         } else {
             output.SetEngine(engine_.Get(), controller_->Rpm(), EngineLoad());
             output.SetGain(engine_.Get(), gain);
+            output.SetPan(engine_.Get(), heard.pan);
         }
     }
 
@@ -73,15 +81,33 @@ void EngineSound::Update() {
     if (tyres <= 0.0f) {
         tyres_.Release();
     } else if (tyres_.Empty()) {
-        tyres_.Reset(output.Play(ClipSynth::kTyres, tyres, true));
+        tyres_.Reset(output.Play(ClipSynth::kTyres, tyres, true, heard.pan));
     } else {
         output.SetGain(tyres_.Get(), tyres);
+        output.SetPan(tyres_.Get(), heard.pan);
     }
+
+    UpdateNitro(output, std::clamp(nitroVolume, 0.0f, 1.0f) * carScale * groupGain, heard.pan);
+}
+
+void EngineSound::UpdateNitro(AudioOutput& output, float gain, float pan) {
+    const bool boosting = controller_->EngineRunning() && controller_->WheelInputs().boost > 0.5f;
+    // A rush switched off frees its own voice once its tail has died away.
+    const bool sounding = !nitro_.Empty() && output.IsSounding(nitro_.Get());
+    if (!sounding) {
+        nitro_.Release();
+        if (boosting) nitro_.Reset(output.PlayNitro(gain, pan));
+        return;
+    }
+    output.SetNitro(nitro_.Get(), boosting);
+    output.SetGain(nitro_.Get(), gain);
+    output.SetPan(nitro_.Get(), pan);
 }
 
 void EngineSound::Inspect(Readout& out) const {
     out.Add("engine", !engine_.Empty());
     out.Add("tyres", !tyres_.Empty());
+    out.Add("nitro", NitroSounding());
     out.Add("load", EngineLoad());
 }
 

@@ -20,7 +20,11 @@ void ImpactSound::OnCollisionEnter(const Collision& collision) {
     const float loudness = Loudness(collision.relativeSpeed);
     if (loudness <= 0.0f || Time::UnscaledTime() - lastHit_ < kGapSeconds) return;
     lastHit_ = Time::UnscaledTime();
-    AudioSource::PlayOneShot(clip, loudness, outputGroup);
+    if (spatial) {
+        AudioSource::PlayOneShotAt(clip, loudness, collision.point, outputGroup);
+    } else {
+        AudioSource::PlayOneShot(clip, loudness, outputGroup);
+    }
 }
 
 void ImpactSound::Inspect(Readout& out) const {

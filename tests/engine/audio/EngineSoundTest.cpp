@@ -8,6 +8,7 @@
 #include "engine/audio/ImpactSound.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Collision.h"
 #include "engine/vehicle/CarBuilder.h"
 #include "engine/vehicle/CarController.h"
@@ -143,6 +144,76 @@ TEST_F(CarSoundTest, HitsCrashByTheirSpeedAtMostOnceAQuarterSecond) {
     app.RunFrames(13);  // 0.26 s
     impact.OnCollisionEnter(hit);
     EXPECT_EQ(output.SoundingVoices(), 2);
+}
+
+TEST_F(CarSoundTest, NitroRushesOverTheNoteWhileTheBoostReachesTheWheels) {
+    AudioOutput& output = AudioOutput::Main();
+    CarController& car = Spawn();
+    EngineSound& sound = *car.GetSceneObject().GetComponent<EngineSound>();
+    sound.tyreVolume = 0.0f;  // the note and the rush alone
+    car.StartEngine();
+    car.SetCanControl(true);
+    app.RunFrames(5);
+    Rms(output, 2000);
+    const float note = Rms(output, 4800);
+    EXPECT_FALSE(sound.NitroSounding()) << "no boost, no rush";
+
+    car.InputRecord().boost = 1.0f;
+    app.RunFrames(2);
+    EXPECT_TRUE(sound.NitroSounding());
+    EXPECT_EQ(output.SoundingVoices(), 2);
+    Rms(output, 12000);
+    EXPECT_GT(Rms(output, 4800), 1.2f * note);
+
+    AudioMixer::Main().SetFloat(AudioMixer::kVolume, AudioMixer::kSilence);  // the sound switch
+    app.RunFrame();
+    Rms(output, 1000);
+    EXPECT_FLOAT_EQ(Rms(output, 4800), 0.0f);
+    AudioMixer::Main().SetFloat(AudioMixer::kVolume, 0.0f);
+
+    car.InputRecord().boost = 0.0f;
+    app.RunFrames(2);
+    EXPECT_TRUE(sound.NitroSounding()) << "its tail";
+    for (int frame = 0; frame < 150 && sound.NitroSounding(); ++frame) {
+        app.RunFrame();
+        Rms(output, 960);
+    }
+    EXPECT_FALSE(sound.NitroSounding());
+    EXPECT_EQ(output.SoundingVoices(), 1) << "the note goes on alone";
+
+    car.InputRecord().boost = 1.0f;
+    car.SetCanControl(false);  // a boost that does not reach the wheels is silent
+    app.RunFrames(3);
+    EXPECT_FALSE(sound.NitroSounding());
+}
+
+TEST_F(CarSoundTest, OtherCarsAreHeardFromTheirSideAndThePlayersOwnCentred) {
+    AudioOutput& output = AudioOutput::Main();
+    SceneObject& eye = CreateObject("Camera");
+    eye.GetTransform().SetPosition({-6, 1.5f, 0});  // the car is 6 m to its right
+    eye.AddComponent<Camera>();
+    CarController& car = Spawn();
+    car.StartEngine();
+    app.RunFrames(3);
+    std::vector<float> stereo(2 * 4800);
+    const auto channels = [&] {
+        output.Mix(stereo.data(), 2000);
+        output.Mix(stereo.data(), 4800);
+        double left = 0.0, right = 0.0;
+        for (std::size_t i = 0; i < stereo.size(); i += 2) {
+            left += stereo[i] * stereo[i];
+            right += stereo[i + 1] * stereo[i + 1];
+        }
+        return std::pair{left, right};
+    };
+    const auto [rivalLeft, rivalRight] = channels();
+    EXPECT_GT(rivalRight, 10.0 * rivalLeft);
+
+    car.MakeActivePlayerVehicle();
+    app.RunFrame();
+    const auto [ownLeft, ownRight] = channels();
+    EXPECT_NEAR(ownLeft, ownRight, 1e-6 * ownLeft);
+    EXPECT_GT(ownLeft, 0.0);
 }
 
 }
