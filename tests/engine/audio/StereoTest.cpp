@@ -169,6 +169,13 @@ TEST_F(SpatialSourceTest, ASpatialSourceIsHeardFromItsSideOfTheCameraAndAPlainOn
     EXPECT_LT(far.left, 0.25f);
     EXPECT_GT(far.left, 0.05f) << "gently: still heard";
     rival.Stop();
+    Settled(AudioOutput::Main());
+
+    AudioSource::PlayOneShotAt("test-dc", 1.0f, {-6, 0, -10});  // a crash to the left
+    const Levels crash = Settled(AudioOutput::Main());
+    EXPECT_GT(crash.left, 2.0f * crash.right);
+    AudioOutput::Main().StopAll();
+    Settled(AudioOutput::Main());
 
     AudioSource& horn = Source({6, 0, -10}, false);
     horn.Play();
