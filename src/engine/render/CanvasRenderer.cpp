@@ -13,10 +13,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Widgets.h"
 
-#include <glm/trigonometric.hpp>
-
 #include <algorithm>
-#include <cmath>
 
 namespace Korvan::Engine {
 
@@ -49,15 +46,9 @@ void CanvasRenderer::PaintTree(UiPainter& painter, const SceneObject& object, fl
     glm::mat3 placement = above;
     if (const RectTransform* layout = object.GetComponent<RectTransform>()) {
         const Rect2D rect = ToRect(layout->ScreenRect());
-        const float degrees = object.GetTransform().LocalEulerAngles().z;
-        if (degrees != 0.0f) {
-            // About the pivot; the screen's y grows downward, so counter-clockwise is a negative turn there.
-            const glm::vec2 pivot = rect.min + layout->pivot * rect.Size();
-            const float a = -glm::radians(degrees);
-            const float c = std::cos(a), s = std::sin(a);
-            const glm::mat3 turn{c, s, 0.0f, -s, c, 0.0f, pivot.x - c * pivot.x + s * pivot.y, pivot.y - s * pivot.x - c * pivot.y, 1.0f};
-            placement = above * turn;
-        }
+        // The event system hit-tests through the same placement, so a turned widget takes the
+        // pointers inside its drawn shape.
+        placement = above * layout->LocalPlacement();
         painter.SetPlacement(placement);
         const Selectable* selectable = object.GetComponent<Selectable>();
         for (const auto& behaviour : object.Behaviours()) {

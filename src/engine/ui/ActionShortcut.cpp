@@ -52,7 +52,7 @@ void ActionShortcut::Release(bool click) {
 bool ActionShortcut::Reachable() const {
     const RectTransform* rect = GetSceneObject().GetComponent<RectTransform>();
     if (!rect) return false;
-    const EventSystem::Hit hit = EventSystem::Current().Raycast(rect->ScreenRect().Center());
+    const EventSystem::Hit hit = EventSystem::Current().Raycast(rect->ToScreen(rect->ScreenRect().Center()));
     return hit.handler == &GetSceneObject() && hit.interactable;
 }
 

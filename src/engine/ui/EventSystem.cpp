@@ -13,6 +13,8 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Widgets.h"
 
+#include <glm/matrix.hpp>
+
 #include <algorithm>
 
 namespace Korvan::Engine {
@@ -38,15 +40,22 @@ bool IsRaycastTarget(const SceneObject& object) {
     return false;
 }
 
-// Topmost first: later children before earlier ones, children before their parent.
+// Topmost first: later children before earlier ones, children before their parent. position is
+// in the frame the object's layout lies in: the screen carried back through every turn above it.
 SceneObject* TopmostAt(SceneObject& object, glm::vec2 position) {
     if (!object.ActiveInHierarchy() || PassesPointerThrough(object)) return nullptr;
+    const RectTransform* rect = object.GetComponent<RectTransform>();
+    // Undo this widget's own turn too: the very placement it is drawn with, inverted.
+    glm::vec2 local = position;
+    if (rect) {
+        const glm::mat3 turn = rect->LocalPlacement();
+        if (turn != glm::mat3(1.0f)) local = glm::vec2(glm::inverse(turn) * glm::vec3(position, 1.0f));
+    }
     const auto& children = object.GetTransform().Children();
     for (auto child = children.rbegin(); child != children.rend(); ++child) {
-        if (SceneObject* hit = TopmostAt((*child)->GetSceneObject(), position)) return hit;
+        if (SceneObject* hit = TopmostAt((*child)->GetSceneObject(), local)) return hit;
     }
-    const RectTransform* rect = object.GetComponent<RectTransform>();
-    if (rect && IsRaycastTarget(object) && rect->ScreenRect().Contains(position)) return &object;
+    if (rect && IsRaycastTarget(object) && rect->ScreenRect().Contains(local)) return &object;
     return nullptr;
 }
 

@@ -13,7 +13,8 @@ class Canvas;
 class SceneObject;
 
 // Routes pointers to widgets. A pointer goes down on the topmost widget under it: canvases by
-// sortOrder, then later siblings over earlier ones and children over parents. What it lands on
+// sortOrder, then later siblings over earlier ones and children over parents. A turned widget is
+// under the pointer inside its shape as drawn, turns above it included (RectTransform's placement). What it lands on
 // (a graphic that is a raycast target, or a handler) passes the event to the nearest object at or
 // above it that has handlers: IPointerHandler (down, up), IPointerDragHandler, IPointerClickHandler;
 // every handler on that object gets it. A selectable there that is not interactable, or a canvas

@@ -5,6 +5,11 @@
 #include "engine/ui/Screen.h"
 #include "engine/ui/Widgets.h"
 
+#include <glm/matrix.hpp>
+#include <glm/trigonometric.hpp>
+
+#include <cmath>
+
 namespace Korvan::Engine {
 
 namespace {
@@ -68,6 +73,33 @@ Rect RectTransform::ScreenRect() const {
 }
 
 Canvas* RectTransform::RootCanvas() const { return Widgets::RootCanvas(GetSceneObject()); }
+
+glm::mat3 RectTransform::LocalPlacement() const {
+    const float degrees = GetTransform().LocalEulerAngles().z;
+    if (degrees == 0.0f) return glm::mat3(1.0f);
+    const Rect rect = ScreenRect();
+    const glm::vec2 at = rect.Min() + pivot * glm::vec2(rect.width, rect.height);
+    // The screen's y grows downward, so counter-clockwise there is a negative angle.
+    const float a = -glm::radians(degrees);
+    const float c = std::cos(a), s = std::sin(a);
+    return {c, s, 0.0f, -s, c, 0.0f, at.x - c * at.x + s * at.y, at.y - s * at.x - c * at.y, 1.0f};
+}
+
+glm::mat3 RectTransform::ScreenPlacement() const {
+    glm::mat3 placement(1.0f);
+    for (const Transform* at = &GetTransform(); at; at = at->Parent()) {
+        if (const RectTransform* rect = at->GetSceneObject().GetComponent<RectTransform>()) {
+            placement = rect->LocalPlacement() * placement;
+        }
+    }
+    return placement;
+}
+
+glm::vec2 RectTransform::ToScreen(glm::vec2 point) const { return glm::vec2(ScreenPlacement() * glm::vec3(point, 1.0f)); }
+
+glm::vec2 RectTransform::FromScreen(glm::vec2 point) const {
+    return glm::vec2(glm::inverse(ScreenPlacement()) * glm::vec3(point, 1.0f));
+}
 
 void RectTransform::Inspect(Readout& out) const { Widgets::AddRect(out, *this); }
 

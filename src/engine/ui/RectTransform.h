@@ -2,6 +2,7 @@
 #include "engine/scene/BehaviourOf.h"
 #include "engine/ui/Rect.h"
 
+#include <glm/mat3x3.hpp>
 #include <glm/vec2.hpp>
 
 namespace Korvan::Engine {
@@ -32,6 +33,17 @@ public:
     Rect ScreenRect() const;
     // The root canvas this widget is drawn on, or nullptr.
     Canvas* RootCanvas() const;
+
+    // Layout ignores turns: a widget turned about z (the lucky wheel) is drawn turned about its
+    // pivot, with everything under it, and a positive angle turns counter-clockwise on the screen.
+    // This is its own turn, screen pixels to screen pixels (the identity when it is not turned).
+    glm::mat3 LocalPlacement() const;
+    // Every turn from the canvas down to this widget: carries ScreenRect to where it is drawn.
+    // The painter draws through it and the event system hit-tests through its inverse.
+    glm::mat3 ScreenPlacement() const;
+    // A point in ScreenRect's frame to where it shows on the screen, and back.
+    glm::vec2 ToScreen(glm::vec2 point) const;
+    glm::vec2 FromScreen(glm::vec2 point) const;
 
     // The layout rule on its own: this transform's rectangle inside parent.
     Rect Resolve(const Rect& parent) const;

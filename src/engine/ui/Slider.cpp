@@ -50,7 +50,8 @@ void Slider::SetFromPointer(const PointerEvent& event) {
     if (!rect) return;
     const Rect area = rect->ScreenRect();
     if (area.width <= 0.0f) return;
-    const float t = std::clamp((event.position.x - area.x) / area.width, 0.0f, 1.0f);
+    // Along the track as it is drawn, should the slider be turned.
+    const float t = std::clamp((rect->FromScreen(event.position).x - area.x) / area.width, 0.0f, 1.0f);
     SetValue(min_ + (max_ - min_) * t);
 }
 

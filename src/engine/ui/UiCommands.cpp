@@ -20,8 +20,10 @@ std::string PathOf(const SceneObject& object) {
     return path;
 }
 
+// Where its centre is drawn, turns above it included.
 glm::vec2 CentreOf(const SceneObject& widget) {
-    return widget.GetComponent<RectTransform>()->ScreenRect().Center();
+    const RectTransform& rect = *widget.GetComponent<RectTransform>();
+    return rect.ToScreen(rect.ScreenRect().Center());
 }
 
 // The widget at path, ready to take a pointer at its centre; anything else is the script's error.

@@ -210,6 +210,38 @@ TEST_F(WindowedRender, ATurnedWidgetIsDrawnTurnedAboutItsPivotWithItsChildren) {
     EXPECT_FALSE(blue(picture.At(cx + 100, cy)));
 }
 
+TEST_F(WindowedRender, ATurnedButtonTakesThePointerExactlyWhereItIsDrawn) {
+    SceneObject& ui = CreateObject("UI");
+    ui.AddComponent<Canvas>();
+    SceneObject& back = CreateObject("Back", &ui.GetTransform());
+    back.AddComponent<RectTransform>().Stretch();
+    back.AddComponent<Image>().color = {0.0f, 0.0f, 0.0f, 1.0f};
+    SceneObject& wheel = CreateObject("Wheel", &back.GetTransform());
+    wheel.AddComponent<RectTransform>().Place({0.5f, 0.5f}, {500, 300}, {-100, 30});
+    wheel.AddComponent<Image>().color = {1.0f, 0.0f, 0.0f, 1.0f};
+    wheel.GetTransform().SetLocalEulerAngles({0.0f, 0.0f, 30.0f});
+    SceneObject& segment = CreateObject("Segment", &wheel.GetTransform());
+    segment.AddComponent<RectTransform>().Place({1.0f, 0.0f}, {220, 120}, {-40, 60});
+    segment.AddComponent<Image>().color = {0.0f, 0.0f, 1.0f, 1.0f};
+    segment.AddComponent<Button>();
+    segment.GetTransform().SetLocalEulerAngles({0.0f, 0.0f, -65.0f});
+
+    const PixelImage picture = Frame();
+    int drawn = 0, disagree = 0;
+    for (int y = 0; y < picture.height; y += 2) {
+        for (int x = 0; x < picture.width; x += 2) {
+            const glm::u8vec4 p = picture.At(x, y);
+            const bool blue = p.b > 127 && p.r < 128;
+            const bool hit = EventSystem::Current().Raycast({x + 0.5f, y + 0.5f}).object == &segment;
+            drawn += blue;
+            disagree += blue != hit;
+        }
+    }
+    EXPECT_GT(drawn, 1000) << "the segment is on the screen";
+    // Only pixels the edge cuts through may be judged apart, whatever their blend.
+    EXPECT_LT(disagree, drawn / 50) << disagree << " of " << drawn;
+}
+
 TEST_F(WindowedRender, RenderersSharingAMeshDrawInOneCallWhateverTheirColour) {
     QualitySettings::SetQualityLevel(1);  // no shadow pass
     AddGround();

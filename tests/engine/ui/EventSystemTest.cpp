@@ -246,6 +246,74 @@ TEST_F(EventSystemTest, AWidgetDestroyedOrHiddenWhileHeldGetsNoUp) {
     EXPECT_FALSE(events.IsDown(1));
 }
 
+TEST_F(EventSystemTest, TurnedWidgetsTakeExactlyThePointersInsideTheirDrawnShape) {
+    Canvas& canvas = MakeCanvas("Wheel");  // 1280x720: one canvas unit is one pixel
+    // A square turned 45° is a diamond about its centre (300, 300), 70.7 px from it to each tip.
+    Button& diamond = MakeButton(canvas.GetSceneObject(), "Diamond", {0, 0}, {100, 100}, {300, 300});
+    diamond.GetSceneObject().GetComponent<RectTransform>()->pivot = {.5f, .5f};
+    diamond.GetTransform().SetLocalEulerAngles({0, 0, 45});
+    // A bar 400 x 200 about the screen's centre, a quarter turn counter-clockwise: it stands
+    // 200 x 400, x 540..740, y 160..560. Its segment, 60 px square, sat 170 px right of the
+    // centre; the bar carries it to 170 px above (640, 190), and its own 45° makes it a diamond.
+    RectTransform& bar = MakeRect(canvas.GetSceneObject(), "Bar", {.5f, .5f}, {400, 200});
+    bar.GetSceneObject().AddComponent<Image>();
+    bar.GetTransform().SetLocalEulerAngles({0, 0, 90});
+    RectTransform& segment = MakeRect(bar.GetSceneObject(), "Segment", {.5f, .5f}, {60, 60}, {170, 0});
+    Button& segmentButton = segment.GetSceneObject().AddComponent<Button>();
+    segment.GetTransform().SetLocalEulerAngles({0, 0, 45});
+    // Its child, 20 px square about the segment's right edge, turns with both: the bar's quarter
+    // turn and the segment's 45° put it 30 px up and to the left of (640, 190).
+    Button& tip = MakeButton(segment.GetSceneObject(), "Tip", {1, .5f}, {20, 20});
+    tip.GetSceneObject().GetComponent<RectTransform>()->pivot = {.5f, .5f};
+
+    struct Case {
+        const char* what;
+        glm::vec2 point;
+        const Behaviour* want;  // nullptr: nothing
+    };
+    const Case cases[] = {
+        {"the diamond's centre", {300, 300}, &diamond},
+        {"near its right tip", {368, 300}, &diamond},
+        {"near its top tip", {300, 233}, &diamond},
+        {"a corner of the square as laid out", {345, 345}, nullptr},
+        {"beside a slanted edge", {340, 265}, nullptr},
+        {"the bar, where it now stands", {600, 540}, &bar},
+        {"the bar, where it lay before its turn", {820, 360}, nullptr},
+        {"the segment where the bar carried it", {640, 190}, &segmentButton},
+        {"the segment's right tip", {640 + 40, 190}, &segmentButton},
+        {"a corner of the segment's square: the bar beneath", {640 + 27, 190 + 27}, &bar},
+        {"the segment where it was laid out", {810, 360}, nullptr},
+        {"the tip on the turned segment", {640 - 21.2f, 190 - 21.2f}, &tip},
+        {"where the tip would be without the segment's own turn", {640, 160}, &segmentButton},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SceneObject* got = events.Raycast(c.point).object;
+        EXPECT_EQ(got, c.want ? &c.want->GetSceneObject() : nullptr) << (got ? got->Name() : "nothing");
+    }
+    // A click goes where the segment is drawn, and is taken by it.
+    Heard heard;
+    heard.Listen(segmentButton);
+    EXPECT_EQ(Tap(segment.ToScreen(segment.ScreenRect().Center())), &segment.GetSceneObject());
+    EXPECT_EQ(heard.clicks, 1);
+}
+
+TEST_F(EventSystemTest, ATurnedSliderFollowsThePointerAlongItsDrawnTrack) {
+    Canvas& canvas = MakeCanvas("Settings");
+    // 400 px across the centre, a quarter turn counter-clockwise: its low end at the bottom, y 560.
+    RectTransform& track = MakeRect(canvas.GetSceneObject(), "Volume", {.5f, .5f}, {400, 40});
+    track.GetTransform().SetLocalEulerAngles({0, 0, 90});
+    Slider& slider = track.GetSceneObject().AddComponent<Slider>();
+    slider.SetRange(0, 10);
+    std::vector<float> values;
+    slider.onValueChanged.Connect([&](float v) { values.push_back(v); });
+    events.PointerDown(0, {640, 460});
+    events.PointerMove(0, {650, 260});  // across the track does not count
+    events.PointerMove(0, {640, 0});
+    events.PointerUp(0, {640, 0});
+    EXPECT_EQ(values, (std::vector<float>{2.5f, 7.5f, 10.0f}));
+}
+
 TEST_F(EventSystemTest, ToggleFlipsOnClickAndSliderFollowsThePointer) {
     Canvas& canvas = MakeCanvas("Settings");
     Toggle& sound = MakeRect(canvas.GetSceneObject(), "Sound", {0, 0}, {100, 100}).GetSceneObject().AddComponent<Toggle>();

@@ -72,6 +72,18 @@ TEST_F(UiCommandsTest, ScreenResizesWhatTheCanvasesScaleToAndClicksFollow) {
     EXPECT_EQ(Screen::Width(), 2560);
 }
 
+TEST_F(UiCommandsTest, ClickPressesAWidgetWhereItIsDrawnOnATurnedParent) {
+    // A half turn about the wheel's centre carries its segment from the right side to the left.
+    Canvas& menu = MakeCanvas("Menu");
+    RectTransform& wheel = MakeRect(menu.GetSceneObject(), "Wheel", {.5f, .5f}, {400, 400});
+    wheel.GetTransform().SetLocalEulerAngles({0, 0, 180});
+    Button& segment = MakeButton(wheel.GetSceneObject(), "Segment", {1, .5f}, {100, 100});
+    int clicks = 0;
+    segment.onClick.Connect([&] { ++clicks; });
+    ASSERT_EQ(Run("click Menu/Wheel/Segment\n"), 0) << err.str();
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(UiCommandsTest, AWidgetThatCannotTakeThePointerIsTheScriptsError) {
     SceneObject& label = MakeRect(pause->GetSceneObject(), "Label", {.5f, .5f}, {20, 20}).GetSceneObject();
     label.AddComponent<Text>();
