@@ -5,6 +5,7 @@
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/PhysicsBody.h"
+#include "engine/physics/RayQuery.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -36,20 +37,9 @@ struct PairFilter final : btOverlapFilterCallback {
 };
 
 // Casts see a body when its layer is in the cast's mask, whatever the body's own mask says.
-struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
-    RayCallback(const btVector3& from, const btVector3& to, std::uint32_t mask)
-        : ClosestRayResultCallback(from, to), mask_(mask) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return (GroupOf(proxy) & mask_) != 0; }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
-        const btVector3 normal = normalInWorldSpace
-                                     ? result.m_hitNormalLocal
-                                     : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
-        // Leaving a body from inside is no hit.
-        if (normal.dot(m_rayToWorld - m_rayFromWorld) > 0) return m_closestHitFraction;
-        return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
-    }
-    std::uint32_t mask_;
-};
+bool InCastMask(const btBroadphaseProxy& proxy, const void* mask) {
+    return (GroupOf(&proxy) & *static_cast<const std::uint32_t*>(mask)) != 0;
+}
 
 struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
     SweepCallback(std::uint32_t mask, bool all, std::vector<RaycastHit>* hits, float length)
@@ -297,12 +287,11 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 dire
     if (!PrepareCast(origin, direction, length)) return std::nullopt;
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin) + ToBt(direction) * btScalar(length);
-    RayCallback callback(from, to, mask.value);
-    impl_->world.rayTest(from, to, callback);
-    if (!callback.hasHit()) return std::nullopt;
-    auto* body = static_cast<PhysicsBody*>(callback.m_collisionObject->getUserPointer());
-    return RaycastHit{body, body ? body->Owner() : nullptr, ToGlm(callback.m_hitPointWorld),
-                      ToGlm(callback.m_hitNormalWorld), static_cast<float>(callback.m_closestHitFraction) * length};
+    RayQuery::Hit hit;
+    if (!RayQuery::Closest(impl_->world, from, to, &InCastMask, &mask.value, hit)) return std::nullopt;
+    auto* body = static_cast<PhysicsBody*>(hit.object->getUserPointer());
+    return RaycastHit{body, body ? body->Owner() : nullptr, ToGlm(hit.point), ToGlm(hit.normal),
+                      static_cast<float>(hit.fraction) * length};
 }
 
 std::optional<RaycastHit> PhysicsWorld::SphereCast(glm::vec3 origin, float radius, glm::vec3 direction, float length,

@@ -3,6 +3,7 @@
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RayQuery.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -27,26 +28,21 @@ float Fade(float speed, float limit) { return std::clamp((limit - speed) / kGove
 struct WheelRaycaster final : btVehicleRaycaster {
     WheelRaycaster(btDynamicsWorld& world, btRigidBody& chassis) : world_(world), chassis_(chassis) {}
 
-    struct Callback final : btCollisionWorld::ClosestRayResultCallback {
-        Callback(const btVector3& from, const btVector3& to, const btCollisionObject* me, int mask)
-            : ClosestRayResultCallback(from, to), me_(me), mask_(mask) {}
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            return proxy->m_clientObject != me_ && (proxy->m_collisionFilterGroup & mask_) != 0;
-        }
-        const btCollisionObject* me_;
-        int mask_;
-    };
+    static bool Accept(const btBroadphaseProxy& proxy, const void* context) {
+        const auto* self = static_cast<const WheelRaycaster*>(context);
+        const btBroadphaseProxy* own = self->chassis_.getBroadphaseHandle();
+        const int mask = own ? own->m_collisionFilterMask : -1;
+        return proxy.m_clientObject != &self->chassis_ && (proxy.m_collisionFilterGroup & mask) != 0;
+    }
 
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
-        const btBroadphaseProxy* proxy = chassis_.getBroadphaseHandle();
-        Callback callback(from, to, &chassis_, proxy ? proxy->m_collisionFilterMask : -1);
-        world_.rayTest(from, to, callback);
-        if (!callback.hasHit()) return nullptr;
-        const btRigidBody* body = btRigidBody::upcast(callback.m_collisionObject);
+        RayQuery::Hit hit;
+        if (!RayQuery::Closest(world_, from, to, &WheelRaycaster::Accept, this, hit)) return nullptr;
+        const btRigidBody* body = btRigidBody::upcast(hit.object);
         if (body == nullptr || !body->hasContactResponse()) return nullptr;
-        result.m_hitPointInWorld = callback.m_hitPointWorld;
-        result.m_hitNormalInWorld = callback.m_hitNormalWorld.normalized();
-        result.m_distFraction = callback.m_closestHitFraction;
+        result.m_hitPointInWorld = hit.point;
+        result.m_hitNormalInWorld = hit.normal;
+        result.m_distFraction = hit.fraction;
         return const_cast<btRigidBody*>(body);
     }
 

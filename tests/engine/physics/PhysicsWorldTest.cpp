@@ -311,3 +311,45 @@ TEST(PhysicsWorld, SameInputsGiveTheSameTrajectory) {
     };
     EXPECT_EQ(run(), run());
 }
+
+// Plain boxes take the exact slab test; a box off its body's centre of mass becomes a hull and a
+// sphere stays Bullet's, so the table crosses both paths and every face a ray can enter.
+TEST(PhysicsWorld, RaycastMeetsBoxFacesExactlyWhateverTheirPlacing) {
+    PhysicsWorld world;
+    const glm::quat yaw90 = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
+    const glm::quat tilt = glm::angleAxis(glm::radians(30.0f), glm::vec3(1, 0, 0));
+    PhysicsBody* plain = world.CreateBody(Box(0.0f, {2, 0.5f, 1}), {0, 0, 0}, yaw90);  // 1 along x, 2 along z
+    BodySettings offset = Box(0.0f, {1, 1, 1});
+    offset.centerOfMass = glm::vec3(0.0f, -3.0f, 0.0f);
+    PhysicsBody* hull = world.CreateBody(offset, {10, 0, 0}, kIdentity);
+    PhysicsBody* tilted = world.CreateBody(Box(0.0f, {1, 1, 1}), {20, 0, 0}, tilt);
+    PhysicsBody* ball = world.CreateBody(Sphere(0.0f, 1.0f), {30, 0, 0}, kIdentity);
+    struct Case { const char* what; glm::vec3 origin, dir; PhysicsBody* want; float distance; glm::vec3 normal; };
+    const Case cases[] = {
+        {"plain from above", {0, 5, 0}, {0, -1, 0}, plain, 4.5f, {0, 1, 0}},
+        {"plain from below", {0.5f, -5, 1.5f}, {0, 1, 0}, plain, 4.5f, {0, -1, 0}},
+        {"plain end face after the turn", {0, 0, -9}, {0, 0, 1}, plain, 7.0f, {0, 0, -1}},
+        {"plain side face after the turn", {-9, 0, 0}, {1, 0, 0}, plain, 8.0f, {-1, 0, 0}},
+        {"plain grazed beyond its turned side", {1.2f, 5, 0}, {0, -1, 0}, nullptr, 0, {}},
+        {"plain edge on", {-5, 5, 0}, {1, -1, 0}, plain, 4.5f * 1.41421356f, {0, 1, 0}},
+        {"hull from above", {10, 5, 0}, {0, -1, 0}, hull, 4.0f, {0, 1, 0}},
+        {"hull from the side", {5, 0, 0.5f}, {1, 0, 0}, hull, 4.0f, {-1, 0, 0}},
+        {"tilted from above", {20, 5, 0}, {0, -1, 0}, tilted, 5.0f - 1.0f / std::cos(glm::radians(30.0f)),
+         glm::vec3(0, std::cos(glm::radians(30.0f)), std::sin(glm::radians(30.0f)))},
+        {"ball from above", {30, 5, 0}, {0, -1, 0}, ball, 4.0f, {0, 1, 0}},
+        {"between the bodies", {5, 5, 0}, {0, -1, 0}, nullptr, 0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto hit = world.Raycast(c.origin, c.dir, 20.0f, LayerMask::Everything());
+        if (c.want == nullptr) {
+            EXPECT_FALSE(hit.has_value());
+            continue;
+        }
+        ASSERT_TRUE(hit.has_value());
+        EXPECT_EQ(hit->body, c.want);
+        EXPECT_NEAR(hit->distance, c.distance, 2e-3f);
+        EXPECT_NEAR(glm::length(hit->normal - c.normal), 0.0f, 2e-3f);
+        EXPECT_NEAR(glm::length(hit->point - (c.origin + glm::normalize(c.dir) * hit->distance)), 0.0f, 1e-3f);
+    }
+}
