@@ -167,6 +167,11 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
     // standing car stays against it instead of bouncing off and hitting it again.
     impl_->world.getSolverInfo().m_splitImpulse = 1;
     impl_->world.getSolverInfo().m_splitImpulsePenetrationThreshold = 0;
+    // The solver stops iterating once the velocity it still corrects is about a centimetre a second:
+    // queued cars pushing each other settle in a few iterations instead of all ten.
+    impl_->world.getSolverInfo().m_leastSquaresResidualThreshold = 1e-4;
+    // Fast bodies are swept by integrateTransforms below; Bullet's swept boxes would only make pairs early.
+    impl_->world.getDispatchInfo().m_useContinuous = false;
     impl_->world.getPairCache()->setOverlapFilterCallback(&impl_->filter);
     // Static bodies move only when code moves them, and that updates their box at once.
     impl_->world.setForceUpdateAllAabbs(false);

@@ -152,13 +152,15 @@ TEST(PhysicsWorld, TeleportsKeepVelocityAndMoveStaticBodiesForEveryone) {
     PhysicsBody* crate = world.CreateBody(Box(1.0f, {0.5f, 0.5f, 0.5f}), {50, 2, 0}, kIdentity);
     StepCountingBegins(world, 100);
     EXPECT_NEAR(crate->Position().y, 1.0f, 0.02f);
+    EXPECT_NEAR(crate->Position().x, 50.0f, 0.01f);
 
     // A bad pose is refused and logged.
+    const glm::vec3 before = crate->Position();
     std::string logged;
     Log::SetListener([&](Log::Level, std::string_view line) { logged += line; });
     crate->SetPosition({NAN, 0, 0});
     Log::SetListener(nullptr);
-    EXPECT_NEAR(crate->Position().x, 50.0f, 1e-3f);
+    EXPECT_EQ(crate->Position(), before);
     EXPECT_FALSE(logged.empty());
 }
 
