@@ -21,9 +21,59 @@ struct FallbackCallback final : btCollisionWorld::ClosestRayResultCallback {
     }
 };
 
+// The narrow test of bodies against one ray, keeping the nearest hit so far.
+struct Tester {
+    void Test(const btCollisionObject* object) {
+        const btCollisionShape* shape = object->getCollisionShape();
+        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            TestBox(object, static_cast<const btBoxShape&>(*shape));
+        } else {
+            TestOther(object, shape);
+        }
+    }
+
+    void TestBox(const btCollisionObject* object, const btBoxShape& box) {
+        const btTransform& placed = object->getWorldTransform();
+        btScalar fraction = 0;
+        btVector3 normal;
+        if (!RayQuery::RayBox(placed.invXform(from), placed.invXform(to), box.getHalfExtentsWithMargin(), fraction,
+                              normal)) {
+            return;
+        }
+        if (fraction >= hit.fraction) return;
+        hit.object = object;
+        hit.fraction = fraction;
+        hit.normal = placed.getBasis() * normal;
+        hit.point = from.lerp(to, fraction);
+    }
+
+    void TestOther(const btCollisionObject* object, const btCollisionShape* shape) {
+        if (const btBroadphaseProxy* proxy = object->getBroadphaseHandle()) {
+            btScalar along = hit.fraction;
+            btVector3 normal;
+            if (!btRayAabb(from, to, proxy->m_aabbMin, proxy->m_aabbMax, along, normal)) return;
+        }
+        FallbackCallback callback(from, to);
+        callback.m_closestHitFraction = hit.fraction;
+        const btTransform start(btMatrix3x3::getIdentity(), from);
+        const btTransform end(btMatrix3x3::getIdentity(), to);
+        btCollisionWorld::rayTestSingle(start, end, const_cast<btCollisionObject*>(object), shape,
+                                        object->getWorldTransform(), callback);
+        if (!callback.hasHit() || callback.m_closestHitFraction >= hit.fraction) return;
+        hit.object = object;
+        hit.fraction = callback.m_closestHitFraction;
+        hit.normal = callback.m_hitNormalWorld.normalized();
+        hit.point = callback.m_hitPointWorld;
+    }
+
+    btVector3 from;
+    btVector3 to;
+    RayQuery::Hit& hit;
+};
+
 struct Sweep final : btBroadphaseRayCallback {
     Sweep(const btVector3& from, const btVector3& to, RayQuery::Accept accept, const void* context, RayQuery::Hit& hit)
-        : from_(from), to_(to), accept_(accept), context_(context), hit_(hit) {
+        : tester_{from, to, hit}, accept_(accept), context_(context) {
         btVector3 direction = to - from;
         direction.normalize();
         for (int i = 0; i < 3; ++i) {
@@ -36,52 +86,31 @@ struct Sweep final : btBroadphaseRayCallback {
     }
 
     bool process(const btBroadphaseProxy* proxy) override {
-        if (hit_.fraction == 0) return false;
-        if (!accept_(*proxy, context_)) return true;
-        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        const btCollisionShape* shape = object->getCollisionShape();
-        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
-            TestBox(object, static_cast<const btBoxShape&>(*shape));
-        } else {
-            TestOther(object, shape);
-        }
+        if (tester_.hit.fraction == 0) return false;
+        if (accept_(*proxy, context_)) tester_.Test(static_cast<const btCollisionObject*>(proxy->m_clientObject));
         return true;
     }
 
-    void TestBox(const btCollisionObject* object, const btBoxShape& box) {
-        const btTransform& placed = object->getWorldTransform();
-        btScalar fraction = 0;
-        btVector3 normal;
-        if (!RayQuery::RayBox(placed.invXform(from_), placed.invXform(to_), box.getHalfExtentsWithMargin(), fraction,
-                              normal)) {
-            return;
-        }
-        if (fraction >= hit_.fraction) return;
-        hit_.object = object;
-        hit_.fraction = fraction;
-        hit_.normal = placed.getBasis() * normal;
-        hit_.point = from_.lerp(to_, fraction);
-    }
-
-    void TestOther(const btCollisionObject* object, const btCollisionShape* shape) {
-        FallbackCallback callback(from_, to_);
-        callback.m_closestHitFraction = hit_.fraction;
-        const btTransform from(btMatrix3x3::getIdentity(), from_);
-        const btTransform to(btMatrix3x3::getIdentity(), to_);
-        btCollisionWorld::rayTestSingle(from, to, const_cast<btCollisionObject*>(object), shape,
-                                        object->getWorldTransform(), callback);
-        if (!callback.hasHit() || callback.m_closestHitFraction >= hit_.fraction) return;
-        hit_.object = object;
-        hit_.fraction = callback.m_closestHitFraction;
-        hit_.normal = callback.m_hitNormalWorld.normalized();
-        hit_.point = callback.m_hitPointWorld;
-    }
-
-    btVector3 from_;
-    btVector3 to_;
+    Tester tester_;
     RayQuery::Accept accept_;
     const void* context_;
-    RayQuery::Hit& hit_;
+};
+
+struct Collect final : btBroadphaseAabbCallback {
+    Collect(RayQuery::Accept accept, const void* context, RayQuery::Nearby& nearby)
+        : accept_(accept), context_(context), nearby_(nearby) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (!accept_(*proxy, context_)) return true;
+        if (nearby_.count == RayQuery::Nearby::kCapacity) {
+            nearby_.overflow = true;
+            return false;
+        }
+        nearby_.objects[nearby_.count++] = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return true;
+    }
+    RayQuery::Accept accept_;
+    const void* context_;
+    RayQuery::Nearby& nearby_;
 };
 
 }
@@ -127,6 +156,20 @@ bool RayQuery::Closest(const btCollisionWorld& world, const btVector3& from, con
     hit = Hit{};
     Sweep sweep(from, to, accept, context, hit);
     const_cast<btCollisionWorld&>(world).getBroadphase()->rayTest(from, to, sweep);
+    return hit.object != nullptr;
+}
+
+void RayQuery::Gather(const btCollisionWorld& world, const btVector3& aabbMin, const btVector3& aabbMax, Accept accept,
+                      const void* context, Nearby& nearby) {
+    nearby = Nearby{};
+    Collect collect(accept, context, nearby);
+    const_cast<btCollisionWorld&>(world).getBroadphase()->aabbTest(aabbMin, aabbMax, collect);
+}
+
+bool RayQuery::ClosestAmong(const Nearby& nearby, const btVector3& from, const btVector3& to, Hit& hit) {
+    hit = Hit{};
+    Tester tester{from, to, hit};
+    for (int i = 0; i < nearby.count && hit.fraction > 0; ++i) tester.Test(nearby.objects[i]);
     return hit.object != nullptr;
 }
 

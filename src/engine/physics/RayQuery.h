@@ -28,6 +28,19 @@ public:
     static bool Closest(const btCollisionWorld& world, const btVector3& from, const btVector3& to, Accept accept,
                         const void* context, Hit& hit);
 
+    // The bodies whose boxes meet an AABB, gathered once for several short rays inside it (a car's
+    // four wheels): each ray then tests only these. Full when there were more than fit.
+    struct Nearby {
+        static constexpr int kCapacity = 16;
+        const btCollisionObject* objects[kCapacity] = {};
+        int count = 0;
+        bool overflow = false;
+    };
+    static void Gather(const btCollisionWorld& world, const btVector3& aabbMin, const btVector3& aabbMax, Accept accept,
+                       const void* context, Nearby& nearby);
+    // As Closest, among the gathered bodies only; the ray must lie inside the gathered AABB.
+    static bool ClosestAmong(const Nearby& nearby, const btVector3& from, const btVector3& to, Hit& hit);
+
     // The slab test alone, in the box's own frame: entry fraction and face normal. Public for tests.
     static bool RayBox(const btVector3& from, const btVector3& to, const btVector3& halfExtents, btScalar& fraction,
                        btVector3& normal);

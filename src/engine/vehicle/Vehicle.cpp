@@ -35,9 +35,44 @@ struct WheelRaycaster final : btVehicleRaycaster {
         return proxy.m_clientObject != &self->chassis_ && (proxy.m_collisionFilterGroup & mask) != 0;
     }
 
+    // The four rays of a step lie under the car: the bodies near them are looked up once, and each
+    // ray then tests only those.
+    void BeginStep(const btRaycastVehicle& car) {
+        car_ = &car;
+        gathered_ = false;
+    }
+
+    void Gather(const btVector3& from, const btVector3& to) {
+        aabbMin_ = from;
+        aabbMax_ = from;
+        aabbMin_.setMin(to);
+        aabbMax_.setMax(to);
+        for (int i = 0; i < car_->getNumWheels(); ++i) {
+            const btWheelInfo& wheel = car_->getWheelInfo(i);
+            const btVector3& start = wheel.m_raycastInfo.m_hardPointWS;
+            const btVector3 end =
+                start + wheel.m_raycastInfo.m_wheelDirectionWS * (wheel.getSuspensionRestLength() + wheel.m_wheelsRadius);
+            aabbMin_.setMin(start);
+            aabbMin_.setMin(end);
+            aabbMax_.setMax(start);
+            aabbMax_.setMax(end);
+        }
+        RayQuery::Gather(world_, aabbMin_, aabbMax_, &WheelRaycaster::Accept, this, nearby_);
+        gathered_ = true;
+    }
+
+    bool Inside(const btVector3& p) const {
+        return p.x() >= aabbMin_.x() && p.y() >= aabbMin_.y() && p.z() >= aabbMin_.z() && p.x() <= aabbMax_.x() &&
+               p.y() <= aabbMax_.y() && p.z() <= aabbMax_.z();
+    }
+
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
+        if (car_ && !gathered_) Gather(from, to);
         RayQuery::Hit hit;
-        if (!RayQuery::Closest(world_, from, to, &WheelRaycaster::Accept, this, hit)) return nullptr;
+        const bool batched = gathered_ && !nearby_.overflow && Inside(from) && Inside(to);
+        const bool found = batched ? RayQuery::ClosestAmong(nearby_, from, to, hit)
+                                   : RayQuery::Closest(world_, from, to, &WheelRaycaster::Accept, this, hit);
+        if (!found) return nullptr;
         const btRigidBody* body = btRigidBody::upcast(hit.object);
         if (body == nullptr || !body->hasContactResponse()) return nullptr;
         result.m_hitPointInWorld = hit.point;
@@ -48,17 +83,24 @@ struct WheelRaycaster final : btVehicleRaycaster {
 
     btDynamicsWorld& world_;
     btRigidBody& chassis_;
+    const btRaycastVehicle* car_ = nullptr;
+    bool gathered_ = false;
+    btVector3 aabbMin_{0, 0, 0};
+    btVector3 aabbMax_{0, 0, 0};
+    RayQuery::Nearby nearby_;
 };
 
 // Bullet's vehicle, with our own input stage run inside the physics step, just before the wheels.
 struct RaycastCar final : btRaycastVehicle {
-    RaycastCar(const btVehicleTuning& tuning, btRigidBody* chassis, btVehicleRaycaster* raycaster, Vehicle& owner,
+    RaycastCar(const btVehicleTuning& tuning, btRigidBody* chassis, WheelRaycaster* raycaster, Vehicle& owner,
                void (*step)(Vehicle&, float))
-        : btRaycastVehicle(tuning, chassis, raycaster), owner_(owner), step_(step) {}
+        : btRaycastVehicle(tuning, chassis, raycaster), raycaster_(*raycaster), owner_(owner), step_(step) {}
     void updateAction(btCollisionWorld*, btScalar dt) override {
         step_(owner_, static_cast<float>(dt));
+        raycaster_.BeginStep(*this);
         updateVehicle(dt);
     }
+    WheelRaycaster& raycaster_;
     Vehicle& owner_;
     void (*step_)(Vehicle&, float);
 };
