@@ -107,8 +107,45 @@ struct ShapeSweep final : btCollisionWorld::ClosestConvexResultCallback {
 struct DynamicsWorld final : btDiscreteDynamicsWorld {
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
+    // A handful of damping values are in use; each factor is computed once per step length.
+    btScalar DampingFactor(btScalar damping, btScalar timeStep) {
+        for (int i = 0; i < dampingCount_; ++i) {
+            if (damping_[i].damping == damping && damping_[i].timeStep == timeStep) return damping_[i].factor;
+        }
+        const btScalar factor = btPow(btScalar(1) - damping, timeStep);
+        const int slot = dampingCount_ < kDampingSlots ? dampingCount_++ : (dampingNext_++ % kDampingSlots);
+        damping_[slot] = {damping, timeStep, factor};
+        return factor;
+    }
+
+    struct Damping {
+        btScalar damping;
+        btScalar timeStep;
+        btScalar factor;
+    };
+    static constexpr int kDampingSlots = 8;
+    Damping damping_[kDampingSlots] = {};
+    int dampingCount_ = 0;
+    int dampingNext_ = 0;
+
 protected:
     void createPredictiveContacts(btScalar) override {}
+
+    // As Bullet's, with the damping factor pow(1 - damping, dt) remembered instead of computed
+    // twice per body per step; an undamped velocity is left alone (pow gives exactly 1 there).
+    void predictUnconstraintMotion(btScalar timeStep) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isStaticOrKinematicObject()) continue;
+            if (const btScalar linear = body->getLinearDamping(); linear != 0) {
+                body->setLinearVelocity(body->getLinearVelocity() * DampingFactor(linear, timeStep));
+            }
+            if (const btScalar angular = body->getAngularDamping(); angular != 0) {
+                body->setAngularVelocity(body->getAngularVelocity() * DampingFactor(angular, timeStep));
+            }
+            body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+        }
+    }
 
     void integrateTransforms(btScalar timeStep) override {
         btTransform predicted;
