@@ -40,6 +40,8 @@ glm::vec3 Transform::LossyScale() const {
 }
 
 glm::vec3 Transform::Position() const {
+    // A root's world pose is its local one: no matrix needs making for it.
+    if (!parent_) return localPosition_;
     UpdateWorld();
     return glm::vec3(world_[3]);
 }
@@ -50,6 +52,7 @@ void Transform::SetPosition(glm::vec3 position) {
 }
 
 glm::quat Transform::Rotation() const {
+    if (!parent_) return localRotation_;
     UpdateWorld();
     return worldRotation_;
 }
