@@ -282,7 +282,8 @@ void PhysicsBody::SetMass(float mass) {
 
 glm::vec3 PhysicsBody::Position() const {
     const btTransform& t = body_->getWorldTransform();
-    return ToGlm(t.getOrigin() - quatRotate(t.getRotation(), ToBt(centerOfMass_)));
+    if (centerOfMass_ == glm::vec3(0.0f)) return ToGlm(t.getOrigin());
+    return ToGlm(t.getOrigin() - t.getBasis() * ToBt(centerOfMass_));
 }
 
 glm::quat PhysicsBody::Rotation() const { return ToGlm(body_->getWorldTransform().getRotation()); }
