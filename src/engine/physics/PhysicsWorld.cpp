@@ -104,6 +104,17 @@ struct ShapeSweep final : btCollisionWorld::ClosestConvexResultCallback {
     btDispatcher* dispatcher_;
 };
 
+// Where a body will be after dt at its present velocities. Most traffic does not turn at all, and
+// its basis is then kept as it is instead of going through a quaternion and back.
+void Predict(btRigidBody& body, btScalar dt, btTransform& predicted) {
+    if (body.getAngularVelocity().isZero()) {
+        predicted.setBasis(body.getWorldTransform().getBasis());
+        predicted.setOrigin(body.getWorldTransform().getOrigin() + body.getLinearVelocity() * dt);
+        return;
+    }
+    body.predictIntegratedTransform(dt, predicted);
+}
+
 struct DynamicsWorld final : btDiscreteDynamicsWorld {
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
@@ -143,7 +154,7 @@ protected:
             if (const btScalar angular = body->getAngularDamping(); angular != 0) {
                 body->setAngularVelocity(body->getAngularVelocity() * DampingFactor(angular, timeStep));
             }
-            body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+            Predict(*body, timeStep, body->getInterpolationWorldTransform());
         }
     }
 
@@ -153,7 +164,7 @@ protected:
             btRigidBody* body = m_nonStaticRigidBodies[i];
             body->setHitFraction(1);
             if (!body->isActive() || body->isStaticOrKinematicObject()) continue;
-            body->predictIntegratedTransform(timeStep, predicted);
+            Predict(*body, timeStep, predicted);
             const btScalar motion = (predicted.getOrigin() - body->getWorldTransform().getOrigin()).length2();
             if (body->getCcdSquareMotionThreshold() != 0 && body->getCcdSquareMotionThreshold() < motion &&
                 body->getCollisionShape()->isConvex()) {
@@ -164,7 +175,7 @@ protected:
                                 to, sweep, getDispatchInfo().m_allowedCcdPenetration);
                 if (sweep.hasHit() && sweep.m_closestHitFraction < 1) {
                     body->setHitFraction(sweep.m_closestHitFraction);
-                    body->predictIntegratedTransform(timeStep * body->getHitFraction(), predicted);
+                    Predict(*body, timeStep * body->getHitFraction(), predicted);
                     body->setHitFraction(0);
                 }
             }
