@@ -2,6 +2,7 @@
 
 #include "content/GameLayers.h"
 #include "content/RoadMarkings.h"
+#include "content/RoadScenery.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
@@ -36,14 +37,20 @@ constexpr Engine::Material kYellowPaint{{0.85f, 0.62f, 0.08f, 1.0f}, 0.0f, 0.4f,
 constexpr Engine::Material kSteel{{0.55f, 0.57f, 0.60f, 1.0f}, 0.8f, 0.6f, false};
 constexpr Engine::Material kGrass{{0.13f, 0.30f, 0.09f, 1.0f}, 0.0f, 0.1f, false};
 constexpr Engine::Material kDryGrass{{0.30f, 0.32f, 0.12f, 1.0f}, 0.0f, 0.1f, false};
-constexpr Engine::Material kBark{{0.22f, 0.14f, 0.08f, 1.0f}, 0.0f, 0.1f, false};
-constexpr Engine::Material kLeaves{{0.07f, 0.22f, 0.06f, 1.0f}, 0.0f, 0.15f, false};
 constexpr Engine::Material kLampHead{{1.0f, 0.86f, 0.6f, 1.0f}, 0.0f, 0.9f, true};
 
 Engine::SceneObject& AddRenderer(Engine::SceneObject& piece, const char* name, const Engine::MeshBuilder& mesh,
                                  const Engine::Material& material) {
     Engine::SceneObject& part = Engine::CreateObject(name, &piece.GetTransform());
     part.AddComponent<Engine::MeshRenderer>(mesh.Build(), material);
+    return part;
+}
+
+// Flat parts lie on the ground: they take shadows and throw none worth a place in the shadow pass.
+Engine::SceneObject& AddFlat(Engine::SceneObject& piece, const char* name, const Engine::MeshBuilder& mesh,
+                             const Engine::Material& material) {
+    Engine::SceneObject& part = AddRenderer(piece, name, mesh, material);
+    part.GetComponent<Engine::MeshRenderer>()->castShadows = false;
     return part;
 }
 
@@ -60,7 +67,7 @@ void AddMarkings(Engine::SceneObject& piece) {
     // Dashes between the lanes of one direction.
     addDashes(white, -2.2f);
     addDashes(white, 2.2f);
-    AddRenderer(piece, "Markings", white, kWhitePaint);
+    AddFlat(piece, "Markings", white, kWhitePaint);
 
     // Both centre lines are made; the piece shows the one its run needs.
     Engine::MeshBuilder dashed;
@@ -68,8 +75,8 @@ void AddMarkings(Engine::SceneObject& piece) {
     Engine::MeshBuilder solid;
     for (float x : {-0.1f, 0.1f}) solid.AddBox({0.05f, kMarkHeight * 0.5f, kHalfLength}, {x, kMarkHeight * 0.5f, kHalfLength});
     auto& markings = piece.AddComponent<RoadMarkings>();
-    markings.oneWayLine = &AddRenderer(piece, "CentreLine", dashed, kWhitePaint);
-    markings.twoWayLine = &AddRenderer(piece, "DoubleCentreLine", solid, kYellowPaint);
+    markings.oneWayLine = &AddFlat(piece, "CentreLine", dashed, kWhitePaint);
+    markings.twoWayLine = &AddFlat(piece, "DoubleCentreLine", solid, kYellowPaint);
 }
 
 void AddRails(Engine::SceneObject& piece) {
@@ -95,10 +102,10 @@ void AddVerges(Engine::SceneObject& piece, const Engine::Material& grass) {
     for (float side : {-1.0f, 1.0f}) {
         verge.AddBox({halfWidth, 0.1f, kHalfLength}, {side * (kShoulderEdge + halfWidth), -0.15f, kHalfLength});
     }
-    AddRenderer(piece, "Verges", verge, grass);
+    AddFlat(piece, "Verges", verge, grass);
 }
 
-// Road A: open verges and lamp posts on the left.
+// Road A: lamp posts on the left.
 void AddLamps(Engine::SceneObject& piece) {
     Engine::MeshBuilder poles;
     Engine::MeshBuilder heads;
@@ -112,43 +119,26 @@ void AddLamps(Engine::SceneObject& piece) {
     AddRenderer(piece, "LampHeads", heads, kLampHead);
 }
 
-// Road B: a row of trees on either side.
-void AddTrees(Engine::SceneObject& piece) {
-    Engine::MeshBuilder trunks;
-    Engine::MeshBuilder crowns;
-    const float rows[][2] = {{-1.0f, 6.0f}, {-1.0f, 26.0f}, {1.0f, 14.0f}, {1.0f, 34.0f}};
-    for (const auto& row : rows) {
-        const float x = row[0] * (RoadContent::kRailX + 4.5f + (row[1] > 20.0f ? 2.0f : 0.0f));
-        trunks.AddBox({0.18f, 1.4f, 0.18f}, {x, 1.4f, row[1]});
-        crowns.AddBox({1.4f, 1.6f, 1.4f}, {x, 4.2f, row[1]});
-    }
-    AddRenderer(piece, "Trunks", trunks, kBark);
-    AddRenderer(piece, "Crowns", crowns, kLeaves);
-}
-
 Engine::SceneObject& MakePiece(const char* name, bool trees) {
     Engine::SceneObject& piece = Engine::CreateObject(name);
     piece.SetLayer(GameLayers::Road);
     Engine::MeshBuilder asphalt;
     asphalt.AddBox({RoadContent::kHalfWidth, 0.1f, kHalfLength}, {0.0f, -0.1f, kHalfLength});
-    piece.AddComponent<Engine::MeshRenderer>(asphalt.Build(), kAsphalt);
+    piece.AddComponent<Engine::MeshRenderer>(asphalt.Build(), kAsphalt).castShadows = false;
 
     Engine::MeshBuilder shoulders;
     const float halfShoulder = (kShoulderEdge - RoadContent::kHalfWidth) * 0.5f;
     for (float side : {-1.0f, 1.0f}) {
         shoulders.AddBox({halfShoulder, 0.1f, kHalfLength}, {side * (RoadContent::kHalfWidth + halfShoulder), -0.1f, kHalfLength});
     }
-    AddRenderer(piece, "Shoulders", shoulders, kShoulder);
+    AddFlat(piece, "Shoulders", shoulders, kShoulder);
     // One drive surface over asphalt and shoulders, its top at y = 0.
     piece.AddComponent<Engine::BoxCollider>(glm::vec3(0.0f, -0.5f, kHalfLength), glm::vec3(2.0f * kShoulderEdge, 1.0f, L));
     AddMarkings(piece);
     AddRails(piece);
     AddVerges(piece, trees ? kGrass : kDryGrass);
-    if (trees) {
-        AddTrees(piece);
-    } else {
-        AddLamps(piece);
-    }
+    if (!trees) AddLamps(piece);
+    RoadScenery::Build(piece, trees);
     return piece;
 }
 

@@ -16,9 +16,9 @@ const QualityProfile& QualitySettings::Profile(int index) {
     // anti-aliasing. Middle is what a software GPU keeps at 60 fps. (A lower render resolution for
     // Low was tried: on a software GPU the scaling costs more than the pixels it saves.)
     static constexpr QualityProfile kProfiles[kLevelCount] = {
-        {.shadows = false, .shadowMapSize = 0, .msaaSamples = 0, .highlights = false, .drawDistance = 220.0f, .sceneryDensity = 0.4f},
-        {.shadows = false, .shadowMapSize = 0, .msaaSamples = 0, .highlights = true, .drawDistance = 350.0f, .sceneryDensity = 0.7f},
-        {.shadows = true, .shadowMapSize = 2048, .msaaSamples = 4, .highlights = true, .drawDistance = 500.0f, .sceneryDensity = 1.0f},
+        {.shadows = false, .shadowMapSize = 0, .msaaSamples = 0, .highlights = false, .drawDistance = 220.0f},
+        {.shadows = false, .shadowMapSize = 0, .msaaSamples = 0, .highlights = true, .drawDistance = 350.0f},
+        {.shadows = true, .shadowMapSize = 2048, .msaaSamples = 4, .highlights = true, .drawDistance = 500.0f},
     };
     return kProfiles[std::clamp(index, 0, kLevelCount - 1)];
 }
