@@ -43,6 +43,10 @@ constexpr glm::vec4 kHillHigh{0.23f, 0.35f, 0.12f, 1.0f};
 constexpr std::array<float, 10> kHillColumns{RoadScenery::kHillsFrom, 32.0f, 37.0f, 43.0f, 50.0f,
                                              58.0f, 68.0f, 80.0f, 95.0f, 115.0f};
 constexpr int kHillRows = 8;  // along the piece
+// Middle draws the near slopes only: the far ones, seen end on down the road, lie over one another
+// and cost a software GPU more than all the plants.
+constexpr std::size_t kNearColumns = 6;  // to 58 m
+constexpr float kNearHillsTo = 58.0f;
 
 enum class Shape { Round, Conifer, Bush };
 
@@ -109,21 +113,21 @@ void Place(Engine::MeshBuilder& mesh, glm::vec3 foot, float size, float turn) {
 void RoundTree(Engine::MeshBuilder& mesh, glm::vec4 crown) {
     mesh.Cylinder({0.0f, 1.3f, 0.0f}, {0.0f, 1.0f, 0.0f}, 0.17f, 1.3f, 6, kBark, false);
     // Two overlapping crowns, the smaller one lighter, so that it does not read as a ball on a stick.
-    mesh.Sphere({0.0f, 3.7f, 0.0f}, 1.6f, 4, 8, crown);
-    mesh.Sphere({0.6f, 4.5f, 0.35f}, 1.0f, 3, 7, crown * glm::vec4(1.25f, 1.2f, 1.1f, 1.0f));
+    mesh.Sphere({0.0f, 3.7f, 0.0f}, 1.6f, 4, 7, crown);
+    mesh.Sphere({0.6f, 4.5f, 0.35f}, 1.0f, 3, 6, crown * glm::vec4(1.25f, 1.2f, 1.1f, 1.0f));
 }
 
 void Conifer(Engine::MeshBuilder& mesh, glm::vec4 needles) {
     mesh.Cylinder({0.0f, 0.45f, 0.0f}, {0.0f, 1.0f, 0.0f}, 0.14f, 0.45f, 5, kBark, false);
-    mesh.Cone({0.0f, 0.7f, 0.0f}, {0.0f, 1.0f, 0.0f}, 1.5f, 2.6f, 8, needles);
-    mesh.Cone({0.0f, 2.1f, 0.0f}, {0.0f, 1.0f, 0.0f}, 1.15f, 2.3f, 8, needles * glm::vec4(1.1f, 1.1f, 1.1f, 1.0f));
-    mesh.Cone({0.0f, 3.4f, 0.0f}, {0.0f, 1.0f, 0.0f}, 0.8f, 2.0f, 7, needles * glm::vec4(1.2f, 1.2f, 1.2f, 1.0f));
+    mesh.Cone({0.0f, 0.7f, 0.0f}, {0.0f, 1.0f, 0.0f}, 1.5f, 2.6f, 7, needles);
+    mesh.Cone({0.0f, 2.1f, 0.0f}, {0.0f, 1.0f, 0.0f}, 1.15f, 2.3f, 7, needles * glm::vec4(1.1f, 1.1f, 1.1f, 1.0f));
+    mesh.Cone({0.0f, 3.4f, 0.0f}, {0.0f, 1.0f, 0.0f}, 0.8f, 2.0f, 6, needles * glm::vec4(1.2f, 1.2f, 1.2f, 1.0f));
 }
 
 void Bush(Engine::MeshBuilder& mesh, glm::vec4 leaves) {
     // Low flattened domes, sunk into the grass.
-    mesh.Sphere({0.0f, 0.2f, 0.0f}, 0.75f, 4, 8, leaves);
-    mesh.Sphere({0.55f, 0.1f, 0.3f}, 0.5f, 3, 6, leaves * glm::vec4(1.2f, 1.15f, 1.1f, 1.0f));
+    mesh.Sphere({0.0f, 0.2f, 0.0f}, 0.75f, 3, 7, leaves);
+    mesh.Sphere({0.55f, 0.1f, 0.3f}, 0.5f, 2, 6, leaves * glm::vec4(1.2f, 1.15f, 1.1f, 1.0f));
 }
 
 void AddPlant(Engine::MeshBuilder& mesh, const Plant& plant, bool wooded) {
@@ -151,8 +155,8 @@ void AddPlant(Engine::MeshBuilder& mesh, const Plant& plant, bool wooded) {
     mesh.ResetPlacement();
 }
 
-// Trees scattered over the hills in a fixed pattern of the design; the first two a side show at
-// Middle, the rest at High.
+// Trees scattered over the hills in a fixed pattern of the design; the first two a side, if on
+// the near slopes, show at Middle, the rest at High.
 void AddHillTrees(Engine::MeshBuilder& middle, Engine::MeshBuilder& high, bool wooded) {
     constexpr int kPerSide = 7;
     const float shift = wooded ? 0.31f : 0.74f;
@@ -167,7 +171,7 @@ void AddHillTrees(Engine::MeshBuilder& middle, Engine::MeshBuilder& high, bool w
             plant.z = 2.0f + 36.0f * along;
             plant.size = 0.9f + 0.5f * Fraction(k * 0.77f);
             plant.tint = i;
-            plant.tier = i < 2 ? RoadScenery::kMiddle : RoadScenery::kHigh;
+            plant.tier = i < 2 && std::fabs(plant.x) < kNearHillsTo - 4.0f ? RoadScenery::kMiddle : RoadScenery::kHigh;
             AddPlant(plant.tier == RoadScenery::kMiddle ? middle : high, plant, wooded);
         }
     }
@@ -186,14 +190,15 @@ void AddFences(Engine::MeshBuilder& mesh) {
     }
 }
 
-// Faceted rolling ground beyond both verges, coloured lighter up the slopes.
-void AddHills(Engine::MeshBuilder& mesh, bool wooded) {
+// Faceted rolling ground beyond both verges between two of the grid's columns, coloured lighter
+// up the slopes.
+void AddHills(Engine::MeshBuilder& mesh, bool wooded, std::size_t fromColumn, std::size_t toColumn) {
     const auto colour = [](float height) {
         const float t = std::clamp(height / 9.0f, 0.0f, 1.0f);
         return kHillLow + (kHillHigh - kHillLow) * t;
     };
     for (float side : {-1.0f, 1.0f}) {
-        for (std::size_t c = 0; c + 1 < kHillColumns.size(); ++c) {
+        for (std::size_t c = fromColumn; c < toColumn; ++c) {
             // x0 < x1 on either side, so that each quad faces up.
             const float x0 = side > 0.0f ? kHillColumns[c] : -kHillColumns[c + 1];
             const float x1 = side > 0.0f ? kHillColumns[c + 1] : -kHillColumns[c];
@@ -247,10 +252,12 @@ void RoadScenery::Build(Engine::SceneObject& piece, bool wooded) {
     for (int tier = kLow; tier <= kHigh; ++tier) {
         if (!tiers[tier].Empty()) AddTier(piece, kNames[tier], tiers[tier], tier);
     }
-    Engine::MeshBuilder hills;
-    AddHills(hills, wooded);
+    Engine::MeshBuilder near, far;
+    AddHills(near, wooded, 0, kNearColumns - 1);
+    AddHills(far, wooded, kNearColumns - 1, kHillColumns.size() - 1);
     // Gentle slopes: they take the trees' shadows and would throw next to none of their own.
-    AddTier(piece, "Hills", hills, kMiddle).castShadows = false;
+    AddTier(piece, "Hills", near, kMiddle).castShadows = false;
+    AddTier(piece, "Far Hills", far, kHigh).castShadows = false;
 }
 
 }

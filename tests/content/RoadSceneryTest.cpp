@@ -70,8 +70,8 @@ TEST_F(RoadSceneryTest, EachQualityLevelDrawsMoreSceneryThanTheOneBelow) {
             EXPECT_EQ(part->minimumQualityLevel, 0) << essential;
         }
         EXPECT_NE(Part(*piece, piece->Name() == "Road A" ? "LampPoles" : "Trees"), nullptr);
-        // A tier is one renderer for its plants whatever their number.
-        EXPECT_LE(renderers[2] - renderers[0], 3);
+        // A tier is one renderer for its plants whatever their number, and one for its hills.
+        EXPECT_LE(renderers[2] - renderers[0], 4);
     }
 }
 
@@ -79,7 +79,7 @@ TEST_F(RoadSceneryTest, OnlyWhatStandsUpCastsShadows) {
     for (const Engine::SceneObject* piece : startup._roads) {
         SCOPED_TRACE(piece->Name());
         EXPECT_FALSE(piece->GetComponent<Engine::MeshRenderer>()->castShadows) << "asphalt";
-        for (const char* flat : {"Shoulders", "Markings", "CentreLine", "DoubleCentreLine", "Verges", "Hills"}) {
+        for (const char* flat : {"Shoulders", "Markings", "CentreLine", "DoubleCentreLine", "Verges", "Hills", "Far Hills"}) {
             ASSERT_NE(Part(*piece, flat), nullptr) << flat;
             EXPECT_FALSE(Part(*piece, flat)->castShadows) << flat;
         }
@@ -94,14 +94,16 @@ TEST_F(RoadSceneryTest, OnlyWhatStandsUpCastsShadows) {
 TEST_F(RoadSceneryTest, HillsMeetAcrossEverySeamAndRiseFromUnderTheVerge) {
     std::vector<std::map<float, float>> starts, ends;  // height by x at the rear and front edges
     for (const Engine::SceneObject* piece : startup._roads) {
-        const Engine::MeshRenderer* hills = Part(*piece, "Hills");
-        ASSERT_NE(hills, nullptr);
         std::map<float, float> start, end;
-        for (const glm::vec3& p : hills->GetMesh()->Positions()) {
-            if (std::fabs(p.z) < 1e-4f) start[p.x] = p.y;
-            if (std::fabs(p.z - L) < 1e-4f) end[p.x] = p.y;
-            if (std::fabs(p.x) <= RoadScenery::kHillsFrom + 1e-4f) {
-                EXPECT_LT(p.y, -0.05f) << "under the verge's grass";
+        for (const char* name : {"Hills", "Far Hills"}) {
+            const Engine::MeshRenderer* hills = Part(*piece, name);
+            ASSERT_NE(hills, nullptr);
+            for (const glm::vec3& p : hills->GetMesh()->Positions()) {
+                if (std::fabs(p.z) < 1e-4f) start[p.x] = p.y;
+                if (std::fabs(p.z - L) < 1e-4f) end[p.x] = p.y;
+                if (std::fabs(p.x) <= RoadScenery::kHillsFrom + 1e-4f) {
+                    EXPECT_LT(p.y, -0.05f) << "under the verge's grass";
+                }
             }
         }
         ASSERT_GE(start.size(), 10u);
