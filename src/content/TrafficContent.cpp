@@ -2,11 +2,13 @@
 
 #include "content/CarShapes.h"
 #include "content/GameLayers.h"
+#include "content/TrafficWheels.h"
 #include "content/TwoWayCruise.h"
 #include "engine/physics/BodySettings.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Objects.h"
@@ -21,6 +23,7 @@
 #include <glm/vec4.hpp>
 
 #include <array>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -117,17 +120,49 @@ void AddRenderer(Engine::SceneObject& root, const char* name, const Engine::Mesh
     part.AddComponent<Engine::MeshRenderer>(mesh.Build(), material);
 }
 
-// The parts of one vehicle, grouped by material so that each group is one renderer.
+struct WheelPlace {
+    glm::vec3 center;
+    float side;  // -1 left, +1 right: the rim faces that way
+};
+
+// The parts of one vehicle, grouped by material so that each group is one renderer; the wheels
+// are objects of their own so that they can turn.
 struct Parts {
     float ground;  // m, the road's height in the car's frame
-    Engine::MeshBuilder paint, second, glass, trim, tyres, headlights, tailLights;
+    Engine::MeshBuilder paint, second, glass, trim, headlights, tailLights;
+    std::vector<WheelPlace> wheels;
 };
+
+// One wheel mesh per model and side, about its own centre, shared by every car of the model (so
+// that they draw in one call).
+using WheelMeshes = std::array<std::array<std::shared_ptr<const Engine::Mesh>, 2>, kModels.size()>;
 
 float WheelX(const Model& m) { return m.width * 0.5f - kTyreWidth * 0.5f - 0.03f; }
 
 void AddWheel(Parts& parts, const Model& m, float z, float side) {
-    const float r = m.wheelRadius;
-    parts.tyres.Wheel({side * WheelX(m), parts.ground + r, z}, r, kTyreWidth, kTyreColor, kRimColor, side, 20);
+    parts.wheels.push_back({{side * WheelX(m), parts.ground + m.wheelRadius, z}, side});
+}
+
+const std::shared_ptr<const Engine::Mesh>& WheelMesh(WheelMeshes& meshes, Kind kind, float side) {
+    auto& mesh = meshes[static_cast<std::size_t>(kind)][side < 0.0f ? 0 : 1];
+    if (!mesh) {
+        Engine::MeshBuilder wheel;
+        wheel.Wheel({0.0f, 0.0f, 0.0f}, ModelOf(kind).wheelRadius, kTyreWidth, kTyreColor, kRimColor, side, 20);
+        mesh = wheel.Build();
+    }
+    return mesh;
+}
+
+void AddWheelObjects(Engine::SceneObject& root, const Parts& parts, const Model& m, WheelMeshes& meshes) {
+    auto& rolling = root.AddComponent<TrafficWheels>();
+    rolling.radius = m.wheelRadius;
+    for (const WheelPlace& place : parts.wheels) {
+        if (rolling.wheelCount == TrafficWheels::kMaxWheels) break;
+        Engine::SceneObject& wheel = Engine::CreateObject("Wheel", &root.GetTransform());
+        wheel.GetTransform().SetLocalPosition(place.center);
+        wheel.AddComponent<Engine::MeshRenderer>(WheelMesh(meshes, m.kind, place.side), kWheels);
+        rolling.wheels[static_cast<std::size_t>(rolling.wheelCount++)] = &wheel.GetTransform();
+    }
 }
 
 void AddWheels(Parts& parts, const Model& m, float frontZ, float rearZ, bool twinRear) {
@@ -334,7 +369,7 @@ std::string TemplateName(int index, const Vehicle& vehicle) {
                        ModelOf(vehicle.kind).name);
 }
 
-Engine::SceneObject& BuildTemplate(int index, const Vehicle& vehicle, float ground) {
+Engine::SceneObject& BuildTemplate(int index, const Vehicle& vehicle, float ground, WheelMeshes& wheelMeshes) {
     const Model& m = ModelOf(vehicle.kind);
     Engine::SceneObject& root = Engine::Templates::Create(TemplateName(index, vehicle));
     root.SetLayer(GameLayers::Traffic);
@@ -359,6 +394,7 @@ Engine::SceneObject& BuildTemplate(int index, const Vehicle& vehicle, float grou
     root.AddComponent<TwoWayCruise>();
 
     Parts parts{ground, {}, {}, {}, {}, {}, {}, {}};
+    parts.wheels.reserve(TrafficWheels::kMaxWheels);
     switch (vehicle.kind) {
         case Kind::Van: BuildVan(parts, m); break;
         case Kind::PickUp: BuildPickUp(parts, m); break;
@@ -370,7 +406,7 @@ Engine::SceneObject& BuildTemplate(int index, const Vehicle& vehicle, float grou
     AddRenderer(root, "Second", parts.second, PaintMaterial(vehicle.second));
     AddRenderer(root, "Glass", parts.glass, kGlass);
     AddRenderer(root, "Trim", parts.trim, kTrim);
-    AddRenderer(root, "Tyres", parts.tyres, kWheels);
+    AddWheelObjects(root, parts, m, wheelMeshes);
     AddRenderer(root, "Headlights", parts.headlights, kHeadlight);
     AddRenderer(root, "TailLights", parts.tailLights, kTailLight);
     return root;
@@ -380,11 +416,12 @@ Engine::SceneObject& BuildTemplate(int index, const Vehicle& vehicle, float grou
 
 void TrafficContent::Build(GameScene::Startup& startup, float originHeight) {
     startup._trafficCars.clear();
+    WheelMeshes wheelMeshes;
     for (int i = 0; i < kTemplateCount; ++i) {
         const Vehicle& vehicle = kFleet[static_cast<std::size_t>(i)];
         // Stored templates outlive the scene: the next run reuses them.
         Engine::SceneObject* found = Engine::Templates::Find(TemplateName(i, vehicle));
-        Engine::SceneObject& root = found ? *found : BuildTemplate(i, vehicle, -originHeight);
+        Engine::SceneObject& root = found ? *found : BuildTemplate(i, vehicle, -originHeight, wheelMeshes);
         startup._trafficCars.push_back(&root);
     }
 }

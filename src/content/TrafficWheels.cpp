@@ -1,0 +1,42 @@
+#include "content/TrafficWheels.h"
+
+#include "engine/core/Time.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/scene/ObjectRemap.h"
+#include "engine/scene/Readout.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/constants.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Korvan::Content {
+
+void TrafficWheels::OnEnable() {
+    body_ = GetSceneObject().GetComponent<Engine::RigidBody>();
+    wheelCount = std::clamp(wheelCount, 0, kMaxWheels);
+}
+
+void TrafficWheels::Update() {
+    if (!body_ || radius <= 0.0f) return;
+    const float speed = glm::dot(body_->Velocity(), GetTransform().Forward());
+    if (!std::isfinite(speed)) return;
+    // The top of a wheel runs ahead of the car, which for an axle along x is a positive turn.
+    angle_ = std::fmod(angle_ + speed * Engine::Time::DeltaTime() / radius, glm::two_pi<float>());
+    if (angle_ < 0.0f) angle_ += glm::two_pi<float>();
+    const glm::quat turn = glm::angleAxis(angle_, glm::vec3(1.0f, 0.0f, 0.0f));
+    for (int i = 0; i < wheelCount; ++i) {
+        if (wheels[static_cast<std::size_t>(i)]) wheels[static_cast<std::size_t>(i)]->SetLocalRotation(turn);
+    }
+}
+
+void TrafficWheels::RemapReferences(const Engine::ObjectRemap& remap) {
+    for (Engine::Transform*& wheel : wheels) remap.Remap(wheel);
+}
+
+void TrafficWheels::Inspect(Engine::Readout& out) const { out.Add("wheelAngle", angle_); }
+
+}
