@@ -33,10 +33,39 @@ std::string_view Write(NumberFormat::Buffer& out, std::size_t used, std::string_
     return {out.data(), used + take};
 }
 
+// Most numbers on screen are small: a float times 10^decimals is exact in a double (24 bits of
+// mantissa times at most 5^9 and a power of two), so rounding that product half away from zero
+// and writing the integer gives the same digits as the general path, for a fraction of its cost.
+bool WriteSmall(float value, int decimals, NumberFormat::Buffer& out, std::size_t& used) {
+    static constexpr double kScale[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    const double scaled = static_cast<double>(value) * kScale[decimals];
+    if (!(std::fabs(scaled) < 1e15)) return false;
+    const auto rounded = static_cast<long long>(std::round(scaled));
+    unsigned long long magnitude = rounded < 0 ? static_cast<unsigned long long>(-rounded)
+                                               : static_cast<unsigned long long>(rounded);
+    char digits[24];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    while (count <= decimals) digits[count++] = '0';  // at least one digit before the point
+    used = 0;
+    if (rounded < 0) out[used++] = '-';  // a value that rounds to zero has no sign
+    for (int i = count - 1; i >= 0; --i) {
+        out[used++] = digits[i];
+        if (i == decimals && decimals > 0) out[used++] = '.';
+    }
+    return true;
+}
+
 }
 
 std::string_view NumberFormat::Fixed(float value, int decimals, Buffer& out, std::string_view suffix) {
     decimals = std::clamp(decimals, 0, kMaxDecimals);
+    if (std::size_t used = 0; std::isfinite(value) && WriteSmall(value, decimals, out, used)) {
+        return Write(out, used, suffix);
+    }
     if (std::isnan(value)) return Write(out, fmt::format_to_n(out.data(), out.size(), "NaN").size, suffix);
     if (std::isinf(value)) {
         const char* text = value > 0 ? "Infinity" : "-Infinity";

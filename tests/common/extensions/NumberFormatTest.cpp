@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <iomanip>
 #include <limits>
+#include <sstream>
 #include <string>
 
 namespace Korvan::Common::Extensions {
@@ -56,6 +60,51 @@ TEST(NumberFormat, WidestValueWithALongSuffixStaysInsideTheBuffer) {
     EXPECT_EQ(text.size(), buffer.size());
     EXPECT_EQ(text.substr(0, 41), "-340282346638528859811704183484516925440.");
     EXPECT_EQ(text.back(), 'x');
+}
+
+// The digits of the exact binary value, rounded half away from zero: what every value must show,
+// whichever way it is written.
+std::string Reference(float value, int decimals) {
+    std::ostringstream text;
+    const double exact = value;
+    text << std::fixed << std::setprecision(decimals + 30) << exact;
+    std::string digits = text.str();
+    const bool negative = digits[0] == '-';
+    if (negative) digits.erase(0, 1);
+    const std::size_t point = digits.find('.');
+    std::string kept = digits.substr(0, point) + digits.substr(point + 1, decimals);
+    const bool up = digits[point + 1 + decimals] >= '5';
+    for (int i = static_cast<int>(kept.size()) - 1; up; --i) {
+        if (i < 0) {
+            kept.insert(kept.begin(), '1');
+            break;
+        }
+        if (kept[i] == '9') {
+            kept[i] = '0';
+        } else {
+            ++kept[i];
+            break;
+        }
+    }
+    std::string result = kept.substr(0, kept.size() - decimals);
+    if (decimals > 0) result += "." + kept.substr(kept.size() - decimals);
+    const bool zero = result.find_first_not_of("0.") == std::string::npos;
+    return negative && !zero ? "-" + result : result;
+}
+
+TEST(NumberFormat, EveryMagnitudeShowsTheExactValueRounded) {
+    std::uint32_t state = 12345;
+    auto next = [&] { return (state = state * 1664525u + 1013904223u) >> 16; };  // the high bits: an LCG's low ones repeat
+    for (int i = 0; i < 20000; ++i) {
+        // Random bit patterns over the range the screens and beyond show; every other one has few
+        // mantissa bits, which makes exact halves (2.5, 0.125 with two decimals) common.
+        const float steps = i % 2 == 0 ? 1024.0f : 8.0f;
+        const float fraction = static_cast<float>(next() % static_cast<std::uint32_t>(steps)) / steps;
+        const float magnitude = std::ldexp(1.0f + fraction, static_cast<int>(next() % 70) - 20);
+        const float value = (next() & 1) ? -magnitude : magnitude;
+        const int decimals = static_cast<int>(next() % 4);
+        ASSERT_EQ(NumberFormat::ToFixed(value, decimals), Reference(value, decimals)) << value << " F" << decimals;
+    }
 }
 
 }
