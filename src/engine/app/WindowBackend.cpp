@@ -165,10 +165,12 @@ std::unique_ptr<WindowBackend> WindowBackend::Create(const WindowOptions& option
         Log::Info("the GPU is emulated in software: the Middle graphics quality keeps the game smooth");
     }
     backend->lastCounter_ = SDL_GetPerformanceCounter();
+    Screen::SetDrawn(true);
     return backend;
 }
 
 WindowBackend::~WindowBackend() {
+    Screen::SetDrawn(false);
     Sdl& sdl = *sdl_;
     // GL objects go while their context is still current.
     painter_.reset();

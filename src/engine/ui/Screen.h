@@ -15,7 +15,14 @@ public:
     static void SetSize(int width, int height);
     static void Reset() { SetSize(kDefaultWidth, kDefaultHeight); }
 
+    // Whether frames are drawn at all: the windowed back end says so while it lives, and headless
+    // nothing is. Work that only changes what is seen (wheels rolling) may skip itself when nothing
+    // is drawn; what the game decides must never depend on it.
+    static bool IsDrawn() { return drawn_; }
+    static void SetDrawn(bool drawn) { drawn_ = drawn; }
+
 private:
+    static inline bool drawn_ = false;
     static inline int width_ = kDefaultWidth;
     static inline int height_ = kDefaultHeight;
 };
