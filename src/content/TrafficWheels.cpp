@@ -6,6 +6,7 @@
 #include "engine/scene/Readout.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Screen.h"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
@@ -21,6 +22,9 @@ void TrafficWheels::OnEnable() {
 }
 
 void TrafficWheels::Update() {
+    // Two dozen cars times four wheels would be a tenth of a headless frame, for nothing seen: with
+    // nothing drawn the base hook takes this behaviour out of the update pass for good.
+    if (!Engine::Screen::IsDrawn()) return Behaviour::Update();
     if (!body_ || radius <= 0.0f) return;
     const float speed = glm::dot(body_->Velocity(), GetTransform().Forward());
     if (!std::isfinite(speed)) return;

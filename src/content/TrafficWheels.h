@@ -12,6 +12,7 @@ namespace Korvan::Content {
 
 // On a traffic car: rolls its wheels about their axles by the distance the body covers along its
 // facing, so that the rims turn as fast as the car goes (backward when it backs or slides back).
+// Only where frames are drawn: headless they stay as built.
 class TrafficWheels final : public Engine::BehaviourOf<TrafficWheels> {
 public:
     static constexpr int kMaxWheels = 6;  // a lorry's twin rear axle

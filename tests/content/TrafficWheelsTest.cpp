@@ -8,6 +8,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Templates.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Screen.h"
 #include "game/frame/Startup.h"
 
 #include <glm/gtc/constants.hpp>
@@ -23,8 +24,15 @@ constexpr float kOriginHeight = 0.1f;  // m
 
 class TrafficWheelsTest : public ::testing::Test {
 protected:
-    TrafficWheelsTest() { TrafficContent::Build(startup, kOriginHeight); }
-    ~TrafficWheelsTest() override { Engine::Templates::Clear(); }
+    // The wheels are drawn parts: they only turn where frames are drawn.
+    TrafficWheelsTest() {
+        Engine::Screen::SetDrawn(true);
+        TrafficContent::Build(startup, kOriginHeight);
+    }
+    ~TrafficWheelsTest() override {
+        Engine::Templates::Clear();
+        Engine::Screen::SetDrawn(false);
+    }
 
     // The angle between two turns about x, folded into (-pi, pi].
     static float Difference(float a, float b) {
