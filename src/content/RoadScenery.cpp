@@ -46,7 +46,6 @@ constexpr int kHillRows = 8;  // along the piece
 // Middle draws the near slopes only: the far ones, seen end on down the road, lie over one another
 // and cost a software GPU more than all the plants.
 constexpr std::size_t kNearColumns = 6;  // to 58 m
-constexpr float kNearHillsTo = 58.0f;
 
 enum class Shape { Round, Conifer, Bush };
 
@@ -58,14 +57,15 @@ struct Plant {
     int tier;
 };
 
-// By the open road the lamps stand on the left, so the nearest plants there keep clear of them.
+// By the open road the lamps stand on the left, so the nearest plants there keep clear of them;
+// two trees keep it from looking bare at Low.
 constexpr Plant kOpenPlants[] = {
-    {Shape::Conifer, 11.0f, 5.0f, 1.0f, 0, RoadScenery::kMiddle},  {Shape::Conifer, 13.5f, 9.0f, 0.8f, 1, RoadScenery::kMiddle},
-    {Shape::Conifer, 12.0f, 22.0f, 1.1f, 0, RoadScenery::kMiddle}, {Shape::Round, 16.0f, 33.0f, 1.0f, 3, RoadScenery::kMiddle},
-    {Shape::Round, -14.0f, 18.0f, 1.1f, 1, RoadScenery::kMiddle},  {Shape::Conifer, -19.0f, 4.0f, 1.2f, 1, RoadScenery::kMiddle},
-    {Shape::Conifer, -17.0f, 35.0f, 0.9f, 0, RoadScenery::kMiddle},
-    {Shape::Bush, 7.6f, 14.0f, 1.0f, 0, RoadScenery::kMiddle},     {Shape::Bush, 8.2f, 27.0f, 1.3f, 1, RoadScenery::kMiddle},
-    {Shape::Bush, -8.0f, 21.0f, 1.1f, 1, RoadScenery::kMiddle},    {Shape::Bush, -7.8f, 2.0f, 0.9f, 0, RoadScenery::kMiddle},
+    {Shape::Conifer, 11.0f, 5.0f, 1.0f, 0, RoadScenery::kMiddle},  {Shape::Conifer, 13.5f, 9.0f, 0.8f, 1, RoadScenery::kHigh},
+    {Shape::Conifer, 12.0f, 22.0f, 1.1f, 0, RoadScenery::kLow}, {Shape::Round, 16.0f, 33.0f, 1.0f, 3, RoadScenery::kMiddle},
+    {Shape::Round, -14.0f, 18.0f, 1.1f, 1, RoadScenery::kLow},  {Shape::Conifer, -19.0f, 4.0f, 1.2f, 1, RoadScenery::kMiddle},
+    {Shape::Conifer, -17.0f, 35.0f, 0.9f, 0, RoadScenery::kHigh},
+    {Shape::Bush, 7.6f, 14.0f, 1.0f, 0, RoadScenery::kHigh},     {Shape::Bush, 8.2f, 27.0f, 1.3f, 1, RoadScenery::kMiddle},
+    {Shape::Bush, -8.0f, 21.0f, 1.1f, 1, RoadScenery::kMiddle},    {Shape::Bush, -7.8f, 2.0f, 0.9f, 0, RoadScenery::kHigh},
     {Shape::Round, 20.0f, 15.0f, 1.2f, 2, RoadScenery::kHigh},     {Shape::Conifer, 23.0f, 28.0f, 1.0f, 1, RoadScenery::kHigh},
     {Shape::Round, 9.8f, 38.0f, 0.8f, 0, RoadScenery::kHigh},      {Shape::Round, -11.0f, 27.0f, 0.9f, 2, RoadScenery::kHigh},
     {Shape::Round, -23.0f, 12.0f, 1.3f, 0, RoadScenery::kHigh},    {Shape::Conifer, -24.0f, 29.0f, 1.1f, 0, RoadScenery::kHigh},
@@ -80,9 +80,9 @@ constexpr Plant kWoodedPlants[] = {
     {Shape::Round, 10.25f, 14.0f, 1.0f, 1, RoadScenery::kLow},     {Shape::Round, 12.25f, 34.0f, 1.1f, 0, RoadScenery::kLow},
     {Shape::Conifer, -15.0f, 16.0f, 1.1f, 0, RoadScenery::kMiddle}, {Shape::Round, -18.0f, 31.0f, 1.2f, 2, RoadScenery::kMiddle},
     {Shape::Conifer, 16.0f, 4.0f, 1.0f, 1, RoadScenery::kMiddle},  {Shape::Conifer, 18.0f, 24.0f, 1.2f, 0, RoadScenery::kMiddle},
-    {Shape::Conifer, -11.0f, 38.0f, 0.8f, 1, RoadScenery::kMiddle},
+    {Shape::Conifer, -11.0f, 38.0f, 0.8f, 1, RoadScenery::kHigh},
     {Shape::Bush, 7.8f, 9.0f, 1.0f, 0, RoadScenery::kMiddle},      {Shape::Bush, -7.8f, 19.0f, 1.2f, 1, RoadScenery::kMiddle},
-    {Shape::Bush, 8.4f, 31.0f, 1.1f, 1, RoadScenery::kMiddle},     {Shape::Bush, -8.2f, 33.0f, 0.9f, 0, RoadScenery::kMiddle},
+    {Shape::Bush, 8.4f, 31.0f, 1.1f, 1, RoadScenery::kHigh},     {Shape::Bush, -8.2f, 33.0f, 0.9f, 0, RoadScenery::kHigh},
     {Shape::Conifer, -22.0f, 9.0f, 1.3f, 0, RoadScenery::kHigh},   {Shape::Round, -24.0f, 22.0f, 1.0f, 3, RoadScenery::kHigh},
     {Shape::Round, 21.0f, 10.0f, 1.2f, 0, RoadScenery::kHigh},     {Shape::Conifer, 24.0f, 36.0f, 1.0f, 1, RoadScenery::kHigh},
     {Shape::Conifer, 14.0f, 20.0f, 0.9f, 1, RoadScenery::kHigh},   {Shape::Round, -20.0f, 38.0f, 0.9f, 1, RoadScenery::kHigh},
@@ -155,9 +155,9 @@ void AddPlant(Engine::MeshBuilder& mesh, const Plant& plant, bool wooded) {
     mesh.ResetPlacement();
 }
 
-// Trees scattered over the hills in a fixed pattern of the design; the first two a side, if on
-// the near slopes, show at Middle, the rest at High.
-void AddHillTrees(Engine::MeshBuilder& middle, Engine::MeshBuilder& high, bool wooded) {
+// Trees scattered over the hills in a fixed pattern of the design. Only High has them: far off
+// they cover few pixels for their many vertices.
+void AddHillTrees(Engine::MeshBuilder& high, bool wooded) {
     constexpr int kPerSide = 7;
     const float shift = wooded ? 0.31f : 0.74f;
     for (float side : {-1.0f, 1.0f}) {
@@ -171,8 +171,8 @@ void AddHillTrees(Engine::MeshBuilder& middle, Engine::MeshBuilder& high, bool w
             plant.z = 2.0f + 36.0f * along;
             plant.size = 0.9f + 0.5f * Fraction(k * 0.77f);
             plant.tint = i;
-            plant.tier = i < 2 && std::fabs(plant.x) < kNearHillsTo - 4.0f ? RoadScenery::kMiddle : RoadScenery::kHigh;
-            AddPlant(plant.tier == RoadScenery::kMiddle ? middle : high, plant, wooded);
+            plant.tier = RoadScenery::kHigh;
+            AddPlant(high, plant, wooded);
         }
     }
 }
@@ -246,7 +246,7 @@ void RoadScenery::Build(Engine::SceneObject& piece, bool wooded) {
     for (const Plant& plant : wooded ? std::span<const Plant>(kWoodedPlants) : std::span<const Plant>(kOpenPlants)) {
         AddPlant(tiers[plant.tier], plant, wooded);
     }
-    AddHillTrees(tiers[kMiddle], tiers[kHigh], wooded);
+    AddHillTrees(tiers[kHigh], wooded);
     AddFences(tiers[kHigh]);
     constexpr const char* kNames[3] = {"Trees", "Scenery Middle", "Scenery High"};
     for (int tier = kLow; tier <= kHigh; ++tier) {

@@ -8,10 +8,11 @@ namespace Korvan::Content {
 
 // The countryside beside a road piece, part of the piece so that it recycles with it: trees
 // (round crowns and conifers), bushes, rolling hills beyond the verges and a field fence. It is
-// laid in tiers by quality level through each renderer's minimumQualityLevel: Low keeps the
-// trees by the road, Middle adds the hills and more trees and bushes, High the most, out on the
-// hills too. Each tier is one renderer for the plants and fence (colour by vertex, shared
-// material), the hills one more. The hills of both piece designs meet at every seam.
+// laid in tiers by quality level through each renderer's minimumQualityLevel: Low keeps a few
+// trees by the road, Middle adds the near slopes of the hills and more trees and bushes, High the
+// far hills with trees on them, the fence and more bushes still. Each tier is one renderer for the
+// plants and fence (colour by vertex, one material), one for its hills. The hills of both piece
+// designs meet at every seam.
 class RoadScenery final {
 public:
     static constexpr int kLow = 0;
