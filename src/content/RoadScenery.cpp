@@ -104,10 +104,10 @@ float GroundAt(float x, float z, bool wooded) {
 }
 
 // Each shape is built about its foot at the origin, size 1, then placed.
-void Place(Engine::MeshBuilder& mesh, glm::vec3 foot, float size, float turn) {
+void Place(Engine::MeshBuilder& mesh, glm::vec3 foot, glm::vec3 scale, float turn) {
     glm::mat4 m = glm::translate(glm::mat4(1.0f), foot);
     m = glm::rotate(m, turn, glm::vec3(0.0f, 1.0f, 0.0f));
-    mesh.SetPlacement(glm::scale(m, glm::vec3(size)));
+    mesh.SetPlacement(glm::scale(m, scale));
 }
 
 void RoundTree(Engine::MeshBuilder& mesh, glm::vec4 crown) {
@@ -134,23 +134,20 @@ void AddPlant(Engine::MeshBuilder& mesh, const Plant& plant, bool wooded) {
     const glm::vec3 foot{plant.x, GroundAt(plant.x, plant.z, wooded), plant.z};
     // Turned by where it stands, so that repeated shapes do not all face one way.
     const float turn = Fraction(plant.x * 0.37f + plant.z * 0.11f) * glm::two_pi<float>();
+    const auto tint = static_cast<std::size_t>(plant.tint);
     switch (plant.shape) {
         case Shape::Round:
-            Place(mesh, foot, plant.size, turn);
-            RoundTree(mesh, kCrowns[static_cast<std::size_t>(plant.tint) % kCrowns.size()]);
+            Place(mesh, foot, glm::vec3(plant.size), turn);
+            RoundTree(mesh, kCrowns[tint % kCrowns.size()]);
             break;
         case Shape::Conifer:
-            Place(mesh, foot, plant.size, turn);
-            Conifer(mesh, kNeedles[static_cast<std::size_t>(plant.tint) % kNeedles.size()]);
+            Place(mesh, foot, glm::vec3(plant.size), turn);
+            Conifer(mesh, kNeedles[tint % kNeedles.size()]);
             break;
-        case Shape::Bush: {
-            // Wider than tall.
-            glm::mat4 m = glm::translate(glm::mat4(1.0f), foot);
-            m = glm::rotate(m, turn, glm::vec3(0.0f, 1.0f, 0.0f));
-            mesh.SetPlacement(glm::scale(m, plant.size * glm::vec3(1.0f, 0.7f, 1.0f)));
-            Bush(mesh, kBushes[static_cast<std::size_t>(plant.tint) % kBushes.size()]);
+        case Shape::Bush:
+            Place(mesh, foot, plant.size * glm::vec3(1.0f, 0.7f, 1.0f), turn);  // wider than tall
+            Bush(mesh, kBushes[tint % kBushes.size()]);
             break;
-        }
     }
     mesh.ResetPlacement();
 }
