@@ -226,15 +226,15 @@ float RoadScenery::HillHeight(float x, float z, bool wooded) {
     const float across = std::fabs(x);
     if (across <= kHillsFrom) return kBase;
     const float phase = x < 0.0f ? 2.1f : 0.4f;
-    const float rise = SmoothStep(kHillsFrom, 52.0f, across);
+    const float rise = SmoothStep(kHillsFrom, 64.0f, across);
     // Shared by both designs and repeating with the piece's length, so every seam matches.
     const float along = glm::two_pi<float>() * z / L;
-    const float ridge = 4.5f + 2.5f * std::sin(across * 0.06f + phase) + 1.5f * std::sin(along + across * 0.05f + phase);
+    const float ridge = 3.5f + 2.0f * std::sin(across * 0.06f + phase) + 1.2f * std::sin(along + across * 0.05f + phase);
     // Each design's own swell, gone at both ends of the piece with the slope there.
     const float s = std::sin(glm::pi<float>() * z / L);
-    const float swell = wooded ? 3.5f * std::sin(across * 0.11f + phase * 1.3f) : 2.0f * std::cos(across * 0.09f + phase) - 1.5f;
+    const float swell = wooded ? 2.8f * std::sin(across * 0.11f + phase * 1.3f) : 1.6f * std::cos(across * 0.09f + phase) - 1.2f;
     // Farther out the land climbs on, closing the view before the fog does.
-    const float far = std::max(across - 60.0f, 0.0f) * 0.08f;
+    const float far = std::max(across - 60.0f, 0.0f) * 0.1f;
     return kBase + rise * std::max(ridge + s * s * swell, 0.5f) + far;
 }
 
