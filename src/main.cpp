@@ -1,6 +1,7 @@
 #include "common/SceneIndexes.h"
 #include "common/SceneLoader.h"
 #include "common/stores/PlayerCars.h"
+#include "common/stores/GameSettings.h"
 #include "common/stores/Storage.h"
 #include "content/CarTemplates.h"
 #include "content/ConsoleCommands.h"
@@ -49,6 +50,7 @@ struct Launch {
     std::string assetsDir;
     std::string script;
     std::string language;
+    std::string quality;   // "": the saved setting
     std::string mode;      // "": the scene's own parameters
     int car = 0;           // 0: the stored selected car
     double seconds = -1;   // < 0: no summary run
@@ -83,6 +85,8 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", launch.dataDir, "Directory of the saved records (default $XDG_DATA_HOME/korvan)");
     cli.add_option("--assets", launch.assetsDir, "Directory of the game's assets");
     cli.add_option("--lang", launch.language, "Language of the texts, e.g. en or de (default: the system's)");
+    cli.add_option("--quality", launch.quality, "Graphics quality low, middle or high, kept for later runs (default: the saved one)")
+        ->check(CLI::IsMember({"low", "middle", "high"}));
     auto* script = cli.add_option("--script", launch.script, "Run the automation console script FILE (- reads standard input)");
     cli.add_option("--mode", launch.mode, "Start a run of this game type: one-way, two-way, time-attack, bomb-attack or duel")
         ->check(CLI::IsMember(Content::GameLaunch::ModeNames()));
@@ -171,6 +175,14 @@ int main(int argc, char** argv) {
     Content::BuildCarTemplates(catalogue);
     // The records exist before anything reads the selected car (the loading scene makes sure too).
     Common::Stores::Storage::Instance();
+    if (!launch.quality.empty()) {
+        // Saved as the settings would save it, so that the next run keeps it.
+        using Common::Stores::Impls::Quality;
+        const Quality quality = launch.quality == "low" ? Quality::Low
+                                : launch.quality == "middle" ? Quality::Middle
+                                                             : Quality::High;
+        Common::Stores::Storage::Instance().GameSettings().SetGraphicsQuality(quality);
+    }
     if (!launch.mode.empty() || launch.car != 0) {
         GameScene::Data::GameType type = GameScene::Data::GameType::OneWay;
         Content::GameLaunch::ParseMode(launch.mode, type);

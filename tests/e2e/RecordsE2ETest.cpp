@@ -97,3 +97,18 @@ TEST(Records, ABrokenCatalogueStopsTheGameWithOneLineBeforeAnythingIsWritten) {
         EXPECT_FALSE(std::filesystem::exists(data)) << "nothing is written, not even the data directory";
     }
 }
+
+TEST(Records, TheQualityFlagIsKeptAsTheSettingsKeepItAndABadOneChangesNothing) {
+    TempDir dir;
+    const auto data = dir.Path();
+    ASSERT_EQ(RunGame(data, "", {"--quality", "middle"}).exitCode, 0);
+    EXPECT_EQ(Read(data / "GameSettings"), R"({"_soundEnabled":true,"_graphicsQuality":1})");
+    const RunResult later = RunGame(data, "state\n");
+    ASSERT_EQ(later.exitCode, 0) << later.err;
+    EXPECT_EQ(Json::parse(Lines(later.out).at(0))["data"]["quality"], 1) << "a run without the flag keeps it";
+
+    const RunResult bad = RunGame(data, "", {"--quality", "ultra"});
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_EQ(Lines(bad.err).size(), 1u) << bad.err;
+    EXPECT_EQ(Read(data / "GameSettings"), R"({"_soundEnabled":true,"_graphicsQuality":1})");
+}

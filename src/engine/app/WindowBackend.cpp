@@ -162,7 +162,7 @@ std::unique_ptr<WindowBackend> WindowBackend::Create(const WindowOptions& option
     const std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     Log::Info("window {}x{}: {} on {}", width, height, reinterpret_cast<const char*>(glGetString(GL_VERSION)), renderer);
     if (renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos) {
-        Log::Info("the GPU is emulated in software: the Middle graphics quality keeps the game smooth");
+        Log::Info("the GPU is emulated in software: the Middle graphics quality keeps the game smooth (--quality middle)");
     }
     backend->lastCounter_ = SDL_GetPerformanceCounter();
     Screen::SetDrawn(true);
