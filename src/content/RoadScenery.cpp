@@ -252,8 +252,9 @@ void RoadScenery::Build(Engine::SceneObject& piece, bool wooded) {
     Engine::MeshBuilder near, far;
     AddHills(near, wooded, 0, kNearColumns - 1);
     AddHills(far, wooded, kNearColumns - 1, kHillColumns.size() - 1);
-    // Gentle slopes: they take the trees' shadows and would throw next to none of their own.
-    AddTier(piece, "Hills", near, kMiddle).castShadows = false;
+    // Gentle slopes: they take the trees' shadows and would throw next to none of their own. Near
+    // and far are two renderers so that the far ones can be left out past the draw distance.
+    AddTier(piece, "Hills", near, kHigh).castShadows = false;
     AddTier(piece, "Far Hills", far, kHigh).castShadows = false;
 }
 

@@ -9,10 +9,10 @@ namespace Korvan::Content {
 // The countryside beside a road piece, part of the piece so that it recycles with it: trees
 // (round crowns and conifers), bushes, rolling hills beyond the verges and a field fence. It is
 // laid in tiers by quality level through each renderer's minimumQualityLevel: Low keeps a few
-// trees by the road, Middle adds the near slopes of the hills and more trees and bushes, High the
-// far hills with trees on them, the fence and more bushes still. Each tier is one renderer for the
-// plants and fence (colour by vertex, one material), one for its hills. The hills of both piece
-// designs meet at every seam.
+// trees by the road, Middle adds more trees and bushes, High the hills (a software GPU pays for
+// their pixels, and Middle is its level) with trees on them, the fence and more bushes still.
+// Each tier is one renderer for the plants and fence (colour by vertex, one material), one for
+// its hills. The hills of both piece designs meet at every seam.
 class RoadScenery final {
 public:
     static constexpr int kLow = 0;

@@ -61,7 +61,7 @@ TEST_F(RoadSceneryTest, EachQualityLevelDrawsMoreSceneryThanTheOneBelow) {
         }
         EXPECT_LT(renderers[0], renderers[1]);
         EXPECT_LT(renderers[1], renderers[2]);
-        EXPECT_LT(triangles[0] * 3, triangles[1] * 2) << "Middle adds half as much again at least: hills and plants";
+        EXPECT_LT(triangles[0] * 5, triangles[1] * 4) << "Middle adds a quarter again at least: plants";
         EXPECT_LT(triangles[1], triangles[2]);
         // The road itself, its rails and its lamps or trees show at every level.
         for (const char* essential : {"Shoulders", "Markings", "Rails", "Verges"}) {
