@@ -69,6 +69,8 @@ Text& Label(const char* name, Transform& parent, glm::vec2 anchor, glm::vec2 siz
     text.fontSize = fontSize;
     text.alignment = alignment;
     text.color = kWhite;
+    // Over the moving road: white lane markings would swallow a bare white label.
+    text.shadowColor = {0.0f, 0.0f, 0.0f, 0.55f};
     text.raycastTarget = false;
     return text;
 }

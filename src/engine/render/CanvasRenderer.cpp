@@ -79,7 +79,14 @@ void CanvasRenderer::PaintTree(UiPainter& painter, const SceneObject& object, fl
                 style.size = static_cast<float>(text->fontSize) * scale;
                 style.wrap = true;
                 Alignment(text->alignment, style);
-                painter.DrawText(rect, text->GetText(), style, text->DrawColor());
+                const glm::vec4 color = text->DrawColor();
+                if (text->shadowColor.a > 0.0f) {
+                    const glm::vec2 shift = text->shadowOffset * scale;
+                    glm::vec4 shadow = text->shadowColor;
+                    shadow.a *= color.a;
+                    painter.DrawText({rect.min + shift, rect.max + shift}, text->GetText(), style, shadow);
+                }
+                painter.DrawText(rect, text->GetText(), style, color);
             } else if (const auto* stick = dynamic_cast<const OnScreenJoystick*>(behaviour.get())) {
                 const float alpha = Widgets::GroupAlpha(object);
                 const float radius = std::min(rect.Width(), rect.Height()) * 0.5f;

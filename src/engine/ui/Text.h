@@ -2,6 +2,9 @@
 #include "engine/scene/BehaviourOf.h"
 #include "engine/ui/Graphic.h"
 
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
 #include <string>
 #include <string_view>
 
@@ -21,6 +24,10 @@ public:
 
     int fontSize = 24;  // canvas units
     TextAnchor alignment = TextAnchor::MiddleCenter;
+    // A copy drawn first, shifted down and right, so that a label over the moving scene stays
+    // readable on light and dark alike; alpha 0 draws none. Fades with the label.
+    glm::vec4 shadowColor{0.0f};
+    glm::vec2 shadowOffset{2.0f, 2.0f};  // canvas units
 
     void Inspect(Readout& out) const override;
 

@@ -187,6 +187,51 @@ TEST_F(WindowedRender, AButtonHoldsItsLabelsPixelsAndDarkensWhileHeld) {
     EventSystem::Current().PointerUp(0, rect.Center());
 }
 
+TEST_F(WindowedRender, ALabelsShadowFallsBelowAndRightOfItsGlyphs) {
+    SceneObject& ui = CreateObject("UI");
+    ui.AddComponent<Canvas>();  // laid out for 1280x720: half scale in this window
+    SceneObject& back = CreateObject("Back", &ui.GetTransform());
+    back.AddComponent<RectTransform>().Stretch();
+    back.AddComponent<Image>().color = {0.5f, 0.5f, 0.5f, 1.0f};
+    SceneObject& label = CreateObject("Label", &ui.GetTransform());
+    label.AddComponent<RectTransform>().Place({0.5f, 0.5f}, {800, 200});
+    Text& text = label.AddComponent<Text>();
+    text.SetText("88 km/h");
+    text.fontSize = 96;
+    text.color = {1.0f, 1.0f, 1.0f, 1.0f};
+
+    struct Centroid {
+        double x = 0, y = 0;
+        int count = 0;
+    };
+    const auto measure = [&](Centroid& light, Centroid& dark) {
+        const PixelImage picture = Frame();
+        for (int y = 0; y < picture.height; ++y) {
+            for (int x = 0; x < picture.width; ++x) {
+                const glm::u8vec4 p = picture.At(x, y);
+                Centroid* c = p.r > 230 ? &light : p.r < 40 ? &dark : nullptr;
+                if (!c) continue;
+                c->x += x;
+                c->y += y;
+                ++c->count;
+            }
+        }
+    };
+    Centroid light, dark;
+    measure(light, dark);
+    ASSERT_GT(light.count, 500);
+    EXPECT_EQ(dark.count, 0) << "no shadow unless asked for";
+
+    text.shadowColor = {0.0f, 0.0f, 0.0f, 1.0f};
+    text.shadowOffset = {8.0f, 8.0f};  // 4 px here
+    light = {};
+    dark = {};
+    measure(light, dark);
+    ASSERT_GT(dark.count, 300) << "the shadow shows where the glyphs do not cover it";
+    EXPECT_GT(dark.x / dark.count, light.x / light.count + 1.0) << "to the right";
+    EXPECT_GT(dark.y / dark.count, light.y / light.count + 1.0) << "and below";
+}
+
 TEST_F(WindowedRender, ATurnedWidgetIsDrawnTurnedAboutItsPivotWithItsChildren) {
     SceneObject& ui = CreateObject("UI");
     ui.AddComponent<Canvas>();
