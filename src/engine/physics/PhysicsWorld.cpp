@@ -142,6 +142,34 @@ struct DynamicsWorld final : btDiscreteDynamicsWorld {
 protected:
     void createPredictiveContacts(btScalar) override {}
 
+    // One solver group for every moving body: with a few dozen of them, sorting bodies into islands
+    // each step costs more than solving them together. Without islands nothing falls asleep.
+    void calculateSimulationIslands() override {}
+    void solveConstraints(btContactSolverInfo& info) override {
+        groupBodies_.resize(0);
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (!body->isStaticOrKinematicObject()) groupBodies_.push_back(body);
+        }
+        groupManifolds_.resize(0);
+        btDispatcher* dispatcher = getDispatcher();
+        for (int i = 0; i < dispatcher->getNumManifolds(); ++i) {
+            btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(i);
+            if (manifold->getNumContacts() > 0 && dispatcher->needsResponse(manifold->getBody0(), manifold->getBody1())) {
+                groupManifolds_.push_back(manifold);
+            }
+        }
+        m_constraintSolver->prepareSolve(groupBodies_.size(), groupManifolds_.size());
+        m_constraintSolver->solveGroup(groupBodies_.size() ? &groupBodies_[0] : nullptr, groupBodies_.size(),
+                                       groupManifolds_.size() ? &groupManifolds_[0] : nullptr, groupManifolds_.size(),
+                                       m_constraints.size() ? &m_constraints[0] : nullptr, m_constraints.size(), info,
+                                       m_debugDrawer, m_dispatcher1);
+        m_constraintSolver->allSolved(info, m_debugDrawer);
+    }
+
+    btAlignedObjectArray<btCollisionObject*> groupBodies_;
+    btAlignedObjectArray<btPersistentManifold*> groupManifolds_;
+
     // As Bullet's, with the damping factor pow(1 - damping, dt) remembered instead of computed
     // twice per body per step; an undamped velocity is left alone (pow gives exactly 1 there).
     void predictUnconstraintMotion(btScalar timeStep) override {
