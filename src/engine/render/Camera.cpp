@@ -3,6 +3,7 @@
 #include "engine/scene/Readout.h"
 #include "engine/scene/Transform.h"
 
+#include <fmt/format.h>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
@@ -10,7 +11,13 @@
 
 namespace Korvan::Engine {
 
-Camera* Camera::Main() { return enabled_.empty() ? nullptr : enabled_.front(); }
+Camera* Camera::Main() {
+    Camera* main = nullptr;
+    for (Camera* camera : enabled_) {
+        if (!main || camera->depth < main->depth) main = camera;
+    }
+    return main;
+}
 
 void Camera::OnEnable() {
     if (std::find(enabled_.begin(), enabled_.end(), this) == enabled_.end()) enabled_.push_back(this);
@@ -45,6 +52,12 @@ void Camera::Inspect(Readout& out) const {
     out.Add("fieldOfView", fieldOfView);
     out.Add("nearClipPlane", nearClipPlane);
     out.Add("farClipPlane", farClipPlane);
+    if (depth != 0.0f) out.Add("depth", depth);
+    if (viewport.x != 0.0f || viewport.y != 0.0f || viewport.width != 1.0f || viewport.height != 1.0f) {
+        out.Add("viewport", fmt::format("{} {} {} {}", viewport.x, viewport.y, viewport.width, viewport.height));
+    }
+    if (cullingMask != LayerMask::Everything()) out.Add("cullingMask", static_cast<double>(cullingMask.value));
+    if (clearDepthOnly) out.Add("clearDepthOnly", true);
 }
 
 }

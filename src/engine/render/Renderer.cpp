@@ -12,6 +12,7 @@
 #include "engine/render/SceneTarget.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/ShadowMap.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
 #include <epoxy/gl.h>
@@ -19,6 +20,7 @@
 #include <glm/matrix.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -78,6 +80,16 @@ struct LitProgram {
     }
 };
 
+// One camera's view of the frame: its placement, projection and pixels (from the bottom-left).
+struct View {
+    glm::mat4 viewProjection{1.0f};
+    glm::vec3 position{0.0f};
+    glm::vec3 forward{0.0f, 0.0f, 1.0f};
+    float drawDistance = 0.0f;
+    int x = 0, y = 0, width = 0, height = 0;
+    bool wholeTarget = false;
+};
+
 float DistanceToBox(glm::vec3 point, const Bounds& box) {
     const glm::vec3 d = glm::max(glm::abs(point - box.center) - box.extents, glm::vec3(0.0f));
     return glm::length(d);
@@ -104,6 +116,9 @@ struct Renderer::Impl {
     std::vector<Sortable> transparent;
     std::vector<Sortable> casters;
     std::vector<Run> runs;
+    std::vector<Camera*> cameras;
+    std::size_t transparentRuns = 0;  // runs [0, transparentRuns) are opaque
+    std::size_t casterRuns = 0;       // then the transparent up to here, then the shadow casters
     RenderStats stats;
     int frames = 0;
 
@@ -124,6 +139,75 @@ struct Renderer::Impl {
                 runs.push_back({item.mesh, at, 1, item.blend});
             }
         }
+    }
+
+    // Lists what view sees of the renderers in mask (and, with shadows, what casts into the
+    // shadow map), sorted into runs, and uploads their instances.
+    void Gather(const View& view, LayerMask mask, bool shadows, int level) {
+        const Frustum frustum(view.viewProjection);
+        const Frustum shadowFrustum(shadowMap.ViewProjection());
+        const bool everyLayer = mask == LayerMask::Everything();
+        instances.clear();
+        opaque.clear();
+        transparent.clear();
+        casters.clear();
+        for (MeshRenderer* renderer : MeshRenderer::EnabledRenderers()) {
+            const auto& mesh = renderer->GetMesh();
+            if (!mesh || renderer->minimumQualityLevel > level ||
+                (!everyLayer && !Contains(mask, renderer->GetSceneObject().Layer()))) {
+                ++stats.culled;
+                continue;
+            }
+            const glm::mat4& model = renderer->GetTransform().LocalToWorldMatrix();
+            const Bounds world = renderer->LocalBounds().Transformed(model);
+            const Material& material = renderer->GetMaterial();
+            const bool visible = frustum.Intersects(world) && DistanceToBox(view.position, world) <= view.drawDistance;
+            const bool caster = shadows && renderer->castShadows && material.blend == BlendMode::Opaque &&
+                                shadowFrustum.Intersects(world);
+            if (!visible && !caster) {
+                ++stats.culled;
+                continue;
+            }
+            const int gpu = meshes.Get(mesh);
+            if (gpu < 0) continue;
+            const auto index = static_cast<std::uint32_t>(instances.size());
+            instances.push_back({{model[0], model[1], model[2], model[3]},
+                                 material.color,
+                                 {material.smoothness, material.metallic, material.emissive ? 1.0f : 0.0f, 0.0f}});
+            if (visible) {
+                if (material.blend == BlendMode::Opaque) {
+                    opaque.push_back({static_cast<std::uint64_t>(gpu), index, gpu, material.blend});
+                } else {
+                    // Farthest first, so that nearer glass covers what lies behind it.
+                    const float distance = glm::length(world.center - view.position);
+                    const auto key = static_cast<std::uint64_t>((1.0e6f - std::min(distance, 1.0e6f - 1.0f)) * 64.0f);
+                    transparent.push_back({key, index, gpu, material.blend});
+                }
+            }
+            if (caster) casters.push_back({static_cast<std::uint64_t>(gpu), index, gpu, BlendMode::Opaque});
+        }
+        const auto byKey = [](const Sortable& a, const Sortable& b) { return a.key < b.key; };
+        std::sort(opaque.begin(), opaque.end(), byKey);
+        std::sort(transparent.begin(), transparent.end(), byKey);
+        std::sort(casters.begin(), casters.end(), byKey);
+
+        upload.clear();
+        runs.clear();
+        AddRuns(opaque);
+        transparentRuns = runs.size();
+        AddRuns(transparent);
+        casterRuns = runs.size();
+        AddRuns(casters);
+        stats.instances += static_cast<int>(opaque.size() + transparent.size());
+        stats.shadowCasters += static_cast<int>(casters.size());
+
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        const std::size_t bytes = upload.size() * sizeof(Instance);
+        // Growing or not, the old storage is orphaned so that the GPU can still read what the last
+        // view wrote while this one is written.
+        if (bytes > instanceCapacity) instanceCapacity = std::max(bytes, instanceCapacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_STREAM_DRAW);
+        if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), upload.data());
     }
 
     void Draw(const Run& run) {
@@ -147,6 +231,115 @@ struct Renderer::Impl {
         glVertexAttribDivisor(kParamsLocation, 1);
         glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, run.count);
         ++stats.drawCalls;
+    }
+
+    // The shadow pass if asked for, then what Gather listed into view's part of the scene target:
+    // opaque, the sky where nothing was drawn (unless the view only clears depth), then the glass.
+    // first: the frame's first view, which clears the whole target unless it covers it anyway.
+    void DrawView(const View& view, bool clearDepthOnly, bool first, bool shadows, glm::vec3 sunDirection, glm::vec3 sunColor) {
+        const QualityProfile& quality = QualitySettings::CurrentProfile();
+        const SceneEnvironment& env = RenderSettings::environment;
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glDisable(GL_SCISSOR_TEST);
+
+        if (shadows) {
+            shadowMap.BeginPass();
+            glClear(GL_DEPTH_BUFFER_BIT);
+            glDepthFunc(GL_LESS);
+            glDisable(GL_CULL_FACE);  // thin parts (rails, signs) have one side only
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(2.0f, 4.0f);
+            depth.Use();
+            ShaderProgram::Set(depthViewProjection, shadowMap.ViewProjection());
+            for (std::size_t i = casterRuns; i < runs.size(); ++i) Draw(runs[i]);
+            glDisable(GL_POLYGON_OFFSET_FILL);
+        }
+
+        if (target.Samples() > 0) {
+            target.Begin();
+        } else {
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        }
+        glClearColor(env.skyHorizon.r, env.skyHorizon.g, env.skyHorizon.b, 1.0f);
+        if (first && (!view.wholeTarget || clearDepthOnly)) {
+            // What no view covers shows the sky's colour rather than an old frame.
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
+        glViewport(view.x, view.y, view.width, view.height);
+        if (!view.wholeTarget) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(view.x, view.y, view.width, view.height);
+        }
+        glClear(clearDepthOnly ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glDepthFunc(GL_LESS);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        // The view keeps the left-handed world unmirrored, so faces wound counter-clockwise about
+        // their outward normal show clockwise on screen.
+        glFrontFace(GL_CW);
+
+        const LitProgram& u = shadows ? litShadowed : lit;
+        u.program.Use();
+        ShaderProgram::Set(u.viewProjection, view.viewProjection);
+        ShaderProgram::Set(u.camera, view.position);
+        ShaderProgram::Set(u.sunDirection, sunDirection);
+        ShaderProgram::Set(u.sunColor, sunColor);
+        ShaderProgram::Set(u.ambientSky, env.ambientSky);
+        ShaderProgram::Set(u.ambientGround, env.ambientGround);
+        ShaderProgram::Set(u.fogColor, env.skyHorizon);
+        ShaderProgram::Set(u.fog, glm::vec2(std::min(env.fogStart, view.drawDistance * 0.9f), view.drawDistance));
+        // Rough surfaces never pay for a highlight; without highlights none does.
+        ShaderProgram::Set(u.glossFrom, quality.highlights ? 0.3f : 2.0f);
+        if (shadows) {
+            ShaderProgram::Set(u.shadowMatrix, shadowMap.TextureMatrix());
+            // About one and a half texels of the shadow map, in metres.
+            ShaderProgram::Set(u.shadowOffset, 3.0f * shadowMap.Radius() / static_cast<float>(shadowMap.Size()));
+            ShaderProgram::Set(u.shadowTexel, 1.0f / static_cast<float>(shadowMap.Size()));
+            ShaderProgram::Set(u.shadowMap, 1);
+            shadowMap.BindTexture(1);
+        }
+        for (std::size_t i = 0; i < transparentRuns; ++i) Draw(runs[i]);
+
+        if (!clearDepthOnly) {
+            // The sky last, only where nothing was drawn.
+            glDepthFunc(GL_LEQUAL);
+            glDepthMask(GL_FALSE);
+            sky.Use();
+            ShaderProgram::Set(skyInverse, glm::inverse(view.viewProjection));
+            ShaderProgram::Set(skyCamera, view.position);
+            ShaderProgram::Set(skyZenith, env.skyZenith);
+            ShaderProgram::Set(skyHorizon, env.skyHorizon);
+            ShaderProgram::Set(skyGround, env.skyGround);
+            ShaderProgram::Set(skySun, sunDirection);
+            ShaderProgram::Set(skySunColor, sunColor);
+            glBindVertexArray(emptyVao);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+        }
+
+        if (casterRuns > transparentRuns) {
+            glDepthFunc(GL_LESS);
+            glDepthMask(GL_FALSE);
+            glEnable(GL_BLEND);
+            u.program.Use();
+            for (std::size_t i = transparentRuns; i < casterRuns; ++i) {
+                if (runs[i].blend == BlendMode::Additive) {
+                    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+                } else {
+                    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+                }
+                Draw(runs[i]);
+            }
+            glDisable(GL_BLEND);
+        }
+        glDepthMask(GL_TRUE);
+        glDepthFunc(GL_LESS);
+        glBindVertexArray(0);
+        glDisable(GL_CULL_FACE);
+        glFrontFace(GL_CCW);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_SCISSOR_TEST);
     }
 };
 
@@ -178,6 +371,7 @@ bool Renderer::Init(std::string& error) {
     r.transparent.reserve(512);
     r.casters.reserve(4096);
     r.runs.reserve(1024);
+    r.cameras.reserve(16);
     return true;
 }
 
@@ -193,8 +387,10 @@ void Renderer::Render(int width, int height) {
     r.target.Prepare(width, height, quality.msaaSamples);
     r.stats.msaaSamples = r.target.Samples();
 
-    Camera* camera = Camera::Main();
-    if (!camera || !r.lit.program.Valid()) {
+    // Lowest depth first; among equals in the order they were enabled, so the first is Main().
+    r.cameras.assign(Camera::EnabledCameras().begin(), Camera::EnabledCameras().end());
+    std::stable_sort(r.cameras.begin(), r.cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    if (r.cameras.empty() || !r.lit.program.Valid()) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, width, height);
         glClearColor(env.skyHorizon.r, env.skyHorizon.g, env.skyHorizon.b, 1.0f);
@@ -212,171 +408,43 @@ void Renderer::Render(int width, int height) {
     }
     sunDirection = glm::length(sunDirection) > 1e-6f ? glm::normalize(sunDirection) : glm::vec3(0, 1, 0);
 
-    const Transform& eye = camera->GetTransform();
-    const glm::vec3 cameraPosition = eye.Position();
-    const float aspect = static_cast<float>(width) / static_cast<float>(height);
-    const float drawDistance = std::min(quality.drawDistance, camera->farClipPlane);
-    const glm::mat4 viewProjection = camera->ProjectionMatrix(aspect, drawDistance) * camera->ViewMatrix();
-    const Frustum frustum(viewProjection);
+    bool cleared = false;
+    for (const Camera* camera : r.cameras) {
+        const ViewportRect& rect = camera->viewport;
+        const auto edge = [](float fraction, int size) {
+            return std::clamp(static_cast<int>(std::lround(fraction * static_cast<float>(size))), 0, size);
+        };
+        View view;
+        view.x = edge(rect.x, width);
+        view.y = edge(rect.y, height);
+        view.width = edge(rect.x + rect.width, width) - view.x;
+        view.height = edge(rect.y + rect.height, height) - view.y;
+        if (view.width <= 0 || view.height <= 0) continue;
+        view.wholeTarget = view.width == width && view.height == height;
+        const Transform& eye = camera->GetTransform();
+        view.position = eye.Position();
+        view.forward = eye.Forward();
+        view.drawDistance = std::min(quality.drawDistance, camera->farClipPlane);
+        const float aspect = static_cast<float>(view.width) / static_cast<float>(view.height);
+        view.viewProjection = camera->ProjectionMatrix(aspect, view.drawDistance) * camera->ViewMatrix();
 
-    const bool shadows = quality.shadows && sunShadows && r.shadowMap.Resize(quality.shadowMapSize);
-    if (shadows) r.shadowMap.Aim(cameraPosition, eye.Forward(), sunDirection);
-    const Frustum shadowFrustum(r.shadowMap.ViewProjection());
-    r.stats.shadows = shadows;
-
-    r.instances.clear();
-    r.opaque.clear();
-    r.transparent.clear();
-    r.casters.clear();
-    for (MeshRenderer* renderer : MeshRenderer::EnabledRenderers()) {
-        const auto& mesh = renderer->GetMesh();
-        if (!mesh || renderer->minimumQualityLevel > level) {
-            ++r.stats.culled;
-            continue;
-        }
-        const glm::mat4& model = renderer->GetTransform().LocalToWorldMatrix();
-        const Bounds world = renderer->LocalBounds().Transformed(model);
-        const Material& material = renderer->GetMaterial();
-        const bool visible = frustum.Intersects(world) && DistanceToBox(cameraPosition, world) <= drawDistance;
-        const bool caster = shadows && renderer->castShadows && material.blend == BlendMode::Opaque &&
-                            shadowFrustum.Intersects(world);
-        if (!visible && !caster) {
-            ++r.stats.culled;
-            continue;
-        }
-        const int gpu = r.meshes.Get(mesh);
-        if (gpu < 0) continue;
-        const auto index = static_cast<std::uint32_t>(r.instances.size());
-        r.instances.push_back({{model[0], model[1], model[2], model[3]},
-                               material.color,
-                               {material.smoothness, material.metallic, material.emissive ? 1.0f : 0.0f, 0.0f}});
-        if (visible) {
-            if (material.blend == BlendMode::Opaque) {
-                r.opaque.push_back({static_cast<std::uint64_t>(gpu), index, gpu, material.blend});
-            } else {
-                // Farthest first, so that nearer glass covers what lies behind it.
-                const float distance = glm::length(world.center - cameraPosition);
-                const auto key = static_cast<std::uint64_t>((1.0e6f - std::min(distance, 1.0e6f - 1.0f)) * 64.0f);
-                r.transparent.push_back({key, index, gpu, material.blend});
-            }
-        }
-        if (caster) r.casters.push_back({static_cast<std::uint64_t>(gpu), index, gpu, BlendMode::Opaque});
+        // Only the game's own view pays for shadows; the others are small and lit by the sun alone.
+        const bool shadows = camera == r.cameras.front() && quality.shadows && sunShadows &&
+                             r.shadowMap.Resize(quality.shadowMapSize);
+        if (shadows) r.shadowMap.Aim(view.position, view.forward, sunDirection);
+        r.stats.shadows = r.stats.shadows || shadows;
+        r.Gather(view, camera->cullingMask, shadows, level);
+        r.DrawView(view, camera->clearDepthOnly, !cleared, shadows, sunDirection, sunColor);
+        cleared = true;
     }
-    const auto byKey = [](const Sortable& a, const Sortable& b) { return a.key < b.key; };
-    std::sort(r.opaque.begin(), r.opaque.end(), byKey);
-    std::sort(r.transparent.begin(), r.transparent.end(), byKey);
-    std::sort(r.casters.begin(), r.casters.end(), byKey);
-
-    r.upload.clear();
-    r.runs.clear();
-    r.AddRuns(r.opaque);
-    const std::size_t transparentRuns = r.runs.size();
-    r.AddRuns(r.transparent);
-    const std::size_t casterRuns = r.runs.size();
-    r.AddRuns(r.casters);
-    r.stats.instances = static_cast<int>(r.opaque.size() + r.transparent.size());
-    r.stats.shadowCasters = static_cast<int>(r.casters.size());
-
-    glBindBuffer(GL_ARRAY_BUFFER, r.instanceBuffer);
-    const std::size_t bytes = r.upload.size() * sizeof(Instance);
-    if (bytes > r.instanceCapacity) {
-        r.instanceCapacity = std::max(bytes, r.instanceCapacity * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(r.instanceCapacity), nullptr, GL_STREAM_DRAW);
-    } else {
-        // Orphan the old storage so that the GPU can still read last frame's while this one is written.
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(r.instanceCapacity), nullptr, GL_STREAM_DRAW);
-    }
-    if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), r.upload.data());
-
-    glEnable(GL_DEPTH_TEST);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    glDisable(GL_SCISSOR_TEST);
-
-    if (shadows) {
-        r.shadowMap.BeginPass();
-        glClear(GL_DEPTH_BUFFER_BIT);
-        glDepthFunc(GL_LESS);
-        glDisable(GL_CULL_FACE);  // thin parts (rails, signs) have one side only
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(2.0f, 4.0f);
-        r.depth.Use();
-        ShaderProgram::Set(r.depthViewProjection, r.shadowMap.ViewProjection());
-        for (std::size_t i = casterRuns; i < r.runs.size(); ++i) r.Draw(r.runs[i]);
-        glDisable(GL_POLYGON_OFFSET_FILL);
-    }
-
-    if (r.target.Samples() > 0) {
-        r.target.Begin();
-    } else {
+    if (!cleared) {
+        // Every camera has an empty viewport: the window still shows the sky's colour, not old frames.
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, width, height);
+        glClearColor(env.skyHorizon.r, env.skyHorizon.g, env.skyHorizon.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
     }
-    glClearColor(env.skyHorizon.r, env.skyHorizon.g, env.skyHorizon.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glDepthFunc(GL_LESS);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    // The view keeps the left-handed world unmirrored, so faces wound counter-clockwise about their
-    // outward normal show clockwise on screen.
-    glFrontFace(GL_CW);
-
-    const LitProgram& u = shadows ? r.litShadowed : r.lit;
-    u.program.Use();
-    ShaderProgram::Set(u.viewProjection, viewProjection);
-    ShaderProgram::Set(u.camera, cameraPosition);
-    ShaderProgram::Set(u.sunDirection, sunDirection);
-    ShaderProgram::Set(u.sunColor, sunColor);
-    ShaderProgram::Set(u.ambientSky, env.ambientSky);
-    ShaderProgram::Set(u.ambientGround, env.ambientGround);
-    ShaderProgram::Set(u.fogColor, env.skyHorizon);
-    ShaderProgram::Set(u.fog, glm::vec2(std::min(env.fogStart, drawDistance * 0.9f), drawDistance));
-    // Rough surfaces never pay for a highlight; without highlights none does.
-    ShaderProgram::Set(u.glossFrom, quality.highlights ? 0.3f : 2.0f);
-    if (shadows) {
-        ShaderProgram::Set(u.shadowMatrix, r.shadowMap.TextureMatrix());
-        // About one and a half texels of the shadow map, in metres.
-        ShaderProgram::Set(u.shadowOffset, 3.0f * r.shadowMap.Radius() / static_cast<float>(r.shadowMap.Size()));
-        ShaderProgram::Set(u.shadowTexel, 1.0f / static_cast<float>(r.shadowMap.Size()));
-        ShaderProgram::Set(u.shadowMap, 1);
-        r.shadowMap.BindTexture(1);
-    }
-    for (std::size_t i = 0; i < transparentRuns; ++i) r.Draw(r.runs[i]);
-
-    // The sky last, only where nothing was drawn.
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_FALSE);
-    r.sky.Use();
-    ShaderProgram::Set(r.skyInverse, glm::inverse(viewProjection));
-    ShaderProgram::Set(r.skyCamera, cameraPosition);
-    ShaderProgram::Set(r.skyZenith, env.skyZenith);
-    ShaderProgram::Set(r.skyHorizon, env.skyHorizon);
-    ShaderProgram::Set(r.skyGround, env.skyGround);
-    ShaderProgram::Set(r.skySun, sunDirection);
-    ShaderProgram::Set(r.skySunColor, sunColor);
-    glBindVertexArray(r.emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-
-    if (casterRuns > transparentRuns) {
-        glDepthFunc(GL_LESS);
-        glEnable(GL_BLEND);
-        u.program.Use();
-        for (std::size_t i = transparentRuns; i < casterRuns; ++i) {
-            if (r.runs[i].blend == BlendMode::Additive) {
-                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-            } else {
-                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-            }
-            r.Draw(r.runs[i]);
-        }
-        glDisable(GL_BLEND);
-    }
-    glDepthMask(GL_TRUE);
-    glDepthFunc(GL_LESS);
-    glBindVertexArray(0);
-    glDisable(GL_CULL_FACE);
-    glFrontFace(GL_CCW);
-    glDisable(GL_DEPTH_TEST);
     r.target.Resolve();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);

@@ -5,6 +5,7 @@
 namespace Korvan::Engine {
 
 struct RenderStats {
+    // Summed over the frame's cameras.
     int drawCalls = 0;       // instanced draws of the scene passes
     int instances = 0;       // renderers drawn in the lit pass
     int culled = 0;          // renderers left out: outside the view, beyond the draw distance or above the quality level
@@ -15,7 +16,8 @@ struct RenderStats {
 
 // The forward renderer: the sun, ambient light from sky and ground, distance fog into a sky
 // gradient, the sun's shadows where the quality level has them, and one instanced draw per mesh
-// shared by many renderers. Draws every enabled MeshRenderer through Camera::Main().
+// shared by many renderers. Every enabled camera draws, lowest depth first, the enabled
+// MeshRenderers on the layers of its culling mask into its viewport; only the first has shadows.
 // Needs a current context; headless runs never make one.
 class Renderer final {
 public:

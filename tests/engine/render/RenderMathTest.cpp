@@ -48,6 +48,19 @@ TEST(Camera, ShowsTheLeftHandedWorldUnmirrored) {
     EXPECT_EQ(Camera::Main(), nullptr);
 }
 
+TEST(Camera, MainIsTheLowestDepthAndTheFirstEnabledAmongEquals) {
+    Application app;
+    Camera& game = CreateObject("Game").AddComponent<Camera>();
+    SceneObject& panelObject = CreateObject("Panel");
+    Camera& panel = panelObject.AddComponent<Camera>();
+    EXPECT_EQ(Camera::Main(), &game) << "equal depths: the first enabled";
+    panel.depth = 1.0f;
+    game.depth = 2.0f;
+    EXPECT_EQ(Camera::Main(), &panel);
+    panelObject.SetActive(false);
+    EXPECT_EQ(Camera::Main(), &game);
+}
+
 TEST(Frustum, KeepsBoxesThatReachIntoTheView) {
     Application app;
     SceneObject& object = CreateObject("Camera");

@@ -2,6 +2,7 @@
 #include "engine/app/WindowBackend.h"
 #include "engine/core/Paths.h"
 #include "engine/core/QualitySettings.h"
+#include "engine/physics/Layers.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshBuilder.h"
@@ -329,6 +330,61 @@ TEST_F(WindowedRender, EachQualityLevelRendersWithItsEffects) {
         EXPECT_EQ(stats.msaaSamples > 0, c.antiAliased);
         EXPECT_EQ(stats.instances, 2);
         EXPECT_TRUE(IsGreen(picture.At(picture.width / 2, picture.height - 4)));
+    }
+}
+
+TEST_F(WindowedRender, ASecondCameraDrawsOnlyItsLayersIntoItsCornerOverTheFirst) {
+    constexpr int kPanelLayer = 5;
+    AddGround();
+    Camera& main = *Camera::Main();
+    main.cullingMask = LayerMask{~LayerMask::Of(kPanelLayer).value};
+    Material glowing;
+    glowing.emissive = true;
+    const auto addBox = [&](const char* name, glm::vec3 at, float half, glm::vec4 color, int layer) {
+        MeshBuilder box;
+        box.Box(glm::vec3(0.0f), glm::vec3(half), color);
+        SceneObject& object = CreateObject(name);
+        object.GetTransform().SetPosition(at);
+        object.SetLayer(layer);
+        object.AddComponent<MeshRenderer>(box.Build(), glowing);
+    };
+    // On the panel's layer: one in the game's view (the game camera must leave it out) and one on
+    // a stage far off the road, with a default-layer box in front of it that the panel must not draw.
+    addBox("Hidden", {-3.0f, 1.0f, 5.0f}, 0.5f, kMarker, kPanelLayer);
+    addBox("OnStage", {1000.0f, 1.0f, 5.0f}, 1.0f, kMarker, kPanelLayer);
+    addBox("InFront", {1000.0f, 1.0f, 2.0f}, 0.3f, kGrass, Layers::kDefault);
+
+    SceneObject& panelObject = CreateObject("PanelCamera");
+    panelObject.GetTransform().SetPosition({1000.0f, 1.0f, -5.0f});
+    Camera& panel = panelObject.AddComponent<Camera>();
+    panel.depth = 1.0f;
+    panel.viewport = {0.5f, 0.0f, 0.5f, 0.5f};  // the lower-right quarter
+    panel.cullingMask = LayerMask::Of(kPanelLayer);
+
+    struct Case {
+        bool clearDepthOnly;
+        bool groundInCorner;  // the game's picture kept under the panel, or the panel's own sky
+    };
+    for (const Case c : {Case{true, true}, Case{false, false}}) {
+        SCOPED_TRACE(testing::Message() << "clearDepthOnly " << c.clearDepthOnly);
+        panel.clearDepthOnly = c.clearDepthOnly;
+        const PixelImage picture = Frame();
+        const int w = picture.width, h = picture.height;
+        const auto inQuarter = [&](int x, int y) { return x >= w / 2 && y >= h / 2; };
+        int redIn = 0, redOut = 0, greenOut = 0;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const glm::u8vec4 p = picture.At(x, y);
+                if (IsRed(p)) (inQuarter(x, y) ? redIn : redOut)++;
+                if (IsGreen(p) && !inQuarter(x, y)) ++greenOut;
+            }
+        }
+        EXPECT_GT(redIn, 1000) << "the stage's box shows in the quarter";
+        EXPECT_EQ(redOut, 0) << "nothing of the panel's layer outside it";
+        EXPECT_GT(greenOut, w * h / 8) << "the game camera still draws the ground";
+        EXPECT_TRUE(IsRed(picture.At(w * 3 / 4, h * 3 / 4))) << "the panel leaves the default layer's box out";
+        EXPECT_EQ(IsGreen(picture.At(w / 2 + 6, h - 6)), c.groundInCorner);
+        EXPECT_EQ(window_->GetRenderer().Stats().shadows, true) << "the game camera keeps its shadows";
     }
 }
 
