@@ -115,6 +115,19 @@ void Predict(btRigidBody& body, btScalar dt, btTransform& predicted) {
     body.predictIntegratedTransform(dt, predicted);
 }
 
+// As btRigidBody::proceedToTransform; a body whose basis is unchanged keeps its world inertia,
+// which Bullet would otherwise rebuild from the basis to the same value.
+void Proceed(btRigidBody& body, const btTransform& predicted) {
+    if (!(predicted.getBasis() == body.getWorldTransform().getBasis())) {
+        body.proceedToTransform(predicted);
+        return;
+    }
+    body.setInterpolationWorldTransform(predicted);
+    body.setInterpolationLinearVelocity(body.getLinearVelocity());
+    body.setInterpolationAngularVelocity(body.getAngularVelocity());
+    body.setWorldTransform(predicted);
+}
+
 struct DynamicsWorld final : btDiscreteDynamicsWorld {
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
@@ -207,7 +220,7 @@ protected:
                     body->setHitFraction(0);
                 }
             }
-            body->proceedToTransform(predicted);
+            Proceed(*body, predicted);
         }
     }
 };
