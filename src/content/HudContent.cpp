@@ -4,6 +4,7 @@
 
 #include "common/FPSCounter.h"
 #include "content/CountDownLabel.h"
+#include "content/Icons.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/input/OnScreenJoystick.h"
 #include "engine/scene/Objects.h"
@@ -86,6 +87,30 @@ SceneObject& Face(const char* name, Transform& parent, glm::vec2 anchor, glm::ve
     text.SetText(caption);
     text.fontSize = fontSize;
     text.color = kWhite;
+    return rect.GetSceneObject();
+}
+
+// A face showing an icon, with a smaller caption under it when one is given.
+SceneObject& IconFace(const char* name, Transform& parent, glm::vec2 anchor, glm::vec2 size, glm::vec2 offset,
+                      const char* sprite, const char* caption) {
+    RectTransform& rect = Widget(name, parent, anchor, size, offset);
+    rect.GetSceneObject().AddComponent<Image>().color = kButton;
+    const bool captioned = caption != nullptr;
+    const float iconSize = size.y * (captioned ? 0.5f : 0.7f);
+    const float iconTop = captioned ? size.y * 0.14f : (size.y - iconSize) * 0.5f;
+    RectTransform& icon = Widget("Icon", rect.GetTransform(), kTopCentre, {iconSize, iconSize}, {0.0f, iconTop});
+    Image& picture = icon.GetSceneObject().AddComponent<Image>();
+    picture.sprite = sprite;
+    picture.color = kWhite;
+    picture.raycastTarget = false;
+    if (captioned) {
+        const float captionHeight = size.y * 0.24f;
+        Text& text = Label("Label", rect.GetTransform(), kBottomCentre, {size.x, captionHeight},
+                           {0.0f, -size.y * 0.08f}, static_cast<int>(captionHeight * 0.7f), TextAnchor::MiddleCenter);
+        text.SetText(caption);
+        text.shadowColor = {};
+        text.raycastTarget = true;
+    }
     return rect.GetSceneObject();
 }
 
@@ -185,13 +210,15 @@ GameplayMenuView& HudContent::Build(GameScene::JoystickView* joystick, const Gam
     bomb.fill = &fill;
     bomb.SetValueWithoutNotify(1.0f);
 
-    Button& pause = Face("PauseButton", hud, kTopRight, {kPauseSize, kPauseSize}, {-kMargin, kMargin}, "II", 44)
+    Icons::RegisterWhenDrawn();
+    Button& pause = IconFace("PauseButton", hud, kTopRight, {kPauseSize, kPauseSize}, {-kMargin, kMargin}, "icon/pause",
+                             nullptr)
                         .AddComponent<Button>();
-    HoldButton& nitro = Face("NitroButton", hud, kBottomRight, {kHoldSize, kHoldSize}, {-kThumbMargin, -kThumbMargin},
-                             "NITRO", 30)
+    HoldButton& nitro = IconFace("NitroButton", hud, kBottomRight, {kHoldSize, kHoldSize},
+                                 {-kThumbMargin, -kThumbMargin}, "icon/nitro", "NITRO")
                             .AddComponent<HoldButton>();
-    HoldButton& horn = Face("HornButton", hud, kBottomRight, {kHoldSize, kHoldSize},
-                            {-kThumbMargin - kHoldSize - kHoldGap, -kThumbMargin}, "HORN", 30)
+    HoldButton& horn = IconFace("HornButton", hud, kBottomRight, {kHoldSize, kHoldSize},
+                                {-kThumbMargin - kHoldSize - kHoldGap, -kThumbMargin}, "icon/horn", "HORN")
                            .AddComponent<HoldButton>();
 
     if (countDown) {

@@ -14,6 +14,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Slider.h"
@@ -421,6 +422,41 @@ TEST_F(HudTest, NoTwoWidgetsMeetAndAllStayOnScreenAtEveryAspect) {
             }
         }
     }
+}
+
+
+bool Within(const Engine::Rect& inner, const Engine::Rect& outer) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+           inner.y + inner.height <= outer.y + outer.height;
+}
+
+TEST_F(HudTest, ButtonIconsAndCaptionsStayInsideTheirButtonsAtEveryAspect) {
+    BootHud(GameType::OneWay);
+    const Engine::Behaviour* buttons[] = {hud->_pauseButton, hud->_hornButton, hud->_nitroButton};
+    for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{1024, 768}, std::pair{2560, 1080}}) {
+        Engine::Screen::SetSize(width, height);
+        for (const Engine::Behaviour* button : buttons) {
+            const Engine::SceneObject& face = button->GetSceneObject();
+            SCOPED_TRACE(testing::Message() << width << "x" << height << " " << face.Name());
+            const Engine::Rect outer = face.GetComponent<Engine::RectTransform>()->ScreenRect();
+            const Engine::Image* icon = nullptr;
+            std::vector<Engine::Rect> parts;
+            for (const Engine::Transform* child : face.GetTransform().Children()) {
+                const Engine::SceneObject& part = child->GetSceneObject();
+                parts.push_back(part.GetComponent<Engine::RectTransform>()->ScreenRect());
+                EXPECT_TRUE(Within(parts.back(), outer)) << part.Name();
+                if (part.Name() == "Icon") icon = part.GetComponent<Engine::Image>();
+            }
+            ASSERT_NE(icon, nullptr);
+            EXPECT_TRUE(icon->sprite.starts_with("icon/"));
+            EXPECT_FALSE(icon->raycastTarget) << "the face takes the pointer";
+            if (parts.size() == 2) {
+                EXPECT_FALSE(Overlap(parts[0], parts[1])) << "the caption sits under the icon";
+            }
+        }
+    }
+    EXPECT_EQ(hud->_hornButton->GetSceneObject().GetComponentInChildren<Engine::Text>()->GetText(), "HORN");
+    EXPECT_EQ(hud->_nitroButton->GetSceneObject().GetComponentInChildren<Engine::Text>()->GetText(), "NITRO");
 }
 
 }

@@ -132,6 +132,36 @@ TEST(Windowed, TheCountdownsDigitsAreDrawnInsideTheirLabel) {
     EXPECT_EQ(around, 0) << "nothing of them outside their rectangle";
 }
 
+TEST(Windowed, ThePauseButtonsIconIsDrawnInsideTheButton) {
+    TempDir data;
+    const auto file = data.Path() / "pause.png";
+    const RunResult r = RunWindowed(data, {"--script", "-"}, "frames 3\nget PauseButton\nscreenshot " + file.string() + "\nquit\n");
+    SKIP_WITHOUT_GL(r);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 1u) << r.out;
+    const nlohmann::json rect = nlohmann::json::parse(lines[0])["behaviours"][0]["rect"];
+    const int x = rect["x"], y = rect["y"], w = rect["width"], h = rect["height"];
+    const Picture picture = Load(file);
+    ASSERT_GT(picture.width, x + w);
+    // The icon is white on the button's dark face; nothing around the button is.
+    const auto white = [](const unsigned char* p) { return p[0] >= 240 && p[1] >= 240 && p[2] >= 240; };
+    int inside = 0, around = 0;
+    constexpr int kBand = 10;  // px
+    for (int py = std::max(0, y - kBand); py < std::min(picture.height, y + h + kBand); ++py) {
+        for (int px = std::max(0, x - kBand); px < std::min(picture.width, x + w + kBand); ++px) {
+            if (!white(picture.At(px, py))) continue;
+            const bool in = px >= x && px < x + w && py >= y && py < y + h;
+            (in ? inside : around)++;
+        }
+    }
+    EXPECT_GT(inside, 400) << "two bars of a 96 px button";
+    EXPECT_EQ(around, 0);
+    // The face shows round the icon: its corners are not white.
+    EXPECT_FALSE(white(picture.At(x + 3, y + 3)));
+    EXPECT_FALSE(white(picture.At(x + w - 4, y + h - 4)));
+}
+
 TEST(Windowed, HeadlessHasNoScreenshotToTake) {
     TempDir data;
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
