@@ -78,8 +78,8 @@ PixelImage Horn() {
     d.Canvas().Fill(d.Polygon({{0.2f, 0.42f}, {0.36f, 0.42f}, {0.6f, 0.2f}, {0.6f, 0.8f}, {0.36f, 0.58f}, {0.2f, 0.58f}}), kWhite);
     d.Canvas().Fill(IconRoundedRect{d.U(0.56f, 0.18f), d.U(0.64f, 0.82f), d.U(0.03f)}, kWhite);
     // Two waves of sound out of the bell.
-    for (const float r : {0.14f, 0.25f}) {
-        d.Canvas().Fill(IconSector{d.U(0.62f, 0.5f), d.U(r), d.U(r + 0.055f), 55.0f, 125.0f}, kWhite);
+    for (const float r : {0.13f, 0.25f}) {
+        d.Canvas().Fill(IconSector{d.U(0.62f, 0.5f), d.U(r), d.U(r + 0.07f), 50.0f, 130.0f}, kWhite);
     }
     return d.Canvas().Take();
 }
