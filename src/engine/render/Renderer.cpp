@@ -388,8 +388,13 @@ void Renderer::Render(int width, int height) {
     r.stats.msaaSamples = r.target.Samples();
 
     // Lowest depth first; among equals in the order they were enabled, so the first is Main().
-    r.cameras.assign(Camera::EnabledCameras().begin(), Camera::EnabledCameras().end());
-    std::stable_sort(r.cameras.begin(), r.cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    // An insertion sort: stable, and unlike std::stable_sort it asks for no buffer each frame.
+    r.cameras.clear();
+    for (Camera* camera : Camera::EnabledCameras()) {
+        auto at = r.cameras.end();
+        while (at != r.cameras.begin() && (*(at - 1))->depth > camera->depth) --at;
+        r.cameras.insert(at, camera);
+    }
     if (r.cameras.empty() || !r.lit.program.Valid()) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, width, height);
