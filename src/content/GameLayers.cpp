@@ -10,6 +10,7 @@ void GameLayers::Name() {
     Engine::Layers::SetName(Traffic, "Traffic");
     Engine::Layers::SetName(Player, "Player");
     Engine::Layers::SetName(Rival, "Rival");
+    Engine::Layers::SetName(Display, "Display");
 }
 
 Engine::CollisionMatrix GameLayers::Matrix() {

@@ -12,6 +12,7 @@ public:
     static constexpr int Traffic = 10;  // traffic cars
     static constexpr int Player = 11;   // the player's car
     static constexpr int Rival = 12;    // the rival's car in the duel
+    static constexpr int Display = 30;  // display copies of cars on panels, away from the game's view
 
     // Gives the layers their names (idempotent).
     static void Name();
