@@ -10,6 +10,7 @@ struct QualityProfile {
     int shadowMapSize = 0;       // px per side
     int msaaSamples = 0;         // multisample anti-aliasing, 0 for none
     bool highlights = true;      // smooth surfaces show the sun's highlight
+    bool skyGradient = true;     // the sky shades from zenith to horizon with the sun's glow; else one colour
     float drawDistance = 300.0f; // m; the fog is complete here and nothing farther is drawn
 };
 

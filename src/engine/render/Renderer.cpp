@@ -302,8 +302,8 @@ struct Renderer::Impl {
         }
         for (std::size_t i = 0; i < transparentRuns; ++i) Draw(runs[i]);
 
-        if (!clearDepthOnly) {
-            // The sky last, only where nothing was drawn.
+        if (!clearDepthOnly && quality.skyGradient) {
+            // The sky last, only where nothing was drawn; without it the clear colour is the horizon's.
             glDepthFunc(GL_LEQUAL);
             glDepthMask(GL_FALSE);
             sky.Use();
@@ -315,7 +315,10 @@ struct Renderer::Impl {
             ShaderProgram::Set(skySun, sunDirection);
             ShaderProgram::Set(skySunColor, sunColor);
             glBindVertexArray(emptyVao);
+            // The full-screen triangle winds the other way from our meshes: culling would drop it.
+            glDisable(GL_CULL_FACE);
             glDrawArrays(GL_TRIANGLES, 0, 3);
+            glEnable(GL_CULL_FACE);
         }
 
         if (casterRuns > transparentRuns) {

@@ -320,8 +320,10 @@ TEST_F(WindowedRender, EachQualityLevelRendersWithItsEffects) {
         int level;
         bool shadows;
         bool antiAliased;
+        bool shadedSky;
     };
-    for (const Case c : {Case{0, false, false}, Case{1, false, false}, Case{2, true, true}}) {
+    const glm::vec3 horizon = RenderSettings::environment.skyHorizon * 255.0f;
+    for (const Case c : {Case{0, false, false, false}, Case{1, false, false, false}, Case{2, true, true, true}}) {
         SCOPED_TRACE(testing::Message() << "level " << c.level);
         QualitySettings::SetQualityLevel(c.level);
         const PixelImage picture = Frame();
@@ -330,6 +332,14 @@ TEST_F(WindowedRender, EachQualityLevelRendersWithItsEffects) {
         EXPECT_EQ(stats.msaaSamples > 0, c.antiAliased);
         EXPECT_EQ(stats.instances, 2);
         EXPECT_TRUE(IsGreen(picture.At(picture.width / 2, picture.height - 4)));
+        // Straight up the sky is the zenith's deeper blue where it is shaded, the horizon's colour where not.
+        const glm::vec3 top = glm::vec3(picture.At(picture.width / 2, 1));
+        const float away = glm::length(top - horizon);
+        if (c.shadedSky) {
+            EXPECT_GT(away, 12.0f);
+        } else {
+            EXPECT_LT(away, 3.0f);
+        }
     }
 }
 
