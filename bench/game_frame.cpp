@@ -28,7 +28,7 @@
 #include <new>
 #include <string>
 
-#include "CountingAllocator.h"
+#include "support/CountingAllocator.h"
 
 using namespace Korvan;
 

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "CountingAllocator.h"
+#include "support/CountingAllocator.h"
 
 using namespace Korvan;
 

@@ -22,7 +22,7 @@
 #include <new>
 
 // Every allocation the process makes, so the benchmark can report those a frame makes.
-#include "CountingAllocator.h"
+#include "support/CountingAllocator.h"
 
 #include <algorithm>
 #include <chrono>

@@ -10,7 +10,7 @@
 #include <new>
 
 // Counts heap allocations, so the report shows that a running frame makes none.
-#include "CountingAllocator.h"
+#include "support/CountingAllocator.h"
 
 using namespace Korvan::Engine;
 

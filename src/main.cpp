@@ -14,6 +14,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/core/QualitySettings.h"
 #include "engine/core/Random.h"
 #include "engine/services/Localization.h"
 
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
@@ -59,6 +61,13 @@ struct Launch {
     std::string size;
     std::string screenshot;
 };
+
+// True when a and b spell the same word whatever the case: "middle" names the level "Middle".
+bool SameLetters(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
+}
 
 int RunScript(AutomationConsole& console, const std::string& script) {
     if (script == "-") return console.Run(std::cin, std::cerr);
@@ -177,11 +186,11 @@ int main(int argc, char** argv) {
     Common::Stores::Storage::Instance();
     if (!launch.quality.empty()) {
         // Saved as the settings would save it, so that the next run keeps it.
-        using Common::Stores::Impls::Quality;
-        const Quality quality = launch.quality == "low" ? Quality::Low
-                                : launch.quality == "middle" ? Quality::Middle
-                                                             : Quality::High;
-        Common::Stores::Storage::Instance().GameSettings().SetGraphicsQuality(quality);
+        int level = 0;
+        while (level + 1 < QualitySettings::kLevelCount && !SameLetters(QualitySettings::LevelName(level), launch.quality)) {
+            ++level;
+        }
+        Common::Stores::Storage::Instance().GameSettings().SetGraphicsQuality(static_cast<Common::Stores::Impls::Quality>(level));
     }
     if (!launch.mode.empty() || launch.car != 0) {
         GameScene::Data::GameType type = GameScene::Data::GameType::OneWay;

@@ -13,8 +13,9 @@ std::string_view QualitySettings::LevelName(int index) {
 
 const QualityProfile& QualitySettings::Profile(int index) {
     // Low leaves out the highlights and draws the least far; High adds the sun's shadows, 4x
-    // anti-aliasing and the shaded sky (a quarter of a Middle frame's time on a software GPU). Middle is what a software GPU keeps at 60 fps. (A lower render resolution for
-    // Low was tried: on a software GPU the scaling costs more than the pixels it saves.)
+    // anti-aliasing and the shaded sky (a quarter of a Middle frame's time on a software GPU).
+    // Middle is what a software GPU keeps at 60 fps. (A lower render resolution for Low was tried:
+    // on a software GPU the scaling costs more than the pixels it saves.)
     static constexpr QualityProfile kProfiles[kLevelCount] = {
         {.shadows = false, .shadowMapSize = 0, .msaaSamples = 0, .highlights = false, .skyGradient = false, .drawDistance = 220.0f},
         {.shadows = false, .shadowMapSize = 0, .msaaSamples = 0, .highlights = true, .skyGradient = false, .drawDistance = 350.0f},

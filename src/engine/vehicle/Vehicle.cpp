@@ -61,15 +61,11 @@ struct WheelRaycaster final : btVehicleRaycaster {
         gathered_ = true;
     }
 
-    bool Inside(const btVector3& p) const {
-        return p.x() >= aabbMin_.x() && p.y() >= aabbMin_.y() && p.z() >= aabbMin_.z() && p.x() <= aabbMax_.x() &&
-               p.y() <= aabbMax_.y() && p.z() <= aabbMax_.z();
-    }
-
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
         if (car_ && !gathered_) Gather(from, to);
         RayQuery::Hit hit;
-        const bool batched = gathered_ && !nearby_.overflow && Inside(from) && Inside(to);
+        const bool batched = gathered_ && !nearby_.overflow && TestPointAgainstAabb2(aabbMin_, aabbMax_, from) &&
+                             TestPointAgainstAabb2(aabbMin_, aabbMax_, to);
         const bool found = batched ? RayQuery::ClosestAmong(nearby_, from, to, hit)
                                    : RayQuery::Closest(world_, from, to, &WheelRaycaster::Accept, this, hit);
         if (!found) return nullptr;

@@ -4,37 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
-
-namespace {
-bool counting = false;
-long allocations = 0;
-}  // namespace
-
-// Every unaligned form is replaced, so that no pair mixes ours with the library's (a sanitizer
-// build reports that as a mismatch).
-namespace {
-void* Allocate(std::size_t size) noexcept {
-    if (counting) ++allocations;
-    return std::malloc(size ? size : 1);
-}
-void* AllocateOrThrow(std::size_t size) {
-    if (void* p = Allocate(size)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return AllocateOrThrow(size); }
-void* operator new[](std::size_t size) { return AllocateOrThrow(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#include "support/CountingAllocator.h"
 
 using Korvan::Engine::World;
 
@@ -82,10 +52,8 @@ TEST(EcsAllocation, NoneOnceTheWorldHasGrown) {
     Churn(world, 500);
     ASSERT_EQ(world.AliveCount(), 0);
 
-    allocations = 0;
-    counting = true;
+    const long before = allocations;
     for (int frame = 0; frame < 10; ++frame) Churn(world, 500);
-    counting = false;
-    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(allocations - before, 0);
     EXPECT_EQ(world.AliveCount(), 0);
 }

@@ -1,6 +1,8 @@
 #pragma once
-// Replaces the global allocation functions with counting ones, so that a benchmark can report how
-// many heap allocations a running frame makes. Include it from exactly one file of a program.
+// Replaces the global allocation functions with counting ones, so that a benchmark or a test can
+// tell how many heap allocations a stretch of work makes (read `allocations` before and after).
+// Every unaligned form is replaced, so that no pair mixes ours with the library's (a sanitizer
+// build reports that as a mismatch). Include it from exactly one file of a program.
 #include <cstdlib>
 #include <new>
 
