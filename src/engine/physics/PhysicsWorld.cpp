@@ -157,20 +157,34 @@ protected:
 
     // One solver group for every moving body: with a few dozen of them, sorting bodies into islands
     // each step costs more than solving them together. Without islands nothing falls asleep.
+    // A body that touches nothing, feels no force and does not turn comes out of the solver as it
+    // went in, so only the bodies that take part are handed to it; the rest get the solver's own
+    // velocity write-back (adding what are zero impulses keeps even the signs of zero the same).
     void calculateSimulationIslands() override {}
     void solveConstraints(btContactSolverInfo& info) override {
-        groupBodies_.resize(0);
-        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-            btRigidBody* body = m_nonStaticRigidBodies[i];
-            if (!body->isStaticOrKinematicObject()) groupBodies_.push_back(body);
-        }
         groupManifolds_.resize(0);
+        touched_.resize(0);
         btDispatcher* dispatcher = getDispatcher();
         for (int i = 0; i < dispatcher->getNumManifolds(); ++i) {
             btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(i);
             if (manifold->getNumContacts() > 0 && dispatcher->needsResponse(manifold->getBody0(), manifold->getBody1())) {
                 groupManifolds_.push_back(manifold);
+                touched_.push_back(manifold->getBody0());
+                touched_.push_back(manifold->getBody1());
             }
+        }
+        groupBodies_.resize(0);
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isStaticOrKinematicObject()) continue;
+            if (TakesPart(*body)) {
+                groupBodies_.push_back(body);
+                continue;
+            }
+            const btScalar dt = info.m_timeStep;
+            body->setLinearVelocity(body->getLinearVelocity() + body->getTotalForce() * body->getInvMass() * dt);
+            body->setAngularVelocity(body->getAngularVelocity() +
+                                     body->getTotalTorque() * body->getInvInertiaTensorWorld() * dt);
         }
         m_constraintSolver->prepareSolve(groupBodies_.size(), groupManifolds_.size());
         m_constraintSolver->solveGroup(groupBodies_.size() ? &groupBodies_[0] : nullptr, groupBodies_.size(),
@@ -180,8 +194,20 @@ protected:
         m_constraintSolver->allSolved(info, m_debugDrawer);
     }
 
+    bool TakesPart(const btRigidBody& body) const {
+        if (m_constraints.size() > 0 || !body.getTotalForce().isZero() || !body.getTotalTorque().isZero() ||
+            !body.getAngularVelocity().isZero()) {
+            return true;
+        }
+        for (int i = 0; i < touched_.size(); ++i) {
+            if (touched_[i] == &body) return true;
+        }
+        return false;
+    }
+
     btAlignedObjectArray<btCollisionObject*> groupBodies_;
     btAlignedObjectArray<btPersistentManifold*> groupManifolds_;
+    btAlignedObjectArray<const btCollisionObject*> touched_;
 
     // As Bullet's, with the damping factor pow(1 - damping, dt) remembered instead of computed
     // twice per body per step; an undamped velocity is left alone (pow gives exactly 1 there).
