@@ -203,6 +203,29 @@ TEST(PhysicsWorld, FrozenAxesAndNoGravityMakeAFloatingObstacle) {
     EXPECT_EQ(world.TouchingPairCount(), 0);  // it never rested on the ground
 }
 
+// Bodies that touch nothing skip the contact solver; what it would have done to them still happens.
+TEST(PhysicsWorld, BodiesThatTouchNothingStillFeelForcesAndKeepTheirMotion) {
+    PhysicsWorld world;
+    BodySettings floating = Box(1000.0f, {0.5f, 0.5f, 0.5f});
+    floating.useGravity = false;
+    floating.angularDamping = 0.0f;
+    PhysicsBody* coasting = world.CreateBody(floating, {0, 10, 0}, kIdentity);
+    PhysicsBody* pushed = world.CreateBody(floating, {10, 10, 0}, kIdentity);
+    PhysicsBody* spinning = world.CreateBody(floating, {20, 10, 0}, kIdentity);
+    PhysicsBody* falling = world.CreateBody(Box(1000.0f, {0.5f, 0.5f, 0.5f}), {30, 10, 0}, kIdentity);
+    coasting->SetVelocity({1.0f, 0.0f, 25.0f});
+    spinning->SetAngularVelocity({0.0f, 2.0f, 0.0f});
+    for (int i = 0; i < 10; ++i) {
+        pushed->AddForce({0.0f, 0.0f, 5000.0f});  // 5 m/s² for 0.2 s
+        world.Step();
+    }
+    EXPECT_EQ(coasting->Velocity(), glm::vec3(1.0f, 0.0f, 25.0f));
+    EXPECT_NEAR(coasting->Position().z, 25.0f * 0.2f, 1e-4f);
+    EXPECT_NEAR(pushed->Velocity().z, 1.0f, 1e-5f);
+    EXPECT_NEAR(spinning->AngularVelocity().y, 2.0f, 1e-4f);
+    EXPECT_NEAR(falling->Velocity().y, -9.81f * 0.2f, 1e-4f);
+}
+
 TEST(PhysicsWorld, ContinuousCollisionStopsFastBodiesTunnelling) {
     for (bool ccd : {false, true}) {
         SCOPED_TRACE(ccd ? "with continuous collision" : "without");
