@@ -39,9 +39,7 @@ glm::vec3 Transform::LossyScale() const {
     return scale;
 }
 
-glm::vec3 Transform::Position() const {
-    // A root's world pose is its local one: no matrix needs making for it.
-    if (!parent_) return localPosition_;
+glm::vec3 Transform::WorldPosition() const {
     UpdateWorld();
     return glm::vec3(world_[3]);
 }
@@ -51,8 +49,7 @@ void Transform::SetPosition(glm::vec3 position) {
     MarkMoved();
 }
 
-glm::quat Transform::Rotation() const {
-    if (!parent_) return localRotation_;
+glm::quat Transform::WorldRotation() const {
     UpdateWorld();
     return worldRotation_;
 }
@@ -73,7 +70,6 @@ void Transform::SetPositionAndRotation(glm::vec3 position, glm::quat rotation) {
     MarkMoved();
 }
 
-glm::vec3 Transform::Forward() const { return Rotation() * glm::vec3(0.0f, 0.0f, 1.0f); }
 glm::vec3 Transform::Right() const { return Rotation() * glm::vec3(1.0f, 0.0f, 0.0f); }
 glm::vec3 Transform::Up() const { return Rotation() * glm::vec3(0.0f, 1.0f, 0.0f); }
 

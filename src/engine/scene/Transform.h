@@ -29,16 +29,18 @@ public:
     glm::vec3 LocalEulerAngles() const { return ToEuler(localRotation_); }
     void SetLocalEulerAngles(glm::vec3 degrees) { SetLocalRotation(FromEuler(degrees)); }
 
-    glm::vec3 Position() const;
+    // A root's world pose is its local one: no matrix needs making for it. Inline, as the
+    // traffic and the cars read these many times a step.
+    glm::vec3 Position() const { return parent_ ? WorldPosition() : localPosition_; }
     void SetPosition(glm::vec3 position);
-    glm::quat Rotation() const;
+    glm::quat Rotation() const { return parent_ ? WorldRotation() : localRotation_; }
     void SetRotation(glm::quat rotation);
     // One write of both, so a single revision marks it.
     void SetPositionAndRotation(glm::vec3 position, glm::quat rotation);
     glm::vec3 EulerAngles() const { return ToEuler(Rotation()); }
     void SetEulerAngles(glm::vec3 degrees) { SetRotation(FromEuler(degrees)); }
 
-    glm::vec3 Forward() const;  // world +z of this object
+    glm::vec3 Forward() const { return Rotation() * glm::vec3(0.0f, 0.0f, 1.0f); }  // world +z of this object
     glm::vec3 Right() const;    // world +x
     glm::vec3 Up() const;       // world +y
     const glm::mat4& LocalToWorldMatrix() const;
@@ -73,6 +75,8 @@ private:
     void MarkMoved();
     void MarkSubtree(std::uint64_t revision);
     void UpdateWorld() const;
+    glm::vec3 WorldPosition() const;
+    glm::quat WorldRotation() const;
     glm::quat ParentRotation() const;
 
     SceneObject* object_;

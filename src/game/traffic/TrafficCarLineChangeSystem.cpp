@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace Korvan::GameScene::Systems {
 
@@ -42,6 +43,8 @@ bool IsFinite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && 
 bool IsFinite(glm::quat q) { return IsFinite(glm::vec3(q.x, q.y, q.z)) && std::isfinite(q.w); }
 
 bool Differs(glm::quat a, glm::quat b) {
+    // Most cars, most steps, hold the very rotation they want: that answer needs no arithmetic.
+    if (a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w) return false;
     if (glm::dot(a, b) < 0.0f) b = -b;
     const glm::vec4 d = glm::abs(glm::vec4(a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w));
     return std::max(std::max(d.x, d.y), std::max(d.z, d.w)) > kSameRotation;
@@ -52,6 +55,17 @@ float MaxAbs(glm::vec3 v) { return std::max({std::fabs(v.x), std::fabs(v.y), std
 bool IsSet(glm::quat q) { return q.x != 0.0f || q.y != 0.0f || q.z != 0.0f || q.w != 0.0f; }
 
 glm::quat Yaw(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 1.0f, 0.0f)); }
+
+// The layers the traffic cars' objects are on, less those no cast hits.
+Engine::LayerMask TrafficLayers(Pool<TrafficCarComponent>& cars, Filter& traffic) {
+    Engine::LayerMask mask = Engine::LayerMask::Nothing();
+    for (int entity : traffic) {
+        if (const Engine::Transform* transform = cars.Get(entity).transform) {
+            mask = mask | Engine::LayerMask::Of(transform->GetSceneObject().Layer());
+        }
+    }
+    return {mask.value & Engine::LayerMask::DefaultRaycastLayers().value};
+}
 
 void EndChange(TrafficCarComponent& car, int lane) {
     car.currentLineIndex = lane;
@@ -91,8 +105,12 @@ void TrafficCarLineChangeSystem::Run(Systems& systems) {
     if (data.gameType == GameType::TwoWay) return;
     auto& world = systems.GetWorld();
     auto& cars = world.GetPool<TrafficCarComponent>();
+    Filter& traffic = world.Filter<TrafficCarComponent>();
     const float dt = Engine::Time::FixedDeltaTime();
-    for (int entity : world.Filter<TrafficCarComponent>()) {
+    // Only hits on traffic cars count, so the probe sweeps only their layers: the road's long
+    // pieces would cost the sweep most of its work for nothing. Gathered at the first probe.
+    std::optional<Engine::LayerMask> probeMask;
+    for (int entity : traffic) {
         TrafficCarComponent& car = cars.Get(entity);
         if (!car.rigidbody) continue;
         Engine::Transform& transform = *car.transform;
@@ -135,10 +153,10 @@ void TrafficCarLineChangeSystem::Run(Systems& systems) {
             car.changingLines = Engine::Random::Range(0, 2) == 0 ? ChangingLines::Left : ChangingLines::Right;
             car.timer = Engine::Random::Range(kMinDecision, kMaxDecision);
             const glm::vec3 position = transform.Position();
+            if (!probeMask) probeMask = TrafficLayers(cars, traffic);
             const float toward = car.changingLines == ChangingLines::Right ? kProbeOffset : -kProbeOffset;
             Engine::Physics::SphereCastAll(position + glm::vec3(toward, 0.0f, 0.0f), kProbeRadius, transform.Forward(),
-                                           Engine::Physics::kUnbounded, Engine::LayerMask::DefaultRaycastLayers(),
-                                           hits_);
+                                           Engine::Physics::kUnbounded, *probeMask, hits_);
             if (IsLaneTaken(hits_, position)) {
                 car.changingLines = ChangingLines::Straight;
                 car.steeringAngle = kIdentity;

@@ -60,12 +60,35 @@ bool TrafficCarMoveSystem::IsQueued(glm::vec3 car, const std::vector<glm::vec3>&
     return false;
 }
 
-bool TrafficCarMoveSystem::IsQueuedSorted(glm::vec3 car, const std::vector<glm::vec3>& byZ) {
-    auto it = std::upper_bound(byZ.begin(), byZ.end(), car.z, [](float z, const glm::vec3& p) { return z < p.z; });
-    for (; it != byZ.end() && it->z - car.z < kQueueLength; ++it) {
-        if (std::fabs(it->x - car.x) < kSameLine) return true;
+void TrafficCarMoveSystem::MarkQueued(const std::vector<glm::vec3>& positions, std::vector<int>& byZ,
+                                      std::vector<std::uint8_t>& queued) {
+    const int count = static_cast<int>(positions.size());
+    if (static_cast<int>(byZ.size()) != count) {
+        byZ.resize(positions.size());
+        for (int i = 0; i < count; ++i) byZ[i] = i;
     }
-    return false;
+    // Insertion sort: cars keep their order along the road from one step to the next, bar the
+    // few recycled, so this is close to one pass.
+    for (int i = 1; i < count; ++i) {
+        const int index = byZ[i];
+        const float z = positions[index].z;
+        int j = i;
+        for (; j > 0 && positions[byZ[j - 1]].z > z; --j) byZ[j] = byZ[j - 1];
+        byZ[j] = index;
+    }
+    queued.assign(positions.size(), 0);
+    for (int i = 0; i < count; ++i) {
+        const glm::vec3 car = positions[byZ[i]];
+        // Only those after it can be ahead; the ones level with it are passed over.
+        for (int j = i + 1; j < count; ++j) {
+            const glm::vec3 p = positions[byZ[j]];
+            if (!(p.z - car.z < kQueueLength)) break;
+            if (p.z > car.z && std::fabs(p.x - car.x) < kSameLine) {
+                queued[byZ[i]] = 1;
+                break;
+            }
+        }
+    }
 }
 
 void TrafficCarMoveSystem::Run(Systems& systems) {
@@ -80,10 +103,13 @@ void TrafficCarMoveSystem::Run(Systems& systems) {
     const auto laneCount = static_cast<std::uint32_t>(data.roadLines.size());
 
     positions_.clear();
+    int rounds = 0;  // one per player: the positions hold each car once per round
+    bool finite = true;
     for (int playerEntity : world.Filter<CarComponent, PlayerComponent>().Exc<CountDownComponent>()) {
         const CarComponent& player = drivenCars.Get(playerEntity);
         const float playerZ = player.transform->Position().z;
         if (!std::isfinite(playerZ)) continue;
+        ++rounds;
         const float playerVelocityZ = player.rigidbody ? player.rigidbody->Velocity().z : 0.0f;
         for (int entity : traffic) {
             TrafficCarComponent& car = cars.Get(entity);
@@ -118,24 +144,25 @@ void TrafficCarMoveSystem::Run(Systems& systems) {
                 car.timer = kRecycledDecision;
                 car.speed = GetRecycleSpeed(playerVelocityZ);
                 car.currentLineIndex = static_cast<int>(lane);
+                positions_.push_back(car.transform->Position());
+            } else {
+                positions_.push_back(at);
             }
-            positions_.push_back(car.transform->Position());
+            finite = finite && IsFinite(positions_.back());
         }
     }
+    if (positions_.empty()) return;  // no player on the road: nobody is held up
 
-    // Sorted along the road, each car reads only the few just ahead of it rather than all of them;
-    // a bad number would break the order, and then every car reads the whole list.
-    const bool sortable = std::all_of(positions_.begin(), positions_.end(), IsFinite);
-    if (sortable) {
-        std::sort(positions_.begin(), positions_.end(), [](const glm::vec3& a, const glm::vec3& b) { return a.z < b.z; });
-    }
+    // One round of finite positions, the usual case: the i-th of them is where the i-th car
+    // stands, and all are answered in one sweep along the road. Otherwise each car asks alone.
+    const bool swept = rounds == 1 && finite;
+    if (swept) MarkQueued(positions_, byZ_, queued_);
+    std::size_t index = 0;
     for (int entity : traffic) {
         TrafficCarComponent& car = cars.Get(entity);
         if (!car.rigidbody) continue;
-        const glm::vec3 at = car.transform->Position();
-        if (sortable && IsFinite(at) ? IsQueuedSorted(at, positions_) : IsQueued(at, positions_)) {
-            car.rigidbody->SetVelocity({0.0f, 0.0f, car.speed * kQueueSpeedShare * car.direction});
-        }
+        const bool held = swept ? queued_[index++] != 0 : IsQueued(car.transform->Position(), positions_);
+        if (held) car.rigidbody->SetVelocity({0.0f, 0.0f, car.speed * kQueueSpeedShare * car.direction});
     }
 }
 

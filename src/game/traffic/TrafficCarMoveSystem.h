@@ -22,14 +22,20 @@ public:
     static float GetLaneOffset(std::uint32_t lane);
     // Whether any listed position lies in the car's lane line less than 10 ahead of it on +z.
     static bool IsQueued(glm::vec3 car, const std::vector<glm::vec3>& positions);
-    // The same answer from positions sorted by z, reading only those up to 10 ahead.
-    static bool IsQueuedSorted(glm::vec3 car, const std::vector<glm::vec3>& byZ);
+    // IsQueued's answer for every listed position at once (all finite): byZ, any order of the
+    // indices of positions (last step's is nearly right, so sorting it is cheap), comes back
+    // sorted along the road, and queued[i] tells whether positions[i] is held up.
+    static void MarkQueued(const std::vector<glm::vec3>& positions, std::vector<int>& byZ,
+                           std::vector<std::uint8_t>& queued);
     // Whether another traffic car stands on that place: closer than a car's width across and 15 along.
     static bool IsTaken(glm::vec3 place, int self, Pool<TrafficCarComponent>& cars, Filter& traffic);
 
 private:
-    // Scratch for the positions of one step: kept so that a step allocates nothing.
+    // Scratch of one step, kept so that a step allocates nothing: the cars' positions in visiting
+    // order, their order along the road (kept from step to step) and which are held up.
     std::vector<glm::vec3> positions_;
+    std::vector<int> byZ_;
+    std::vector<std::uint8_t> queued_;
 };
 
 }

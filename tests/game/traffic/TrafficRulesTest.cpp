@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string_view>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -69,9 +70,10 @@ TEST(TrafficQueue, OnlyACarCloseAheadInTheSameLineCounts) {
     EXPECT_FALSE(TrafficCarMoveSystem::IsQueued(car, {}));
 }
 
-// The step asks the sorted form; it must agree with the plain one for every car of a busy road:
-// cars in and between the lines, bunched and spread, several at the same z.
-TEST(TrafficQueue, TheSortedCheckAgreesWithThePlainOne) {
+// The step answers every car in one sweep; it must agree with the plain check for every car of a
+// busy road (cars in and between the lines, bunched and spread, several at the same z), whatever
+// order along the road it starts from: fresh, last step's, or one turned right round.
+TEST(TrafficQueue, TheSweepAgreesWithThePlainCheck) {
     std::vector<glm::vec3> positions;
     const float xs[] = {-3.3f, -1.1f, -1.05f, 1.1f, 1.19f, 1.2f, 3.3f};
     const float zs[] = {0.0f, 0.0f, 5.0f, 9.9f, 10.0f, 12.5f, 19.95f, 20.0f, 33.0f, 41.0f, 45.0f};
@@ -80,17 +82,25 @@ TEST(TrafficQueue, TheSortedCheckAgreesWithThePlainOne) {
             if ((i + j) % 3 != 0) positions.push_back({xs[i], 0.5f, zs[j] + 0.5f * static_cast<float>(i % 2)});
         }
     }
-    std::vector<glm::vec3> byZ = positions;
-    std::sort(byZ.begin(), byZ.end(), [](const glm::vec3& a, const glm::vec3& b) { return a.z < b.z; });
-    int queued = 0;
-    for (const glm::vec3& car : positions) {
-        const bool plain = TrafficCarMoveSystem::IsQueued(car, positions);
-        EXPECT_EQ(TrafficCarMoveSystem::IsQueuedSorted(car, byZ), plain) << car.x << ", " << car.z;
-        queued += plain ? 1 : 0;
+    std::vector<int> byZ;
+    std::vector<std::uint8_t> queued;
+    for (const char* start : {"fresh", "kept", "reversed", "after a move"}) {
+        SCOPED_TRACE(start);
+        if (std::string_view(start) == "reversed") std::reverse(byZ.begin(), byZ.end());
+        if (std::string_view(start) == "after a move") positions[3].z += 30.0f;  // one car recycled ahead
+        TrafficCarMoveSystem::MarkQueued(positions, byZ, queued);
+        ASSERT_EQ(queued.size(), positions.size());
+        EXPECT_TRUE(std::is_sorted(byZ.begin(), byZ.end(), [&](int a, int b) { return positions[a].z < positions[b].z; }));
+        int held = 0;
+        for (std::size_t i = 0; i < positions.size(); ++i) {
+            const bool plain = TrafficCarMoveSystem::IsQueued(positions[i], positions);
+            EXPECT_EQ(queued[i] != 0, plain) << positions[i].x << ", " << positions[i].z;
+            held += plain ? 1 : 0;
+        }
+        // Both answers occur, so the agreement means something.
+        EXPECT_GT(held, 0);
+        EXPECT_LT(held, static_cast<int>(positions.size()));
     }
-    // Both answers occur, so the agreement means something.
-    EXPECT_GT(queued, 0);
-    EXPECT_LT(queued, static_cast<int>(positions.size()));
 }
 
 class LaneChangeTest : public ::testing::Test {

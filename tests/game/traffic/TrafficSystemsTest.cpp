@@ -365,5 +365,28 @@ TEST_F(LaneChangeRunTest, AnyTrafficCarAheadOnTheProbedLineCancelsTheChange) {
     }
 }
 
+// The probe looks only at the layers the traffic is on: a car put on a layer of its own is
+// still seen, on either side.
+TEST_F(LaneChangeRunTest, TrafficOnLayersOfTheirOwnStillTakesTheLane) {
+    Start(GameType::OneWay, 3);
+    const std::vector<int> cars = Cars();
+    const int car = cars[0];
+    Car(car).transform->SetPosition({-1.1f, 0.5f, 0.0f});
+    Car(car).currentLineIndex = 1;
+    const float xs[] = {-3.3f, 1.1f};
+    const int layers[] = {25, 26};
+    for (int i = 0; i < 2; ++i) {
+        Car(cars[i + 1]).transform->SetPosition({xs[i], 0.5f, 900.0f});
+        Car(cars[i + 1]).transform->GetSceneObject().SetLayer(layers[i]);
+    }
+    app.RunFrame();  // the bodies take the new layers
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        Car(car).timer = 0.0f;
+        fixed.Run();
+        EXPECT_EQ(Car(car).changingLines, ChangingLines::Straight);
+        EXPECT_EQ(Car(car).currentLineIndex, 1);
+    }
+}
+
 }
 }
