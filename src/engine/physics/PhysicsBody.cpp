@@ -19,6 +19,8 @@ namespace {
 constexpr float kNoShapeRadius = 0.01f;  // m
 // Moves per step above this (m) use the swept test; slower bodies cannot pass through anything.
 constexpr float kCcdMotionThreshold = 0.5f;
+// m a fast box's swept hull stays inside the box it collides with.
+constexpr float kSweepInset = 0.03f;
 
 float Positive(float value, float fallback, const char* what) {
     if (std::isfinite(value) && value > 0.0f) return value;
@@ -62,36 +64,53 @@ float SmallestHalfSize(const ColliderShape& s) {
     return 0.0f;
 }
 
-// Bullet turns only convex bodies continuously, and a compound is not convex: a lone collider
-// that sits off the centre of mass becomes a convex shape with its placement built in.
-btCollisionShape* MakePlacedShape(const ColliderShape& s, glm::vec3 centerOfMass) {
+// A lone collider that sits off the centre of mass: the box Bullet collides with sits in a compound
+// that carries its placement (box against box is Bullet's cheapest exact test), and a convex hull of
+// the same box, placement built in, is what the fast body sweeps (a compound cannot be swept).
+// Other shapes become convex shapes with the placement built in, used for both.
+struct PlacedShape {
+    btCollisionShape* shape = nullptr;
+    btCollisionShape* child = nullptr;  // owned by the body beside the compound
+    btConvexShape* swept = nullptr;
+};
+
+PlacedShape MakePlacedShape(const ColliderShape& s, glm::vec3 centerOfMass) {
     const glm::vec3 offset = s.center - centerOfMass;
     const bool placed = offset == glm::vec3(0.0f) && s.rotation == glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
     if (placed || s.kind == ColliderShape::Kind::Plane) {
         ColliderShape local = s;
         local.center = offset;
-        return MakeShape(local, false);
+        btCollisionShape* shape = MakeShape(local, false);
+        return {shape, nullptr, shape->isConvex() ? static_cast<btConvexShape*>(shape) : nullptr};
     }
     const btQuaternion q = ToBt(glm::normalize(s.rotation));
     const btVector3 o = ToBt(offset);
     switch (s.kind) {
         case ColliderShape::Kind::Box: {
             const glm::vec3 half = Positive(s.halfExtents, "half extent");
-            // The hull's margin lies outside its points: pull the corners in by it.
-            const float margin = std::min(0.04f, 0.5f * std::min({half.x, half.y, half.z}));
+            auto* box = new btBoxShape(ToBt(half));
+            auto* compound = new btCompoundShape(false, 1);
+            compound->addChildShape(btTransform(q, o), box);
+            // The hull's margin lies outside its points: pull the corners in by it. The hull is also
+            // a little smaller than the box: box against box reports a contact only once the boxes
+            // overlap, so a sweep that parked the body exactly at the touch would keep it there,
+            // touching nothing, step after step.
+            const float margin = std::min(0.04f, 0.25f * std::min({half.x, half.y, half.z}));
+            const float inset = margin + std::min(kSweepInset, 0.25f * std::min({half.x, half.y, half.z}));
             auto* hull = new btConvexHullShape();
             for (int i = 0; i < 8; ++i) {
-                const btVector3 corner((i & 1 ? 1 : -1) * (half.x - margin), (i & 2 ? 1 : -1) * (half.y - margin),
-                                       (i & 4 ? 1 : -1) * (half.z - margin));
+                const btVector3 corner((i & 1 ? 1 : -1) * (half.x - inset), (i & 2 ? 1 : -1) * (half.y - inset),
+                                       (i & 4 ? 1 : -1) * (half.z - inset));
                 hull->addPoint(o + quatRotate(q, corner), false);
             }
             hull->recalcLocalAabb();
             hull->setMargin(margin);
-            return hull;
+            return {compound, box, hull};
         }
         case ColliderShape::Kind::Sphere: {
             const btScalar radius = Positive(s.radius, 0.01f, "radius");
-            return new btMultiSphereShape(&o, &radius, 1);
+            auto* sphere = new btMultiSphereShape(&o, &radius, 1);
+            return {sphere, nullptr, sphere};
         }
         case ColliderShape::Kind::Capsule: {
             const btScalar radius = Positive(s.radius, 0.01f, "radius");
@@ -100,11 +119,13 @@ btCollisionShape* MakePlacedShape(const ColliderShape& s, glm::vec3 centerOfMass
             axis[std::clamp(s.axis, 0, 2)] = half;
             const btVector3 ends[2] = {o + quatRotate(q, axis), o - quatRotate(q, axis)};
             const btScalar radii[2] = {radius, radius};
-            return new btMultiSphereShape(ends, radii, 2);
+            auto* capsule = new btMultiSphereShape(ends, radii, 2);
+            return {capsule, nullptr, capsule};
         }
         case ColliderShape::Kind::Plane: break;
     }
-    return new btSphereShape(kNoShapeRadius);
+    auto* fallback = new btSphereShape(kNoShapeRadius);
+    return {fallback, nullptr, fallback};
 }
 
 float Volume(const ColliderShape& s) {
@@ -164,7 +185,12 @@ PhysicsBody::PhysicsBody(PhysicsWorld& world, std::uint32_t id, const BodySettin
     if (!std::isfinite(centerOfMass_.x + centerOfMass_.y + centerOfMass_.z)) centerOfMass_ = glm::vec3(0.0f);
 
     if (settings.shapes.size() == 1) {
-        shape_ = MakePlacedShape(settings.shapes[0], centerOfMass_);
+        const PlacedShape placed = MakePlacedShape(settings.shapes[0], centerOfMass_);
+        shape_ = placed.shape;
+        sweptShape_ = placed.swept;
+        if (placed.child) children_.push_back(placed.child);
+        // A hull kept only for sweeping belongs to the body too.
+        if (placed.swept && static_cast<btCollisionShape*>(placed.swept) != placed.shape) children_.push_back(placed.swept);
     } else if (settings.shapes.empty()) {
         shape_ = new btSphereShape(kNoShapeRadius);
     } else {

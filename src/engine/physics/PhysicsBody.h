@@ -9,6 +9,7 @@
 
 class btRigidBody;
 class btCollisionShape;
+class btConvexShape;
 
 namespace Korvan::Engine {
 
@@ -69,6 +70,8 @@ public:
 
     // Engine internals (the vehicle) only.
     btRigidBody* Native() const { return body_; }
+    // The convex shape a fast body sweeps ahead of its step; nullptr when it has none.
+    const btConvexShape* SweptShape() const { return sweptShape_; }
     // Called once, just before the world destroys the body: whatever hangs on it lets go.
     void SetDestroyListener(void (*listener)(void*), void* context) {
         destroyListener_ = listener;
@@ -99,6 +102,7 @@ private:
     btRigidBody* body_ = nullptr;
     btCollisionShape* shape_ = nullptr;
     std::vector<btCollisionShape*> children_;
+    btConvexShape* sweptShape_ = nullptr;
     glm::dvec3 preStepVelocity_{0.0};
     glm::dvec3 preStepAngular_{0.0};
     std::size_t index_ = 0;  // in the world's body list

@@ -152,8 +152,54 @@ struct DynamicsWorld final : btDiscreteDynamicsWorld {
     int dampingCount_ = 0;
     int dampingNext_ = 0;
 
+    // A body leaving the world takes its predicted contacts with it: nothing else owns them.
+    void ForgetPredicted(const btCollisionObject* object) {
+        for (int i = m_predictiveManifolds.size() - 1; i >= 0; --i) {
+            btPersistentManifold* manifold = m_predictiveManifolds[i];
+            if (manifold->getBody0() != object && manifold->getBody1() != object) continue;
+            m_dispatcher1->releaseManifold(manifold);
+            m_predictiveManifolds.swap(i, m_predictiveManifolds.size() - 1);
+            m_predictiveManifolds.pop_back();
+        }
+    }
+
 protected:
-    void createPredictiveContacts(btScalar) override {}
+    // A fast body that will reach something within the step gets a contact with it now, at the gap
+    // still between them, so the solver takes out whatever speed would close more than that gap.
+    // The sweep in integrateTransforms only stops a body where it first touches: what it touched may
+    // move on before the next step looks, and the two would then never meet; a fast car would sit
+    // just behind a slower one at full speed, touching nothing, for good.
+    void createPredictiveContacts(btScalar timeStep) override {
+        releasePredictiveContacts();
+        btTransform predicted;
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (!body->isActive() || body->isStaticOrKinematicObject() || body->getCcdSquareMotionThreshold() == 0) continue;
+            const auto* owner = static_cast<const PhysicsBody*>(body->getUserPointer());
+            const btConvexShape* swept = owner ? owner->SweptShape() : nullptr;
+            if (swept == nullptr) continue;
+            Predict(*body, timeStep, predicted);
+            const btVector3& from = body->getWorldTransform().getOrigin();
+            if ((predicted.getOrigin() - from).length2() <= body->getCcdSquareMotionThreshold()) continue;
+            const btTransform to(body->getWorldTransform().getBasis(), predicted.getOrigin());
+            ShapeSweep sweep(body, from, predicted.getOrigin(), getBroadphase()->getOverlappingPairCache(), getDispatcher());
+            convexSweepTest(swept, body->getWorldTransform(), to, sweep, getDispatchInfo().m_allowedCcdPenetration);
+            if (!sweep.hasHit() || sweep.m_closestHitFraction >= 1) continue;
+            const btCollisionObject* other = sweep.m_hitCollisionObject;
+            const btVector3 travel = (predicted.getOrigin() - from) * sweep.m_closestHitFraction;
+            const btVector3 onOther = sweep.m_hitPointWorld;
+            const btVector3 onBody = onOther - travel;
+            btPersistentManifold* manifold = m_dispatcher1->getNewManifold(body, other);
+            m_predictiveManifolds.push_back(manifold);
+            const btManifoldPoint point(body->getWorldTransform().invXform(onBody), other->getWorldTransform().invXform(onOther),
+                                        sweep.m_hitNormalWorld, travel.dot(-sweep.m_hitNormalWorld));
+            btManifoldPoint& added = manifold->getContactPoint(manifold->addManifoldPoint(point, true));
+            added.m_combinedRestitution = 0;
+            added.m_combinedFriction = gCalculateCombinedFrictionCallback(body, other);
+            added.m_positionWorldOnA = onBody;
+            added.m_positionWorldOnB = onOther;
+        }
+    }
 
     // One solver group for every moving body: with a few dozen of them, sorting bodies into islands
     // each step costs more than solving them together. Without islands nothing falls asleep.
@@ -233,13 +279,13 @@ protected:
             if (!body->isActive() || body->isStaticOrKinematicObject()) continue;
             Predict(*body, timeStep, predicted);
             const btScalar motion = (predicted.getOrigin() - body->getWorldTransform().getOrigin()).length2();
-            if (body->getCcdSquareMotionThreshold() != 0 && body->getCcdSquareMotionThreshold() < motion &&
-                body->getCollisionShape()->isConvex()) {
+            const auto* owner = static_cast<const PhysicsBody*>(body->getUserPointer());
+            const btConvexShape* swept = owner ? owner->SweptShape() : nullptr;
+            if (body->getCcdSquareMotionThreshold() != 0 && body->getCcdSquareMotionThreshold() < motion && swept) {
                 const btTransform to(body->getWorldTransform().getBasis(), predicted.getOrigin());
                 ShapeSweep sweep(body, body->getWorldTransform().getOrigin(), predicted.getOrigin(),
                                  getBroadphase()->getOverlappingPairCache(), getDispatcher());
-                convexSweepTest(static_cast<const btConvexShape*>(body->getCollisionShape()), body->getWorldTransform(),
-                                to, sweep, getDispatchInfo().m_allowedCcdPenetration);
+                convexSweepTest(swept, body->getWorldTransform(), to, sweep, getDispatchInfo().m_allowedCcdPenetration);
                 if (sweep.hasHit() && sweep.m_closestHitFraction < 1) {
                     body->setHitFraction(sweep.m_closestHitFraction);
                     Predict(*body, timeStep * body->getHitFraction(), predicted);
@@ -324,7 +370,10 @@ void PhysicsWorld::AddBodyToWorld(PhysicsBody& body) {
     if (body.Native()->getFlags() & BT_DISABLE_WORLD_GRAVITY) body.Native()->setGravity(btVector3(0, 0, 0));
 }
 
-void PhysicsWorld::RemoveBodyFromWorld(PhysicsBody& body) { impl_->world.removeRigidBody(body.Native()); }
+void PhysicsWorld::RemoveBodyFromWorld(PhysicsBody& body) {
+    impl_->world.ForgetPredicted(body.Native());
+    impl_->world.removeRigidBody(body.Native());
+}
 
 void PhysicsWorld::DestroyBody(PhysicsBody* body) {
     if (body == nullptr) return;

@@ -26,14 +26,27 @@ struct Tester {
     void Test(const btCollisionObject* object) {
         const btCollisionShape* shape = object->getCollisionShape();
         if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
-            TestBox(object, static_cast<const btBoxShape&>(*shape));
+            TestBox(object, object->getWorldTransform(), static_cast<const btBoxShape&>(*shape));
+        } else if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE && AllBoxes(static_cast<const btCompoundShape&>(*shape))) {
+            // A box placed off its body's centre of mass sits in a compound of its own.
+            const auto& compound = static_cast<const btCompoundShape&>(*shape);
+            for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+                TestBox(object, object->getWorldTransform() * compound.getChildTransform(i),
+                        static_cast<const btBoxShape&>(*compound.getChildShape(i)));
+            }
         } else {
             TestOther(object, shape);
         }
     }
 
-    void TestBox(const btCollisionObject* object, const btBoxShape& box) {
-        const btTransform& placed = object->getWorldTransform();
+    static bool AllBoxes(const btCompoundShape& compound) {
+        for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+            if (compound.getChildShape(i)->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+        }
+        return true;
+    }
+
+    void TestBox(const btCollisionObject* object, const btTransform& placed, const btBoxShape& box) {
         btScalar fraction = 0;
         btVector3 normal;
         if (!RayQuery::RayBox(placed.invXform(from), placed.invXform(to), box.getHalfExtentsWithMargin(), fraction,

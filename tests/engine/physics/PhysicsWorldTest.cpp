@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <vector>
+#include <cstdio>
 
 using namespace Korvan::Engine;
 using namespace Korvan::Engine::Testing;
@@ -224,6 +225,37 @@ TEST(PhysicsWorld, BodiesThatTouchNothingStillFeelForcesAndKeepTheirMotion) {
     EXPECT_NEAR(pushed->Velocity().z, 1.0f, 1e-5f);
     EXPECT_NEAR(spinning->AngularVelocity().y, 2.0f, 1e-4f);
     EXPECT_NEAR(falling->Velocity().y, -9.81f * 0.2f, 1e-4f);
+}
+
+// A fast body that catches a slower one crashes into it. The swept test stops the fast body where
+// it first touches; the slow one has moved on by the next step, so without a contact made from the
+// sweep itself the fast one would sit just behind it, at full speed, touching nothing, for good.
+TEST(PhysicsWorld, AFastBodyCatchingASlowerOneCrashesIntoIt) {
+    for (const glm::vec3 centreOfMass : {glm::vec3(0.0f), glm::vec3(0.0f, -0.3f, 0.0f)}) {
+        SCOPED_TRACE(centreOfMass.y);
+        PhysicsWorld world;
+        // The fast body first: it moves (and sweeps) before the slow one does within a step.
+        BodySettings fast = Box(1200.0f, {0.9f, 0.7f, 2.1f});
+        fast.useGravity = false;
+        fast.continuousCollision = true;
+        fast.centerOfMass = centreOfMass;
+        PhysicsBody* chaser = world.CreateBody(fast, {0, 1, -20}, kIdentity);
+        BodySettings slow = Box(1500.0f, {0.9f, 0.7f, 2.2f});
+        slow.useGravity = false;
+        PhysicsBody* ahead = world.CreateBody(slow, {0, 1, 0}, kIdentity);
+        chaser->SetVelocity({0, 0, 40});
+        int begins = 0;
+        for (int i = 0; i < 50; ++i) {
+            ahead->SetVelocity({0, 0, 5});  // it keeps its own speed, as traffic does
+            world.Step();
+            std::printf("step %d gap %.3f v %.2f begins %zu\n", i, ahead->Position().z - chaser->Position().z, chaser->Velocity().z, world.ContactBegins().size());
+            for (const ContactEvent& e : world.ContactBegins()) {
+                if ((e.a == ahead && e.b == chaser) || (e.a == chaser && e.b == ahead)) ++begins;
+            }
+        }
+        EXPECT_EQ(begins, 1);
+        EXPECT_LT(chaser->Velocity().z, 20.0f);  // the crash took its speed
+    }
 }
 
 TEST(PhysicsWorld, ContinuousCollisionStopsFastBodiesTunnelling) {
