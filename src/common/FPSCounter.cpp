@@ -44,22 +44,31 @@ void FPSCounter::Tick(float unscaledSeconds) {
         if (_frameRange <= 0) _frameRange = 1;
         _fpsBuffer.assign(static_cast<std::size_t>(_frameRange), 0);
         _fpsBufferIndex = 0;
+        _fpsSum = 0;
+        _highestPFS = 0;
+        _lowersFPS = 0;
     }
-    _fpsBuffer[static_cast<std::size_t>(_fpsBufferIndex)] = FrameRate(unscaledSeconds);
+    std::int32_t& slot = _fpsBuffer[static_cast<std::size_t>(_fpsBufferIndex)];
+    const std::int32_t leaving = slot;
+    const std::int32_t fps = FrameRate(unscaledSeconds);
+    slot = fps;
     if (++_fpsBufferIndex >= _frameRange) _fpsBufferIndex = 0;
 
-    // Summed wide: sixty saturated frames would overflow 32 bits.
-    std::int64_t sum = 0;
-    std::int32_t highest = std::numeric_limits<std::int32_t>::min();
-    std::int32_t lowest = std::numeric_limits<std::int32_t>::max();
-    for (const std::int32_t fps : _fpsBuffer) {
-        sum += fps;
-        highest = std::max(highest, fps);
-        lowest = std::min(lowest, fps);
+    // Kept as the window moves rather than read off every slot each frame: the sum exactly
+    // (summed wide: sixty saturated frames would overflow 32 bits), the extremes by looking
+    // again only when the frame that held one leaves.
+    _fpsSum += static_cast<std::int64_t>(fps) - leaving;
+    if (leaving == _highestPFS && fps < leaving) {
+        _highestPFS = *std::max_element(_fpsBuffer.begin(), _fpsBuffer.end());
+    } else {
+        _highestPFS = std::max(_highestPFS, fps);
     }
-    _highestPFS = highest;
-    _lowersFPS = lowest;
-    _averageFPS = static_cast<std::int32_t>(sum / _frameRange);
+    if (leaving == _lowersFPS && fps > leaving) {
+        _lowersFPS = *std::min_element(_fpsBuffer.begin(), _fpsBuffer.end());
+    } else {
+        _lowersFPS = std::min(_lowersFPS, fps);
+    }
+    _averageFPS = static_cast<std::int32_t>(_fpsSum / _frameRange);
 
     if (_avgField) _avgField->SetText(Label(_averageFPS));
     if (_minField) _minField->SetText(Label(_lowersFPS));

@@ -45,6 +45,7 @@ private:
     std::array<std::string, 100> _nums;
     std::vector<std::int32_t> _fpsBuffer;
     std::int32_t _fpsBufferIndex = 0;
+    std::int64_t _fpsSum = 0;  // of the buffer
     std::int32_t _averageFPS = 0;
     std::int32_t _highestPFS = 0;
     std::int32_t _lowersFPS = 0;

@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
+#include <vector>
 #include <limits>
 
 namespace Korvan::Common {
@@ -98,6 +101,27 @@ TEST_F(FPSCounterLabels, ARangeOfZeroOrLessBecomesOneAndAChangeStartsAfresh) {
 TEST_F(FPSCounterLabels, UpdateReadsTheUnscaledFrame) {
     app.RunFrames(61);  // headless frames are 1/60 s
     Expect("59", "59", "59");
+}
+
+// The window's sum and extremes are kept as it moves; they must match a count over its last
+// frames whichever frame held the highest or lowest rate, ties and saturated frames included.
+TEST(FPSCounter, TheKeptFiguresMatchTheWindowAtEveryFrame) {
+    const float seconds[] = {0.02f, 0.01f, 0.05f, 0.01f, 0.0f, 0.02f, 0.1f, 0.1f, 0.01f, 0.2f,
+                             0.02f, 0.0f,  0.0f,  0.05f, 0.5f, 0.02f, 0.02f, 0.01f, 0.1f, 0.02f};
+    constexpr int kRange = 4;
+    FPSCounter counter;
+    counter._frameRange = kRange;
+    std::vector<std::int32_t> window(kRange, 0);
+    for (std::size_t i = 0; i < std::size(seconds); ++i) {
+        SCOPED_TRACE(i);
+        counter.Tick(seconds[i]);
+        window[i % kRange] = FPSCounter::FrameRate(seconds[i]);
+        std::int64_t sum = 0;
+        for (std::int32_t fps : window) sum += fps;
+        EXPECT_EQ(counter.AverageFPS(), static_cast<std::int32_t>(sum / kRange));
+        EXPECT_EQ(counter.HighestFPS(), *std::max_element(window.begin(), window.end()));
+        EXPECT_EQ(counter.LowestFPS(), *std::min_element(window.begin(), window.end()));
+    }
 }
 
 }

@@ -50,6 +50,9 @@ void EngineSound::OnDisable() {
 void EngineSound::Update() {
     if (!controller_) return;
     AudioOutput& output = AudioOutput::Main();
+    // With the output off (headless, or no device) no voice can start; holding none, there is
+    // nothing to steer either, and the levels below would be worked out for no one.
+    if (engine_.Empty() && tyres_.Empty() && nitro_.Empty() && !output.Enabled()) return;
     const AudioMixer& mixer = AudioMixer::Main();
     const int group = mixer.FindGroup(outputGroup);
     const AudioListener::Placement heard = controller_ == CarController::ActivePlayerVehicle()

@@ -28,6 +28,12 @@ void Transform::SetLocalRotation(glm::quat rotation) {
     MarkMoved();
 }
 
+void Transform::SetLocalPositionAndRotation(glm::vec3 position, glm::quat rotation) {
+    localPosition_ = position;
+    localRotation_ = glm::normalize(rotation);
+    MarkMoved();
+}
+
 void Transform::SetLocalScale(glm::vec3 scale) {
     localScale_ = scale;
     MarkMoved();

@@ -24,6 +24,8 @@ public:
     void SetLocalRotation(glm::quat rotation);
     glm::vec3 LocalScale() const { return localScale_; }
     void SetLocalScale(glm::vec3 scale);
+    // One write of both local values, so a single revision marks it.
+    void SetLocalPositionAndRotation(glm::vec3 position, glm::quat rotation);
     // World scale as the product of the scales above (exact without rotated non-uniform scale).
     glm::vec3 LossyScale() const;
     glm::vec3 LocalEulerAngles() const { return ToEuler(localRotation_); }

@@ -8,9 +8,12 @@
 #include "engine/scene/Readout.h"
 #include "engine/scene/ObjectRemap.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 
 #include <algorithm>
 #include <cmath>
+
+#include <glm/matrix.hpp>
 
 namespace Korvan::Engine {
 
@@ -117,10 +120,25 @@ void CarController::FixedUpdate() { EnsureVehicle(); }
 
 void CarController::Update() {
     if (!vehicle_ || vehicle_->ChassisGone()) return;
+    // The wheels hang from the car: the inverse of its placement is made once for all four, not
+    // once per wheel as a world write would.
+    const Transform* parent = nullptr;
+    glm::mat4 toParent(1.0f);
+    glm::quat unturn(1.0f, 0.0f, 0.0f, 0.0f);
     for (int i = 0; i < Vehicle::kWheels; ++i) {
-        if (wheels_[i] == nullptr) continue;
-        const Vehicle::WheelState wheel = vehicle_->Wheel(i);
-        wheels_[i]->SetPositionAndRotation(wheel.position, wheel.rotation);
+        Transform* wheel = wheels_[i];
+        if (wheel == nullptr) continue;
+        const Vehicle::WheelState pose = vehicle_->Wheel(i);
+        if (wheel->Parent() == nullptr) {
+            wheel->SetPositionAndRotation(pose.position, pose.rotation);
+            continue;
+        }
+        if (wheel->Parent() != parent) {
+            parent = wheel->Parent();
+            toParent = glm::inverse(parent->LocalToWorldMatrix());
+            unturn = glm::inverse(parent->Rotation());
+        }
+        wheel->SetLocalPositionAndRotation(glm::vec3(toParent * glm::vec4(pose.position, 1.0f)), unturn * pose.rotation);
     }
 }
 

@@ -16,7 +16,9 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 
 namespace Korvan::GameScene::Systems {
@@ -42,9 +44,17 @@ const glm::quat kIdentity{1.0f, 0.0f, 0.0f, 0.0f};
 bool IsFinite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 bool IsFinite(glm::quat q) { return IsFinite(glm::vec3(q.x, q.y, q.z)) && std::isfinite(q.w); }
 
+// A rotation's four components as two words, for the checks below that need no arithmetic.
+struct QuatBits {
+    std::uint64_t low, high;
+};
+QuatBits Bits(glm::quat q) { return std::bit_cast<QuatBits>(q); }
+constexpr std::uint64_t kNoSigns = 0x7FFFFFFF7FFFFFFFull;
+
 bool Differs(glm::quat a, glm::quat b) {
-    // Most cars, most steps, hold the very rotation they want: that answer needs no arithmetic.
-    if (a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w) return false;
+    // Most cars, most steps, hold the very rotation they want: the same bits differ by nothing.
+    const QuatBits x = Bits(a), y = Bits(b);
+    if (x.low == y.low && x.high == y.high) return false;
     if (glm::dot(a, b) < 0.0f) b = -b;
     const glm::vec4 d = glm::abs(glm::vec4(a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w));
     return std::max(std::max(d.x, d.y), std::max(d.z, d.w)) > kSameRotation;
@@ -52,7 +62,11 @@ bool Differs(glm::quat a, glm::quat b) {
 
 float MaxAbs(glm::vec3 v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); }
 
-bool IsSet(glm::quat q) { return q.x != 0.0f || q.y != 0.0f || q.z != 0.0f || q.w != 0.0f; }
+// Any component other than zero (of either sign).
+bool IsSet(glm::quat q) {
+    const QuatBits bits = Bits(q);
+    return ((bits.low | bits.high) & kNoSigns) != 0;
+}
 
 glm::quat Yaw(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 1.0f, 0.0f)); }
 
