@@ -3,7 +3,8 @@
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/RayQuery.h"
+#include "engine/vehicle/RaycastCar.h"
+#include "engine/vehicle/WheelRaycaster.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -23,90 +24,13 @@ constexpr float kKmh = 3.6f;
 
 float Fade(float speed, float limit) { return std::clamp((limit - speed) / kGovernorBand, 0.0f, 1.0f); }
 
-// Wheel rays see what the chassis collides with, never the chassis itself; the default caster
-// would use Bullet's default filter group and miss roads on custom layers.
-struct WheelRaycaster final : btVehicleRaycaster {
-    WheelRaycaster(btDynamicsWorld& world, btRigidBody& chassis) : world_(world), chassis_(chassis) {}
-
-    static bool Accept(const btBroadphaseProxy& proxy, const void* context) {
-        const auto* self = static_cast<const WheelRaycaster*>(context);
-        const btBroadphaseProxy* own = self->chassis_.getBroadphaseHandle();
-        const int mask = own ? own->m_collisionFilterMask : -1;
-        return proxy.m_clientObject != &self->chassis_ && (proxy.m_collisionFilterGroup & mask) != 0;
-    }
-
-    // The four rays of a step lie under the car: the bodies near them are looked up once, and each
-    // ray then tests only those.
-    void BeginStep(const btRaycastVehicle& car) {
-        car_ = &car;
-        gathered_ = false;
-    }
-
-    void Gather(const btVector3& from, const btVector3& to) {
-        aabbMin_ = from;
-        aabbMax_ = from;
-        aabbMin_.setMin(to);
-        aabbMax_.setMax(to);
-        for (int i = 0; i < car_->getNumWheels(); ++i) {
-            const btWheelInfo& wheel = car_->getWheelInfo(i);
-            const btVector3& start = wheel.m_raycastInfo.m_hardPointWS;
-            const btVector3 end =
-                start + wheel.m_raycastInfo.m_wheelDirectionWS * (wheel.getSuspensionRestLength() + wheel.m_wheelsRadius);
-            aabbMin_.setMin(start);
-            aabbMin_.setMin(end);
-            aabbMax_.setMax(start);
-            aabbMax_.setMax(end);
-        }
-        RayQuery::Gather(world_, aabbMin_, aabbMax_, &WheelRaycaster::Accept, this, nearby_);
-        gathered_ = true;
-    }
-
-    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
-        if (car_ && !gathered_) Gather(from, to);
-        RayQuery::Hit hit;
-        const bool batched = gathered_ && !nearby_.overflow && TestPointAgainstAabb2(aabbMin_, aabbMax_, from) &&
-                             TestPointAgainstAabb2(aabbMin_, aabbMax_, to);
-        const bool found = batched ? RayQuery::ClosestAmong(nearby_, from, to, hit)
-                                   : RayQuery::Closest(world_, from, to, &WheelRaycaster::Accept, this, hit);
-        if (!found) return nullptr;
-        const btRigidBody* body = btRigidBody::upcast(hit.object);
-        if (body == nullptr || !body->hasContactResponse()) return nullptr;
-        result.m_hitPointInWorld = hit.point;
-        result.m_hitNormalInWorld = hit.normal;
-        result.m_distFraction = hit.fraction;
-        return const_cast<btRigidBody*>(body);
-    }
-
-    btDynamicsWorld& world_;
-    btRigidBody& chassis_;
-    const btRaycastVehicle* car_ = nullptr;
-    bool gathered_ = false;
-    btVector3 aabbMin_{0, 0, 0};
-    btVector3 aabbMax_{0, 0, 0};
-    RayQuery::Nearby nearby_;
-};
-
-// Bullet's vehicle, with our own input stage run inside the physics step, just before the wheels.
-struct RaycastCar final : btRaycastVehicle {
-    RaycastCar(const btVehicleTuning& tuning, btRigidBody* chassis, WheelRaycaster* raycaster, Vehicle& owner,
-               void (*step)(Vehicle&, float))
-        : btRaycastVehicle(tuning, chassis, raycaster), raycaster_(*raycaster), owner_(owner), step_(step) {}
-    void updateAction(btCollisionWorld*, btScalar dt) override {
-        step_(owner_, static_cast<float>(dt));
-        raycaster_.BeginStep(*this);
-        updateVehicle(dt);
-    }
-    WheelRaycaster& raycaster_;
-    Vehicle& owner_;
-    void (*step_)(Vehicle&, float);
-};
-
 }
 
 struct Vehicle::Native {
-    Native(btDynamicsWorld& world, btRigidBody& body, const btRaycastVehicle::btVehicleTuning& tuning, Vehicle& owner,
-           void (*step)(Vehicle&, float))
-        : raycaster(world, body), car(tuning, &body, &raycaster, owner, step) {}
+    Native(btDynamicsWorld& world, btRigidBody& body, const CarTuning& tuning, Vehicle& owner)
+        : raycaster(world, body),
+          car(RaycastCar::WheelTuning(tuning), body, raycaster,
+              [](void* self, btScalar dt) { static_cast<Vehicle*>(self)->Step(static_cast<float>(dt)); }, &owner) {}
     WheelRaycaster raycaster;  // first: the car holds its address
     RaycastCar car;
 };
@@ -136,38 +60,14 @@ Vehicle::Vehicle(PhysicsWorld& world, PhysicsBody& chassis, const CarTuning& tun
     : world_(world), chassis_(chassis), tuning_(tuning), controls_(controls) {
     gearbox_.Configure({tuning.gears, tuning.gasCutTime, tuning.shiftTime, tuning.idleRpm, tuning.maxRpm});
     btRigidBody* body = chassis.Native();
-    btRaycastVehicle::btVehicleTuning wheelTuning;
-    wheelTuning.m_suspensionStiffness = tuning.suspensionStiffness;
-    wheelTuning.m_suspensionCompression = tuning.suspensionCompression;
-    wheelTuning.m_suspensionDamping = tuning.suspensionRelaxation;
-    wheelTuning.m_maxSuspensionTravelCm = tuning.suspensionTravel * 100.0f;
-    wheelTuning.m_frictionSlip = tuning.tyreFriction;
-    wheelTuning.m_maxSuspensionForce = tuning.suspensionMaxForce;
-    native_ = std::make_unique<Native>(world.Native(), *body, wheelTuning, *this,
-                                       [](Vehicle& v, float dt) { v.Step(dt); });
-    btRaycastVehicle& car = native_->car;
-    car.setCoordinateSystem(0, 1, 2);  // right x, up y, forward z; Bullet's default is z up
-
-    const float halfTrack = tuning.wheelTrack * 0.5f;
-    const glm::vec3 points[kWheels] = {
-        {-halfTrack, tuning.wheelConnectionHeight, tuning.frontAxle},
-        {halfTrack, tuning.wheelConnectionHeight, tuning.frontAxle},
-        {-halfTrack, tuning.wheelConnectionHeight, tuning.rearAxle},
-        {halfTrack, tuning.wheelConnectionHeight, tuning.rearAxle},
-    };
-    for (int i = 0; i < kWheels; ++i) {
-        btWheelInfo& wheel = car.addWheel(ToBt(points[i] - tuning.centerOfMass), btVector3(0, -1, 0),
-                                          btVector3(-1, 0, 0), tuning.suspensionRestLength, tuning.wheelRadius,
-                                          wheelTuning, i < 2);
-        wheel.m_rollInfluence = tuning.rollInfluence;
-    }
+    native_ = std::make_unique<Native>(world.Native(), *body, tuning, *this);
+    RaycastCar::FitWheels(native_->car, tuning);
     chassis.SetInertiaScale({tuning.tiltInertiaScale, 1.0f, tuning.tiltInertiaScale});
     // Engine force does not wake a body: a car held at the start must never fall asleep.
     body->setActivationState(DISABLE_DEACTIVATION);
-    world.Native().addAction(&car);
+    world.Native().addAction(&native_->car);
     chassis.SetDestroyListener([](void* self) { static_cast<Vehicle*>(self)->Detach(); }, this);
-    car.resetSuspension();
-    for (int i = 0; i < kWheels; ++i) car.updateWheelTransform(i, false);
+    native_->car.Reset();
 }
 
 Vehicle::~Vehicle() {
@@ -262,8 +162,9 @@ Vehicle::WheelState Vehicle::Wheel(int index) const {
     WheelState state;
     if (index < 0 || index >= kWheels) return state;
     const btWheelInfo& wheel = native_->car.getWheelInfo(index);
-    state.position = ToGlm(wheel.m_worldTransform.getOrigin());
-    state.rotation = ToGlm(wheel.m_worldTransform.getRotation());
+    const RaycastCar::Pose pose = native_->car.WheelPose(index);
+    state.position = ToGlm(pose.position);
+    state.rotation = ToGlm(pose.rotation);
     state.inContact = wheel.m_raycastInfo.m_isInContact;
     state.suspensionLength = static_cast<float>(wheel.m_raycastInfo.m_suspensionLength);
     state.steering = glm::degrees(static_cast<float>(wheel.m_steering));
@@ -278,8 +179,7 @@ int Vehicle::WheelsInContact() const {
 
 void Vehicle::Teleported() {
     if (chassisGone_) return;
-    native_->car.resetSuspension();
-    for (int i = 0; i < kWheels; ++i) native_->car.updateWheelTransform(i, false);
+    native_->car.Reset();
 }
 
 }
