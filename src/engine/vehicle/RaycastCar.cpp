@@ -297,8 +297,8 @@ RaycastCar::Pose RaycastCar::WheelPose(int index) const {
 void RaycastCar::UpdatePoses() const {
     // Wheels whose frames are alike (all four, as fitted) share the frame's quaternion and, if
     // they steer alike, the steering's.
-    btQuaternion frame;
-    btQuaternion steer;
+    btQuaternion frame(0, 0, 0, 1);
+    btQuaternion steer(0, 0, 0, 1);
     const btWheelInfo* last = nullptr;
     for (int i = 0; i < getNumWheels(); ++i) {
         const btWheelInfo& wheel = m_wheelInfo[i];
