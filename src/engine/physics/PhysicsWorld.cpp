@@ -164,6 +164,18 @@ struct DynamicsWorld final : btDiscreteDynamicsWorld {
     }
 
 protected:
+    // No body here has a motion state (poses are copied to the scene by PhysicsScene), so Bullet's
+    // pass over the bodies would only find that out for each of them.
+    void synchronizeMotionStates() override {}
+
+    // As Bullet's, over the bodies that can be kinematic instead of every collision object.
+    void saveKinematicState(btScalar timeStep) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject()) body->saveKinematicState(timeStep);
+        }
+    }
+
     // A fast body that will reach something within the step gets a contact with it now, at the gap
     // still between them, so the solver takes out whatever speed would close more than that gap.
     // The sweep in integrateTransforms only stops a body where it first touches: what it touched may
@@ -178,9 +190,10 @@ protected:
             const auto* owner = static_cast<const PhysicsBody*>(body->getUserPointer());
             const btConvexShape* swept = owner ? owner->SweptShape() : nullptr;
             if (swept == nullptr) continue;
+            // Most bodies are too slow for a sweep: their velocity tells without a predicted pose.
+            if ((body->getLinearVelocity() * timeStep).length2() <= body->getCcdSquareMotionThreshold()) continue;
             Predict(*body, timeStep, predicted);
             const btVector3& from = body->getWorldTransform().getOrigin();
-            if ((predicted.getOrigin() - from).length2() <= body->getCcdSquareMotionThreshold()) continue;
             const btTransform to(body->getWorldTransform().getBasis(), predicted.getOrigin());
             ShapeSweep sweep(body, from, predicted.getOrigin(), getBroadphase()->getOverlappingPairCache(), getDispatcher());
             convexSweepTest(swept, body->getWorldTransform(), to, sweep, getDispatchInfo().m_allowedCcdPenetration);
