@@ -136,16 +136,11 @@ glm::vec3 Transform::ToEuler(glm::quat rotation) {
     return {Wrap360(glm::degrees(pitch)), Wrap360(glm::degrees(yaw)), Wrap360(glm::degrees(roll))};
 }
 
-void Transform::MarkMoved() { MarkSubtree(++lastRevision_); }
-
-void Transform::MarkSubtree(std::uint64_t revision) {
-    revision_ = revision;
-    worldDirty_ = true;
-    for (Transform* child : children_) child->MarkSubtree(revision);
-}
+void Transform::MarkMoved() { revision_ = ++lastRevision_; }
 
 void Transform::UpdateWorld() const {
-    if (!worldDirty_) return;
+    const std::uint64_t revision = Revision();
+    if (worldRevision_ == revision) return;
     glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_);
     local = glm::scale(local, localScale_);
     if (parent_) {
@@ -155,7 +150,7 @@ void Transform::UpdateWorld() const {
         world_ = local;
         worldRotation_ = localRotation_;
     }
-    worldDirty_ = false;
+    worldRevision_ = revision;
 }
 
 glm::quat Transform::ParentRotation() const {

@@ -3,6 +3,7 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -63,7 +64,12 @@ public:
 
     // Changes whenever the world placement changes: a write here or on any ancestor, or a new
     // parent. Whoever writes a pose and reads Revision() right after knows the mark of its own write.
-    std::uint64_t Revision() const { return revision_; }
+    // A write marks only the transform written; its descendants read the newest mark up the chain.
+    std::uint64_t Revision() const {
+        std::uint64_t revision = revision_;
+        for (const Transform* t = parent_; t; t = t->parent_) revision = std::max(revision, t->revision_);
+        return revision;
+    }
 
     // Rotation of Euler angles (degrees) and back; each angle read back lies in [0, 360).
     static glm::quat FromEuler(glm::vec3 degrees);
@@ -75,7 +81,6 @@ private:
     explicit Transform(SceneObject& object) : object_(&object) {}
 
     void MarkMoved();
-    void MarkSubtree(std::uint64_t revision);
     void UpdateWorld() const;
     glm::vec3 WorldPosition() const;
     glm::quat WorldRotation() const;
@@ -91,7 +96,10 @@ private:
 
     mutable glm::mat4 world_{1.0f};
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
-    mutable bool worldDirty_ = true;
+    // The revision the world pose was made at; none yet at first.
+    mutable std::uint64_t worldRevision_ = kNoRevision;
+
+    static constexpr std::uint64_t kNoRevision = ~std::uint64_t{0};
 
     static inline std::uint64_t lastRevision_ = 0;
 };

@@ -132,4 +132,21 @@ TEST_F(TransformTest, RevisionChangesOnEveryWorldMoveAndOnlyThen) {
     EXPECT_NE(child.Revision(), r);
 }
 
+// Only the written transform is marked; a descendant's pose read earlier must still follow it.
+TEST_F(TransformTest, ADescendantReadBeforeAnAncestorMovesFollowsTheMove) {
+    Transform& top = CreateObject("Top").GetTransform();
+    Transform& middle = CreateObject("Middle", &top).GetTransform();
+    Transform& leaf = CreateObject("Leaf", &middle).GetTransform();
+    middle.SetLocalPosition({0, 1, 0});
+    leaf.SetLocalPosition({0, 0, 2});
+    ExpectNear(leaf.Position(), {0, 1, 2});
+    const std::uint64_t before = leaf.Revision();
+    top.SetPositionAndRotation({10, 0, 0}, Transform::FromEuler({0, 90, 0}));
+    EXPECT_GT(leaf.Revision(), before);
+    ExpectNear(leaf.Position(), {12, 1, 0});
+    ExpectNear(leaf.Forward(), {1, 0, 0});
+    middle.SetLocalPosition({0, 3, 0});
+    ExpectNear(leaf.Position(), {12, 3, 0});
+}
+
 }
