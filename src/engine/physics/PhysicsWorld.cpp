@@ -420,7 +420,9 @@ void PhysicsWorld::SetGravity(glm::vec3 gravity) {
 }
 
 void PhysicsWorld::Step() {
+    // A static body's velocity never changes in a step: it is read where a contact needs it.
     for (PhysicsBody* body : bodies_) {
+        if (body->IsStatic()) continue;
         body->preStepVelocity_ = ToGlmD(body->Native()->getLinearVelocity());
         body->preStepAngular_ = ToGlmD(body->Native()->getAngularVelocity());
     }
@@ -444,6 +446,7 @@ void PhysicsWorld::Step() {
             const btVector3 where = (point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5;
             auto preStepVelocityAt = [&](const PhysicsBody* body) {
                 const btVector3 r = where - body->Native()->getCenterOfMassPosition();
+                if (body->IsStatic()) return body->Native()->getLinearVelocity() + body->Native()->getAngularVelocity().cross(r);
                 return ToBt(body->preStepVelocity_) + ToBt(body->preStepAngular_).cross(r);
             };
             const btVector3 relative = preStepVelocityAt(a) - preStepVelocityAt(b);
