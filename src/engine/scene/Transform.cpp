@@ -136,11 +136,20 @@ glm::vec3 Transform::ToEuler(glm::quat rotation) {
     return {Wrap360(glm::degrees(pitch)), Wrap360(glm::degrees(yaw)), Wrap360(glm::degrees(roll))};
 }
 
-void Transform::MarkMoved() { revision_ = ++lastRevision_; }
+void Transform::MarkMoved() {
+    revision_ = ++lastRevision_;
+    if (!worldDirty_) MarkDirty();
+}
+
+void Transform::MarkDirty() {
+    worldDirty_ = true;
+    for (Transform* child : children_) {
+        if (!child->worldDirty_) child->MarkDirty();
+    }
+}
 
 void Transform::UpdateWorld() const {
-    const std::uint64_t revision = Revision();
-    if (worldRevision_ == revision) return;
+    if (!worldDirty_) return;
     glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_);
     local = glm::scale(local, localScale_);
     if (parent_) {
@@ -150,7 +159,7 @@ void Transform::UpdateWorld() const {
         world_ = local;
         worldRotation_ = localRotation_;
     }
-    worldRevision_ = revision;
+    worldDirty_ = false;
 }
 
 glm::quat Transform::ParentRotation() const {

@@ -81,6 +81,7 @@ private:
     explicit Transform(SceneObject& object) : object_(&object) {}
 
     void MarkMoved();
+    void MarkDirty();
     void UpdateWorld() const;
     glm::vec3 WorldPosition() const;
     glm::quat WorldRotation() const;
@@ -92,14 +93,15 @@ private:
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
+    // The mark of the last write here or of joining a parent: marks only grow, and joining takes
+    // a new one, so the newest mark up the chain is the last change of the world placement.
     std::uint64_t revision_ = 0;
 
     mutable glm::mat4 world_{1.0f};
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
-    // The revision the world pose was made at; none yet at first.
-    mutable std::uint64_t worldRevision_ = kNoRevision;
-
-    static constexpr std::uint64_t kNoRevision = ~std::uint64_t{0};
+    // Whether world_ and worldRotation_ wait to be made again. A transform is only made clean
+    // after its parent, so below a waiting one everything waits too and a write stops there.
+    mutable bool worldDirty_ = true;
 
     static inline std::uint64_t lastRevision_ = 0;
 };

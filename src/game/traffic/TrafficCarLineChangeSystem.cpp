@@ -51,13 +51,17 @@ struct QuatBits {
 QuatBits Bits(glm::quat q) { return std::bit_cast<QuatBits>(q); }
 constexpr std::uint64_t kNoSigns = 0x7FFFFFFF7FFFFFFFull;
 
-bool Differs(glm::quat a, glm::quat b) {
-    // Most cars, most steps, hold the very rotation they want: the same bits differ by nothing.
-    const QuatBits x = Bits(a), y = Bits(b);
-    if (x.low == y.low && x.high == y.high) return false;
+// The arithmetic half of Differs, kept out of line so that the common case stays a compare.
+[[gnu::noinline]] bool DiffersBeyondRounding(glm::quat a, glm::quat b) {
     if (glm::dot(a, b) < 0.0f) b = -b;
     const glm::vec4 d = glm::abs(glm::vec4(a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w));
     return std::max(std::max(d.x, d.y), std::max(d.z, d.w)) > kSameRotation;
+}
+
+bool Differs(const glm::quat& a, const glm::quat& b) {
+    // Most cars, most steps, hold the very rotation they want: the same bits differ by nothing.
+    const QuatBits x = Bits(a), y = Bits(b);
+    return (x.low != y.low || x.high != y.high) && DiffersBeyondRounding(a, b);
 }
 
 float MaxAbs(glm::vec3 v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); }

@@ -145,10 +145,10 @@ void TrafficCarMoveSystem::Run(Systems& systems) {
                 car.speed = GetRecycleSpeed(playerVelocityZ);
                 car.currentLineIndex = static_cast<int>(lane);
                 positions_.push_back(car.transform->Position());
+                finite = finite && IsFinite(positions_.back());
             } else {
-                positions_.push_back(at);
+                positions_.push_back(at);  // finite, or it would have been recycled
             }
-            finite = finite && IsFinite(positions_.back());
         }
     }
     if (positions_.empty()) return;  // no player on the road: nobody is held up

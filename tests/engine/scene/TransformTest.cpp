@@ -1,6 +1,7 @@
 #include "ScenePrelude.h"
 
 #include <glm/gtc/epsilon.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 namespace Korvan::Engine::Testing {
 
@@ -147,6 +148,45 @@ TEST_F(TransformTest, ADescendantReadBeforeAnAncestorMovesFollowsTheMove) {
     ExpectNear(leaf.Forward(), {1, 0, 0});
     middle.SetLocalPosition({0, 3, 0});
     ExpectNear(leaf.Position(), {12, 3, 0});
+}
+
+// A write marks only what is not already waiting to be remade, and a deep transform learns of a
+// move above it from the marks on its way up: through any mix of writes and reads at every depth
+// the grandchild's pose and mark must stay those of its chain.
+TEST_F(TransformTest, DeepPosesAndMarksFollowEveryWriteWhateverWasReadBetween) {
+    Transform& root = CreateObject("R").GetTransform();
+    Transform& middle = CreateObject("M", &root).GetTransform();
+    Transform& leaf = CreateObject("L", &middle).GetTransform();
+    Transform& other = CreateObject("O").GetTransform();
+    Transform* nodes[] = {&root, &middle, &leaf, &other};
+    struct Step {
+        int write;  // index into nodes
+        int read;   // read before the write, -1 for none
+    };
+    const Step steps[] = {{0, 2}, {1, -1}, {0, 1}, {2, 0}, {1, 2}, {0, -1}, {0, 2}, {3, 2}, {1, 1}, {2, 2}};
+    float offset = 1.0f;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(offset);
+        if (step.read >= 0) (void)nodes[step.read]->Position();
+        const std::uint64_t before = leaf.Revision();
+        nodes[step.write]->SetLocalPositionAndRotation({offset, 0.0f, 0.0f}, Transform::FromEuler({0.0f, 90.0f, 0.0f}));
+        offset += 1.0f;
+        EXPECT_EQ(leaf.Revision() != before, step.write != 3);
+        const glm::mat4 chain = root.LocalToWorldMatrix() * glm::translate(glm::mat4(1.0f), middle.LocalPosition()) *
+                                glm::mat4_cast(middle.LocalRotation()) *
+                                glm::translate(glm::mat4(1.0f), leaf.LocalPosition()) *
+                                glm::mat4_cast(leaf.LocalRotation());
+        ExpectNear(leaf.Position(), glm::vec3(chain[3]));
+        ExpectSameRotation(leaf.Rotation(), root.LocalRotation() * middle.LocalRotation() * leaf.LocalRotation());
+    }
+    // A subtree moved under a node written later still shows that node's mark.
+    other.SetLocalPosition({0.0f, 5.0f, 0.0f});
+    middle.SetParent(&other, false);
+    const std::uint64_t moved = leaf.Revision();
+    other.SetLocalPosition({0.0f, 6.0f, 0.0f});
+    EXPECT_NE(leaf.Revision(), moved);
+    EXPECT_EQ(leaf.Revision(), other.Revision());
+    ExpectNear(leaf.Position(), other.TransformPoint(middle.LocalPosition() + middle.LocalRotation() * leaf.LocalPosition()));
 }
 
 }
