@@ -73,9 +73,12 @@ glm::vec2 AutopilotDriver::Decide(const TrafficSight& sight) {
     const float error = sight.laneX[targetLane_] - sight.position.x;
     const float steer = std::clamp(error * settings_.steerGain - sight.velocity.x * settings_.steerDamping, -1.0f, 1.0f);
 
-    // While moving over, the car in the lane it is leaving is still in the way.
-    const Lead leaving = LeadIn(sight, NearestLane(sight));
-    if (leaving.gap < lead.gap) lead = leaving;
+    // While moving over, the car in the lane it is leaving is still in the way. In the lane it
+    // aims for, that car is the lead found already.
+    if (const int from = NearestLane(sight); from != targetLane_) {
+        const Lead leaving = LeadIn(sight, from);
+        if (leaving.gap < lead.gap) lead = leaving;
+    }
     const float safe = SafeGap(speed, lead.speed);
     float drive;
     if (lead.gap < safe) {

@@ -41,8 +41,10 @@ using ChangingLines = TrafficCarComponent::ChangingLines;
 
 const glm::quat kIdentity{1.0f, 0.0f, 0.0f, 0.0f};
 
-bool IsFinite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-bool IsFinite(glm::quat q) { return IsFinite(glm::vec3(q.x, q.y, q.z)) && std::isfinite(q.w); }
+// Times zero, a finite component gives a zero and an infinite or NaN one gives NaN: one sum
+// answers for them all without a branch each.
+bool IsFinite(glm::vec3 v) { return v.x * 0.0f + v.y * 0.0f + v.z * 0.0f == 0.0f; }
+bool IsFinite(glm::quat q) { return q.x * 0.0f + q.y * 0.0f + q.z * 0.0f + q.w * 0.0f == 0.0f; }
 
 // A rotation's four components as two words, for the checks below that need no arithmetic.
 struct QuatBits {
