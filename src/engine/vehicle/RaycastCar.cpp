@@ -72,7 +72,7 @@ void RaycastCar::FitWheels(btRaycastVehicle& car, const CarTuning& tuning) {
 
 void RaycastCar::updateAction(btCollisionWorld*, btScalar dt) {
     if (preStep_) preStep_(context_, dt);
-    raycaster_.BeginStep(*this);
+    if (!Lean()) raycaster_.BeginStep(*this);  // the lean step hands the raycaster its rays' box
     updateVehicle(dt);
 }
 
@@ -92,7 +92,9 @@ void RaycastCar::updateVehicle(btScalar dt) {
 void RaycastCar::CastRays() {
     const btTransform& chassis = getRigidBody()->getCenterOfMassTransform();
     const btMatrix3x3& basis = chassis.getBasis();
-    // Every wheel's frame first: the raycaster gathers the ground under all four at the first ray.
+    // Every wheel's frame and ray first: the raycaster gathers the ground under all of them once.
+    btVector3 aabbMin(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+    btVector3 aabbMax = -aabbMin;
     for (int i = 0; i < getNumWheels(); ++i) {
         btWheelInfo& wheel = m_wheelInfo[i];
         btWheelInfo::RaycastInfo& ray = wheel.m_raycastInfo;
@@ -101,15 +103,21 @@ void RaycastCar::CastRays() {
         ray.m_hardPointWS = chassis(wheel.m_chassisConnectionPointCS);
         ray.m_wheelDirectionWS = basis * wheel.m_wheelDirectionCS;
         ray.m_wheelAxleWS = basis * wheel.m_wheelAxleCS;
+        ray.m_contactPointWS =
+            ray.m_hardPointWS + ray.m_wheelDirectionWS * (wheel.m_suspensionRestLength1 + wheel.m_wheelsRadius);
+        aabbMin.setMin(ray.m_hardPointWS);
+        aabbMin.setMin(ray.m_contactPointWS);
+        aabbMax.setMax(ray.m_hardPointWS);
+        aabbMax.setMax(ray.m_contactPointWS);
     }
+    raycaster_.BeginStep(aabbMin, aabbMax);
     const btRigidBody& body = *getRigidBody();
     const btScalar mass = btScalar(1.) / body.getInvMass();
     for (int i = 0; i < getNumWheels(); ++i) {
         btWheelInfo& wheel = m_wheelInfo[i];
         btWheelInfo::RaycastInfo& ray = wheel.m_raycastInfo;
-        const btScalar rest = wheel.getSuspensionRestLength();
+        const btScalar rest = wheel.m_suspensionRestLength1;
         const btScalar rayLength = rest + wheel.m_wheelsRadius;
-        ray.m_contactPointWS = ray.m_hardPointWS + ray.m_wheelDirectionWS * rayLength;
         btVehicleRaycaster::btVehicleRaycasterResult hit;
         ray.m_groundObject = raycaster_.castRay(ray.m_hardPointWS, ray.m_contactPointWS, hit) ? ground_ : nullptr;
         if (ray.m_groundObject == nullptr) {
@@ -295,35 +303,37 @@ RaycastCar::Pose RaycastCar::WheelPose(int index) const {
 }
 
 void RaycastCar::UpdatePoses() const {
-    // Wheels whose frames are alike (all four, as fitted) share the frame's quaternion and, if
-    // they steer alike, the steering's.
+    // Bullet draws a wheel turned by its steering about its up and back by its spin about its axle,
+    // in a frame that keeps the chassis' axes (the axle points along -x). In the wheel's own frame
+    // both turns are about y and x: pose = frame * steer(y) * spin(x), worked out without
+    // matrices. Wheels of alike frames and steering share those parts.
     btQuaternion frame(0, 0, 0, 1);
-    btQuaternion steer(0, 0, 0, 1);
-    const btWheelInfo* last = nullptr;
+    btScalar steerCos = 1, steerSin = 0;
     for (int i = 0; i < getNumWheels(); ++i) {
         const btWheelInfo& wheel = m_wheelInfo[i];
         const btWheelInfo::RaycastInfo& ray = wheel.m_raycastInfo;
         const Drawn& drawn = drawn_[i];
-        const btVector3 up = -ray.m_wheelDirectionWS;
-        const btVector3& right = ray.m_wheelAxleWS;
-        const bool sameFrame =
-            last && last->m_raycastInfo.m_wheelDirectionWS == ray.m_wheelDirectionWS && last->m_raycastInfo.m_wheelAxleWS == right;
+        const bool sameFrame = i > 0 && m_wheelInfo[i - 1].m_raycastInfo.m_wheelDirectionWS == ray.m_wheelDirectionWS &&
+                               m_wheelInfo[i - 1].m_raycastInfo.m_wheelAxleWS == ray.m_wheelAxleWS;
         if (!sameFrame) {
-            btVector3 forward = up.cross(right);
+            const btVector3 up = -ray.m_wheelDirectionWS;
+            const btVector3& axle = ray.m_wheelAxleWS;
+            btVector3 forward = up.cross(axle);
             forward = forward.normalize();
-            // The axle points along the chassis' -x; the drawn wheel keeps the chassis' axes.
-            btMatrix3x3 basis;
-            for (int row = 0; row < 3; ++row) {
-                basis[row][getRightAxis()] = -right[row];
-                basis[row][getUpAxis()] = up[row];
-                basis[row][getForwardAxis()] = forward[row];
-            }
+            const btMatrix3x3 basis(-axle[0], up[0], forward[0], -axle[1], up[1], forward[1], -axle[2], up[2],
+                                    forward[2]);
             basis.getRotation(frame);
         }
-        if (!sameFrame || drawn.steering != drawn_[i - 1].steering) steer = btQuaternion(up, drawn.steering);
-        poses_[i].rotation = steer * btQuaternion(right, -drawn.rotation) * frame;
+        if (i == 0 || drawn.steering != drawn_[i - 1].steering) {
+            steerCos = std::cos(drawn.steering * btScalar(0.5));
+            steerSin = std::sin(drawn.steering * btScalar(0.5));
+        }
+        const btScalar half = drawn.rotation * btScalar(0.5);
+        const btScalar spinCos = std::cos(half), spinSin = std::sin(half);
+        // steer(y) * spin(x), then the frame before it.
+        const btQuaternion local(steerCos * spinSin, spinCos * steerSin, -steerSin * spinSin, steerCos * spinCos);
+        poses_[i].rotation = frame * local;
         poses_[i].position = ray.m_hardPointWS + ray.m_wheelDirectionWS * drawn.suspensionLength;
-        last = &wheel;
     }
     posesFresh_ = true;
 }

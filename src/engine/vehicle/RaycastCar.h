@@ -15,8 +15,8 @@ class WheelRaycaster;
 // by Bullet's formulas in Bullet's order, so the car moves as under Bullet's step to rounding; the
 // drawn pose is worked out only when asked for.
 //
-// Wheels the car rides on are static ground (as in Bullet's step). Cars whose right axis is not
-// the first, or with more than kMaxWheels wheels, take Bullet's own step.
+// Wheels the car rides on are static ground (as in Bullet's step). Cars on other axes than right
+// x, up y, forward z, or with more than kMaxWheels wheels, take Bullet's own step.
 class RaycastCar final : public btRaycastVehicle {
 public:
     static constexpr int kMaxWheels = 4;
@@ -55,7 +55,9 @@ private:
         btScalar steering = 0;
     };
 
-    bool Lean() const { return getNumWheels() <= kMaxWheels && getRightAxis() == 0; }
+    bool Lean() const {
+        return getNumWheels() <= kMaxWheels && getRightAxis() == 0 && getUpAxis() == 1 && getForwardAxis() == 2;
+    }
     void CastRays();
     void ApplySuspension(btScalar dt);
     void SpinWheels(btScalar dt);

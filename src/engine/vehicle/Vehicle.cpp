@@ -95,7 +95,8 @@ void Vehicle::Step(float dt) {
     btRaycastVehicle& car = native_->car;
     btRigidBody* body = chassis_.Native();
 
-    const btVector3 forward = quatRotate(body->getWorldTransform().getRotation(), btVector3(0, 0, 1));
+    const btMatrix3x3& basis = body->getWorldTransform().getBasis();
+    const btVector3 forward = basis.getColumn(2);
     const float speed = static_cast<float>(body->getLinearVelocity().dot(forward));
     const float topSpeed = MaxSpeed() / kKmh;
     const float reverseTopSpeed = tuning_.reverseTopSpeed / kKmh;
@@ -131,26 +132,30 @@ void Vehicle::Step(float dt) {
     const float drivenCount = tuning_.drive == CarTuning::Drive::All ? 4.0f : 2.0f;
     const float steering = glm::radians(in.steering * SteerLimitAt(tuning_, speed));
     for (int i = 0; i < kWheels; ++i) {
-        btWheelInfo& wheel = car.getWheelInfo(i);
+        btWheelInfo& wheel = car.m_wheelInfo[i];
         float wheelForce = 0.0f;
         if (driven[i] && force != 0.0f) {
             // A tyre cannot push harder than its grip: beyond it Bullet would lose the side grip too.
             const float grip = tuning_.tyreFriction * static_cast<float>(wheel.m_wheelsSuspensionForce);
             wheelForce = std::clamp(force / drivenCount, -grip, grip);
         }
-        car.applyEngineForce(wheelForce, i);
+        wheel.m_engineForce = wheelForce;
         // Bullet brakes only wheels without drive; its brake is the largest impulse per step.
         const bool rear = i >= 2;
         float brakeForce = brakePedal * tuning_.brakeForce / kWheels + tuning_.rollingResistance / kWheels;
         if (rear) brakeForce += in.handbrake * tuning_.handbrakeForce / 2.0f;
-        car.setBrake(wheelForce == 0.0f ? brakeForce * dt : 0.0f, i);
-        if (i < 2) car.setSteeringValue(steering, i);
+        wheel.m_brake = wheelForce == 0.0f ? brakeForce * dt : 0.0f;
+        if (i < 2) wheel.m_steering = steering;
     }
 
-    const btVector3 up = quatRotate(body->getWorldTransform().getRotation(), btVector3(0, 1, 0));
+    const btVector3 up = basis.getColumn(1);
     const btVector3 spin = body->getAngularVelocity();
     const btVector3 yaw = up * spin.dot(up);
-    body->setAngularVelocity(yaw + (spin - yaw) * std::exp(-tuning_.tiltDamping * dt));
+    if (dt != tiltDt_) {
+        tiltDt_ = dt;
+        tiltKeep_ = std::exp(-tuning_.tiltDamping * dt);
+    }
+    body->setAngularVelocity(yaw + (spin - yaw) * tiltKeep_);
 
     const btVector3 velocity = body->getLinearVelocity();
     const btVector3 flat(velocity.x(), 0, velocity.z());
@@ -161,7 +166,7 @@ void Vehicle::Step(float dt) {
 Vehicle::WheelState Vehicle::Wheel(int index) const {
     WheelState state;
     if (index < 0 || index >= kWheels) return state;
-    const btWheelInfo& wheel = native_->car.getWheelInfo(index);
+    const btWheelInfo& wheel = native_->car.m_wheelInfo[index];
     const RaycastCar::Pose pose = native_->car.WheelPose(index);
     state.position = ToGlm(pose.position);
     state.rotation = ToGlm(pose.rotation);
@@ -173,7 +178,7 @@ Vehicle::WheelState Vehicle::Wheel(int index) const {
 
 int Vehicle::WheelsInContact() const {
     int n = 0;
-    for (int i = 0; i < kWheels; ++i) n += native_->car.getWheelInfo(i).m_raycastInfo.m_isInContact ? 1 : 0;
+    for (int i = 0; i < kWheels; ++i) n += native_->car.m_wheelInfo[i].m_raycastInfo.m_isInContact ? 1 : 0;
     return n;
 }
 

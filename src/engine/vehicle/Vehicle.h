@@ -74,6 +74,8 @@ private:
     CarInputs wheelInputs_;
     std::unique_ptr<Native> native_;
     bool chassisGone_ = false;
+    float tiltDt_ = -1.0f;   // the step the tilt damping was worked out for
+    float tiltKeep_ = 1.0f;  // the share of the tilt spin one such step keeps
 };
 
 }

@@ -26,15 +26,18 @@ void WheelRaycaster::Gather(const btVector3& from, const btVector3& to) {
         aabbMax_.setMax(start);
         aabbMax_.setMax(end);
     }
-    RayQuery::Gather(world_, aabbMin_, aabbMax_, &WheelRaycaster::Accept, this, nearby_);
-    gathered_ = true;
 }
 
 void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) {
-    if (car_ && !gathered_) Gather(from, to);
+    if ((car_ || boxed_) && !gathered_) {
+        if (!boxed_) Gather(from, to);
+        RayQuery::Gather(world_, aabbMin_, aabbMax_, &WheelRaycaster::Accept, this, nearby_);
+        gathered_ = true;
+    }
     RayQuery::Hit hit;
-    const bool batched = gathered_ && !nearby_.overflow && TestPointAgainstAabb2(aabbMin_, aabbMax_, from) &&
-                         TestPointAgainstAabb2(aabbMin_, aabbMax_, to);
+    const bool batched = gathered_ && !nearby_.overflow &&
+                         (boxed_ || (TestPointAgainstAabb2(aabbMin_, aabbMax_, from) &&
+                                     TestPointAgainstAabb2(aabbMin_, aabbMax_, to)));
     const bool found = batched ? RayQuery::ClosestAmong(nearby_, from, to, hit)
                                : RayQuery::Closest(world_, from, to, &WheelRaycaster::Accept, this, hit);
     if (!found) return nullptr;

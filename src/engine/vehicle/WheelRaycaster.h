@@ -17,9 +17,18 @@ class WheelRaycaster final : public btVehicleRaycaster {
 public:
     WheelRaycaster(btDynamicsWorld& world, btRigidBody& chassis) : world_(world), chassis_(chassis) {}
 
-    // The car's wheels hold this step's hard points and directions.
+    // The car's wheels hold this step's hard points and directions by the first ray.
     void BeginStep(const btRaycastVehicle& car) {
         car_ = &car;
+        boxed_ = false;
+        gathered_ = false;
+    }
+    // Every ray of this step lies inside the box.
+    void BeginStep(const btVector3& aabbMin, const btVector3& aabbMax) {
+        car_ = nullptr;
+        aabbMin_ = aabbMin;
+        aabbMax_ = aabbMax;
+        boxed_ = true;
         gathered_ = false;
     }
 
@@ -27,11 +36,12 @@ public:
 
 private:
     static bool Accept(const btBroadphaseProxy& proxy, const void* context);
-    void Gather(const btVector3& from, const btVector3& to);
+    void Gather(const btVector3& from, const btVector3& to);  // the box of the car's rays
 
     btDynamicsWorld& world_;
     btRigidBody& chassis_;
     const btRaycastVehicle* car_ = nullptr;
+    bool boxed_ = false;
     bool gathered_ = false;
     btVector3 aabbMin_{0, 0, 0};
     btVector3 aabbMax_{0, 0, 0};
