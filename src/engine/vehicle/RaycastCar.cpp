@@ -31,6 +31,16 @@ btScalar SideImpulse(const btRigidBody& body, const btVector3& point, const btVe
     return -kSideDamping * axis.dot(velocity) * inverse;
 }
 
+// The sine and cosine of half an angle, for a drawn pose: that ends in floats, so float sines of
+// the half-angle brought into [-pi, pi] (a wheel's spin grows without end) keep all it can hold.
+void HalfTurn(btScalar angle, btScalar& cosine, btScalar& sine) {
+    btScalar half = angle * btScalar(0.5);
+    half -= SIMD_2_PI * std::floor(half / SIMD_2_PI + btScalar(0.5));
+    const float h = static_cast<float>(half);
+    cosine = std::cos(h);
+    sine = std::sin(h);
+}
+
 }
 
 RaycastCar::RaycastCar(const btVehicleTuning& tuning, btRigidBody& chassis, WheelRaycaster& raycaster,
@@ -324,12 +334,9 @@ void RaycastCar::UpdatePoses() const {
                                     forward[2]);
             basis.getRotation(frame);
         }
-        if (i == 0 || drawn.steering != drawn_[i - 1].steering) {
-            steerCos = std::cos(drawn.steering * btScalar(0.5));
-            steerSin = std::sin(drawn.steering * btScalar(0.5));
-        }
-        const btScalar half = drawn.rotation * btScalar(0.5);
-        const btScalar spinCos = std::cos(half), spinSin = std::sin(half);
+        if (i == 0 || drawn.steering != drawn_[i - 1].steering) HalfTurn(drawn.steering, steerCos, steerSin);
+        btScalar spinCos, spinSin;
+        HalfTurn(drawn.rotation, spinCos, spinSin);
         // steer(y) * spin(x), then the frame before it.
         const btQuaternion local(steerCos * spinSin, spinCos * steerSin, -steerSin * spinSin, steerCos * spinCos);
         poses_[i].rotation = frame * local;
