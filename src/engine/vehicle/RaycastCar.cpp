@@ -17,7 +17,7 @@ namespace {
 constexpr btScalar kSideDamping = 0.2;    // share of the side slip one step's impulse removes
 constexpr btScalar kForwardShare = 0.5;   // weight of the rolling impulse against the grip
 constexpr btScalar kSpinDamping = 0.99;   // per step, of a wheel in the air
-constexpr btScalar kMinContactDot = -0.1; // normal against the ray: steeper and the spring is clipped
+constexpr btScalar kMinContactDot = -0.1; // a ground normal this square to the ray is a grazing hit
 
 // The impulse along `axis` at `point` that removes a share of the chassis' slip there, against
 // static ground: Bullet's single bilateral constraint.

@@ -36,8 +36,8 @@ public:
     void updateFriction(btScalar dt) override;
 
     // Where a wheel is drawn: the pose Bullet's step gives its m_worldTransform (the frame of the
-    // last step's start, the suspension and spin before that step). The quaternion may be the
-    // negated one of Bullet's: the same rotation.
+    // last step's start, the suspension and spin before that step), to float precision. The
+    // quaternion may be the negated one of Bullet's: the same rotation.
     struct Pose {
         btVector3 position{0, 0, 0};
         btQuaternion rotation{0, 0, 0, 1};
