@@ -14,7 +14,9 @@ Filter::Filter(World& world, std::vector<int> includeTypes, std::vector<int> exc
       includeTypes_(std::move(includeTypes)),
       excludeTypes_(std::move(excludeTypes)),
       includePools_(std::move(includePools)),
-      excludePools_(std::move(excludePools)) {
+      excludePools_(std::move(excludePools)),
+      worldLocks_(&world.lockCount_),
+      worldEnded_(&world.endedWhileLocked_) {
     assert(!includePools_.empty());
     const PoolBase* smallest = includePools_.front();
     for (const PoolBase* pool : includePools_) {
@@ -70,20 +72,13 @@ void Filter::Erase(int entity) {
     sparse_[entity] = -1;
 }
 
-void Filter::Lock() {
-    ++lockCount_;
-    world_.Lock();
+void Filter::ApplyPending() {
+    // Each pending entity is judged by what it carries now, so an add undone within the
+    // iteration leaves no trace and duplicates are harmless.
+    for (int entity : pending_) Apply(entity);
+    pending_.clear();
 }
 
-void Filter::Unlock() {
-    assert(lockCount_ > 0);
-    if (--lockCount_ == 0) {
-        // Each pending entity is judged by what it carries now, so an add undone within the
-        // iteration leaves no trace and duplicates are harmless.
-        for (int entity : pending_) Apply(entity);
-        pending_.clear();
-    }
-    world_.Unlock();
-}
+void Filter::FreeEndedIds() { world_.FreeEndedIds(); }
 
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cassert>
 #include <cstddef>
 #include <vector>
 
@@ -69,8 +70,19 @@ private:
     void Apply(int entity);
     void Insert(int entity);
     void Erase(int entity);
-    void Lock();
-    void Unlock();
+    // Inline, as every loop over a filter takes and gives back its lock: only the rare work (the
+    // changes that waited, the ids ended meanwhile) is out of line.
+    void Lock() {
+        ++lockCount_;
+        ++*worldLocks_;
+    }
+    void Unlock() {
+        assert(lockCount_ > 0);
+        if (--lockCount_ == 0 && !pending_.empty()) ApplyPending();
+        if (--*worldLocks_ == 0 && !worldEnded_->empty()) FreeEndedIds();
+    }
+    void ApplyPending();
+    void FreeEndedIds();
 
     World& world_;
     std::vector<int> includeTypes_;  // sorted type indices
@@ -81,6 +93,8 @@ private:
     std::vector<int> entities_;  // dense
     std::vector<int> pending_;   // entities to re-examine when the lock is released
     int lockCount_ = 0;
+    int* worldLocks_;                     // the world's count of running iterations
+    const std::vector<int>* worldEnded_;  // the world's entities ended during them
 };
 
 }

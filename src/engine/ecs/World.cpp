@@ -89,9 +89,7 @@ void World::OnComponentRemoved(int entity, int type) {
     (lockCount_ > 0 ? endedWhileLocked_ : freeIds_).push_back(entity);
 }
 
-void World::Unlock() {
-    assert(lockCount_ > 0);
-    if (--lockCount_ > 0) return;
+void World::FreeEndedIds() {
     for (int entity : endedWhileLocked_) freeIds_.push_back(entity);
     endedWhileLocked_.clear();
 }

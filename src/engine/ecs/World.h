@@ -77,8 +77,8 @@ private:
 
     void OnComponentAdded(int entity, int type);
     void OnComponentRemoved(int entity, int type);
-    void Lock() { ++lockCount_; }
-    void Unlock();
+    // The ids of entities ended during iterations become free once the last iteration ends.
+    void FreeEndedIds();
 
     std::vector<int> componentCounts_;  // per entity, -1 when the entity does not exist
     std::vector<int> freeIds_;
