@@ -216,9 +216,8 @@ protected:
 
     // One solver group for every moving body: with a few dozen of them, sorting bodies into islands
     // each step costs more than solving them together. Without islands nothing falls asleep.
-    // A body that touches nothing, feels no force and does not turn comes out of the solver as it
-    // went in, so only the bodies that take part are handed to it; the rest get the solver's own
-    // velocity write-back (adding what are zero impulses keeps even the signs of zero the same).
+    // A body that touches nothing comes out of the solver with only its forces added, so only the
+    // bodies that take part are handed to it; the rest get the solver's own velocity write-back.
     void calculateSimulationIslands() override {}
     void solveConstraints(btContactSolverInfo& info) override {
         groupManifolds_.resize(0);
@@ -232,19 +231,23 @@ protected:
                 touched_.push_back(manifold->getBody1());
             }
         }
+        // With nothing touching and no joints, the solver would only add each body's forces.
+        // (Spinning bodies with gyroscopic torque, none of ours, need it whatever they touch.)
+        bool nothingToSolve = groupManifolds_.size() == 0 && m_constraints.size() == 0;
+        for (int i = 0; nothingToSolve && i < m_nonStaticRigidBodies.size(); ++i) {
+            if (Gyroscopic(*m_nonStaticRigidBodies[i])) nothingToSolve = false;
+        }
         groupBodies_.resize(0);
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
             btRigidBody* body = m_nonStaticRigidBodies[i];
             if (body->isStaticOrKinematicObject()) continue;
-            if (TakesPart(*body)) {
+            if (!nothingToSolve && TakesPart(*body)) {
                 groupBodies_.push_back(body);
                 continue;
             }
-            const btScalar dt = info.m_timeStep;
-            body->setLinearVelocity(body->getLinearVelocity() + body->getTotalForce() * body->getInvMass() * dt);
-            body->setAngularVelocity(body->getAngularVelocity() +
-                                     body->getTotalTorque() * body->getInvInertiaTensorWorld() * dt);
+            WriteBack(*body, info.m_timeStep);
         }
+        if (nothingToSolve) return;
         m_constraintSolver->prepareSolve(groupBodies_.size(), groupManifolds_.size());
         m_constraintSolver->solveGroup(groupBodies_.size() ? &groupBodies_[0] : nullptr, groupBodies_.size(),
                                        groupManifolds_.size() ? &groupManifolds_[0] : nullptr, groupManifolds_.size(),
@@ -253,11 +256,24 @@ protected:
         m_constraintSolver->allSolved(info, m_debugDrawer);
     }
 
+    // What the solver writes back to a body no contact or joint moved: its velocities plus what its
+    // forces add in the step, summed in the solver's own order (so even a zero keeps its sign).
+    static void WriteBack(btRigidBody& body, btScalar dt) {
+        const btVector3 none(0, 0, 0);
+        body.setLinearVelocity((body.getLinearVelocity() + none) + body.getTotalForce() * body.getInvMass() * dt);
+        body.setAngularVelocity((body.getAngularVelocity() + none) +
+                                body.getTotalTorque() * body.getInvInertiaTensorWorld() * dt);
+    }
+
+    // A spinning body whose gyroscopic torque Bullet works out (none of ours: the flags are off).
+    static bool Gyroscopic(const btRigidBody& body) {
+        constexpr int kGyroscopic = BT_ENABLE_GYROSCOPIC_FORCE_EXPLICIT | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_WORLD |
+                                    BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+        return (body.getFlags() & kGyroscopic) != 0 && !body.getAngularVelocity().isZero();
+    }
+
     bool TakesPart(const btRigidBody& body) const {
-        if (m_constraints.size() > 0 || !body.getTotalForce().isZero() || !body.getTotalTorque().isZero() ||
-            !body.getAngularVelocity().isZero()) {
-            return true;
-        }
+        if (m_constraints.size() > 0 || Gyroscopic(body)) return true;
         for (int i = 0; i < touched_.size(); ++i) {
             if (touched_[i] == &body) return true;
         }
