@@ -286,6 +286,8 @@ protected:
 
     // As Bullet's, with the damping factor pow(1 - damping, dt) remembered instead of computed
     // twice per body per step; an undamped velocity is left alone (pow gives exactly 1 there).
+    // Bullet also predicts each body's pose here, but only its swept boxes and motion states read
+    // that prediction, both unused: integrateTransforms sets the pose for good.
     void predictUnconstraintMotion(btScalar timeStep) override {
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
             btRigidBody* body = m_nonStaticRigidBodies[i];
@@ -296,7 +298,6 @@ protected:
             if (const btScalar angular = body->getAngularDamping(); angular != 0) {
                 body->setAngularVelocity(body->getAngularVelocity() * DampingFactor(angular, timeStep));
             }
-            Predict(*body, timeStep, body->getInterpolationWorldTransform());
         }
     }
 
