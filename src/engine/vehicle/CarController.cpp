@@ -9,6 +9,7 @@
 #include "engine/scene/ObjectRemap.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Screen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -119,6 +120,8 @@ void CarController::OnDestroy() {
 void CarController::FixedUpdate() { EnsureVehicle(); }
 
 void CarController::Update() {
+    // The wheels' poses are only for drawing: where nothing is drawn this leaves the update pass.
+    if (!Screen::IsDrawn()) return Behaviour::Update();
     if (!vehicle_ || vehicle_->ChassisGone()) return;
     // The wheels hang from the car: the inverse of its placement is made once for all four, not
     // once per wheel as a world write would.

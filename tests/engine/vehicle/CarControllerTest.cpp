@@ -6,6 +6,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Collision.h"
 #include "engine/vehicle/CarBuilder.h"
+#include "engine/ui/Screen.h"
 #include "engine/vehicle/CarController.h"
 
 #include <glm/geometric.hpp>
@@ -149,6 +150,11 @@ TEST_F(CarControllerTest, ABadMaximumSpeedIsRefused) {
 namespace Korvan::Engine::Testing {
 
 TEST_F(CarControllerTest, TheVisibleWheelsSpinWithTheCarAndOnlyTheFrontOnesSteer) {
+    // The wheels are drawn parts: they only turn where frames are drawn.
+    struct Drawn {
+        Drawn() { Screen::SetDrawn(true); }
+        ~Drawn() { Screen::SetDrawn(false); }
+    } drawn;
     CarController& car = Spawn();
     app.RunFrames(50);
     Transform& body = car.GetTransform();
