@@ -40,6 +40,7 @@ void PhysicsScene::Bind(BodyBinding& binding) {
     if (binding.index < bindings_.size() && bindings_[binding.index] == &binding) return;
     binding.index = bindings_.size();
     bindings_.push_back(&binding);
+    layersUnseen_ = true;
 }
 
 void PhysicsScene::Unbind(BodyBinding& binding) {
@@ -52,10 +53,16 @@ void PhysicsScene::Unbind(BodyBinding& binding) {
 }
 
 void PhysicsScene::FixedStep(float) {
+    // Layers change seldom: they are compared only after some object's layer changed or a body came.
+    const bool layersMoved = SceneObject::LayerChanges() != seenLayerChanges_ || layersUnseen_;
+    seenLayerChanges_ = SceneObject::LayerChanges();
+    layersUnseen_ = false;
     for (BodyBinding* binding : bindings_) {
         Transform& transform = *binding->transform;
-        const int layer = transform.GetSceneObject().Layer();
-        if (binding->body->Layer() != layer) binding->body->SetLayer(layer);
+        if (layersMoved) {
+            const int layer = transform.GetSceneObject().Layer();
+            if (binding->body->Layer() != layer) binding->body->SetLayer(layer);
+        }
         if (transform.Revision() == binding->revision) continue;
         binding->body->SetPose(transform.Position(), transform.Rotation());
         binding->revision = transform.Revision();

@@ -2,6 +2,7 @@
 #include "engine/app/IFixedStepHook.h"
 #include "engine/physics/PhysicsWorld.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace Korvan::Engine {
@@ -36,6 +37,8 @@ public:
 private:
     PhysicsWorld world_;
     std::vector<BodyBinding*> bindings_;
+    std::uint64_t seenLayerChanges_ = 0;
+    bool layersUnseen_ = true;
     std::int64_t delivered_ = 0;
     static inline std::vector<PhysicsScene*> live_;
 };

@@ -28,6 +28,7 @@ void SceneObject::SetLayer(int layer) {
         Log::Error("layer {} of {} is outside 0..31; it stays {}", layer, name_, layer_);
         return;
     }
+    if (layer != layer_) ++layerChanges_;
     layer_ = layer;
 }
 

@@ -2,6 +2,7 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Transform.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -31,6 +32,8 @@ public:
     int Layer() const { return layer_; }
     // 0..31; anything else is refused with an error line.
     void SetLayer(int layer);
+    // Counts layer changes of any object: whoever mirrors layers can skip the look while it stands.
+    static std::uint64_t LayerChanges() { return layerChanges_; }
     // Static objects promise not to move; objects are non-static unless marked.
     bool IsStatic() const { return static_; }
     void SetStatic(bool isStatic) { static_ = isStatic; }
@@ -121,6 +124,7 @@ private:
     std::size_t slot_ = 0;   // index in the owner's list
     int destroySlot_ = -1;   // index in the manager's destroy queue
     int layer_ = 0;
+    static inline std::uint64_t layerChanges_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool static_ = false;

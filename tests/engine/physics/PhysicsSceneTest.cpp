@@ -187,3 +187,28 @@ TEST_F(PhysicsSceneTest, CopiesOfATemplateGetBodiesOfTheirOwn) {
 }
 
 }
+
+namespace Korvan::Engine::Testing {
+
+// An object moved to another layer takes its body along at the next step, whatever else stands.
+TEST_F(PhysicsSceneTest, ABodyFollowsItsObjectOntoAnotherLayer) {
+    SceneObject* crate = nullptr;
+    Load(1, [&](Scene&) {
+        Ground().GetTransform().Child(0)->GetSceneObject().SetLayer(8);  // the slab holds the collider
+        crate = &Crate({0, 3, 0});
+    });
+    CollisionMatrix matrix;
+    matrix.SetCollides(8, 10, false);
+    World().SetCollisionMatrix(matrix);
+    app.RunFrames(100);
+    EXPECT_NEAR(crate->GetTransform().Position().y, 0.5f, 0.02f);
+    crate->SetLayer(10);  // a layer the ground does not meet: the crate drops through it
+    app.RunFrames(30);
+    EXPECT_LT(crate->GetTransform().Position().y, -1.0f);
+    crate->SetLayer(9);
+    crate->GetTransform().SetPosition({0, 3, 0});
+    app.RunFrames(100);
+    EXPECT_NEAR(crate->GetTransform().Position().y, 0.5f, 0.02f);
+}
+
+}
