@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Korvan::Engine {
 
@@ -161,6 +162,7 @@ struct DynamicsWorld final : btDiscreteDynamicsWorld {
             m_predictiveManifolds.swap(i, m_predictiveManifolds.size() - 1);
             m_predictiveManifolds.pop_back();
         }
+        parked_.remove(const_cast<btRigidBody*>(btRigidBody::upcast(object)));
     }
 
 protected:
@@ -176,16 +178,16 @@ protected:
         }
     }
 
-    // A fast body that will reach something within the step gets a contact with it now, at the gap
-    // still between them, so the solver takes out whatever speed would close more than that gap.
-    // The sweep in integrateTransforms only stops a body where it first touches: what it touched may
-    // move on before the next step looks, and the two would then never meet; a fast car would sit
-    // just behind a slower one at full speed, touching nothing, for good.
+    // The sweep in integrateTransforms stops a fast body where it first touches, at full speed; what
+    // it touched may move on before the next step looks, and the two would then never meet (a fast
+    // car would sit just behind a slower one, touching nothing, for good). So a body stopped short
+    // gets, next step, a contact with what it will reach, at the gap still between them: the solver
+    // takes out whatever speed would close more than that gap.
     void createPredictiveContacts(btScalar timeStep) override {
         releasePredictiveContacts();
         btTransform predicted;
-        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-            btRigidBody* body = m_nonStaticRigidBodies[i];
+        for (int i = 0; i < parked_.size(); ++i) {
+            btRigidBody* body = parked_[i];
             if (!body->isActive() || body->isStaticOrKinematicObject() || body->getCcdSquareMotionThreshold() == 0) continue;
             const auto* owner = static_cast<const PhysicsBody*>(body->getUserPointer());
             const btConvexShape* swept = owner ? owner->SweptShape() : nullptr;
@@ -212,7 +214,12 @@ protected:
             added.m_positionWorldOnA = onBody;
             added.m_positionWorldOnB = onOther;
         }
+        parked_.resize(0);
     }
+
+    // Bodies whose sweep stopped them short in the last step: only they can be parked against what
+    // they touched, so only they need a contact ahead of the next.
+    btAlignedObjectArray<btRigidBody*> parked_;
 
     // One solver group for every moving body: with a few dozen of them, sorting bodies into islands
     // each step costs more than solving them together. Without islands nothing falls asleep.
@@ -221,14 +228,15 @@ protected:
     void calculateSimulationIslands() override {}
     void solveConstraints(btContactSolverInfo& info) override {
         groupManifolds_.resize(0);
-        touched_.resize(0);
+        // Bodies a contact reaches carry this step's mark (Bullet leaves the third user index to us).
+        touchMark_ = touchMark_ == std::numeric_limits<int>::max() ? 1 : touchMark_ + 1;
         btDispatcher* dispatcher = getDispatcher();
         for (int i = 0; i < dispatcher->getNumManifolds(); ++i) {
             btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(i);
             if (manifold->getNumContacts() > 0 && dispatcher->needsResponse(manifold->getBody0(), manifold->getBody1())) {
                 groupManifolds_.push_back(manifold);
-                touched_.push_back(manifold->getBody0());
-                touched_.push_back(manifold->getBody1());
+                const_cast<btCollisionObject*>(manifold->getBody0())->setUserIndex3(touchMark_);
+                const_cast<btCollisionObject*>(manifold->getBody1())->setUserIndex3(touchMark_);
             }
         }
         // With nothing touching and no joints, the solver would only add each body's forces.
@@ -273,16 +281,12 @@ protected:
     }
 
     bool TakesPart(const btRigidBody& body) const {
-        if (m_constraints.size() > 0 || Gyroscopic(body)) return true;
-        for (int i = 0; i < touched_.size(); ++i) {
-            if (touched_[i] == &body) return true;
-        }
-        return false;
+        return m_constraints.size() > 0 || Gyroscopic(body) || body.getUserIndex3() == touchMark_;
     }
 
     btAlignedObjectArray<btCollisionObject*> groupBodies_;
     btAlignedObjectArray<btPersistentManifold*> groupManifolds_;
-    btAlignedObjectArray<const btCollisionObject*> touched_;
+    int touchMark_ = 0;
 
     // As Bullet's, with the damping factor pow(1 - damping, dt) remembered instead of computed
     // twice per body per step; an undamped velocity is left alone (pow gives exactly 1 there).
@@ -320,6 +324,7 @@ protected:
                     body->setHitFraction(sweep.m_closestHitFraction);
                     Predict(*body, timeStep * body->getHitFraction(), predicted);
                     body->setHitFraction(0);
+                    parked_.push_back(body);
                 }
             }
             Proceed(*body, predicted);
