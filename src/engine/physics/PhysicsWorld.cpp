@@ -165,6 +165,33 @@ struct DynamicsWorld final : btDiscreteDynamicsWorld {
         parked_.remove(const_cast<btRigidBody*>(btRigidBody::upcast(object)));
     }
 
+    // As Bullet's, with the box of a box shape worked out here instead of through two calls per
+    // body; the traffic is all boxes. Other shapes, and anything out of the ordinary, go Bullet's way.
+    void updateAabbs() override {
+        if (getDispatchInfo().m_useContinuous) return btDiscreteDynamicsWorld::updateAabbs();
+        const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* object = m_collisionObjects[i];
+            if (!m_forceUpdateAllAabbs && !object->isActive()) continue;
+            const btCollisionShape* shape = object->getCollisionShape();
+            if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) {
+                updateSingleAabb(object);
+                continue;
+            }
+            const auto* box = static_cast<const btBoxShape*>(shape);
+            btVector3 aabbMin, aabbMax;
+            btTransformAabb(box->getHalfExtentsWithoutMargin(), box->getMargin(), object->getWorldTransform(), aabbMin,
+                            aabbMax);
+            aabbMin -= threshold;
+            aabbMax += threshold;
+            if (!object->isStaticObject() && !((aabbMax - aabbMin).length2() < btScalar(1e12))) {
+                updateSingleAabb(object);  // Bullet takes a body gone out of bounds out of the simulation
+                continue;
+            }
+            m_broadphasePairCache->setAabb(object->getBroadphaseHandle(), aabbMin, aabbMax, m_dispatcher1);
+        }
+    }
+
 protected:
     // No body here has a motion state (poses are copied to the scene by PhysicsScene), so Bullet's
     // pass over the bodies would only find that out for each of them.
