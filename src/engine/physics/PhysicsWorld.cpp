@@ -193,6 +193,36 @@ struct DynamicsWorld final : btDiscreteDynamicsWorld {
     }
 
 protected:
+    // As Bullet's. A body awake and moving comes out of Bullet's steps for it awake with its rest
+    // time cleared (it passes through state 0 on the way), which is all this does for one.
+    void updateActivationState(btScalar timeStep) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            const btScalar linear = body->getLinearSleepingThreshold();
+            const btScalar angular = body->getAngularSleepingThreshold();
+            const bool moving = !(body->getLinearVelocity().length2() < linear * linear &&
+                                  body->getAngularVelocity().length2() < angular * angular);
+            if (body->getActivationState() == ACTIVE_TAG && moving && !(btScalar(0) > gDeactivationTime)) {
+                body->setDeactivationTime(0);
+                continue;
+            }
+            body->updateDeactivation(timeStep);
+            if (body->wantsSleeping()) {
+                if (body->isStaticOrKinematicObject()) {
+                    body->setActivationState(ISLAND_SLEEPING);
+                } else {
+                    if (body->getActivationState() == ACTIVE_TAG) body->setActivationState(WANTS_DEACTIVATION);
+                    if (body->getActivationState() == ISLAND_SLEEPING) {
+                        body->setAngularVelocity(btVector3(0, 0, 0));
+                        body->setLinearVelocity(btVector3(0, 0, 0));
+                    }
+                }
+            } else if (body->getActivationState() != DISABLE_DEACTIVATION) {
+                body->setActivationState(ACTIVE_TAG);
+            }
+        }
+    }
+
     // No body here has a motion state (poses are copied to the scene by PhysicsScene), so Bullet's
     // pass over the bodies would only find that out for each of them.
     void synchronizeMotionStates() override {}
