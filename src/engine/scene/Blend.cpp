@@ -27,8 +27,10 @@ glm::vec3 Blend::Spherical(glm::vec3 a, glm::vec3 b, float t) {
     const glm::vec3 ua = a / la;
     const glm::vec3 ub = b / lb;
     const float cosAngle = std::clamp(glm::dot(ua, ub), -1.0f, 1.0f);
-    const float angle = std::acos(cosAngle);
     const float length = la + (lb - la) * t;
+    // Directions that agree to the last bit, the common case, have an angle of exactly zero:
+    // no need to ask acos for it.
+    const float angle = cosAngle == 1.0f ? 0.0f : std::acos(cosAngle);
     if (angle < 1e-4f) return glm::normalize(ua + (ub - ua) * t) * length;
     glm::vec3 toward;  // unit vector at right angles to ua, in the plane of the turn
     if (cosAngle > -0.9999f) {

@@ -69,15 +69,18 @@ bool Autopilot::Look() {
     _sight.laneCount = std::min(static_cast<int>(data.roadLines.size()), TrafficSight::kMaxLanes);
     for (int lane = 0; lane < _sight.laneCount; ++lane) _sight.laneX[lane] = data.roadLines[lane]->position;
 
-    _sight.carCount = 0;
+    // Counted in a local: stores into the sight would otherwise make the count be read back
+    // from memory for every car.
+    int count = 0;
     auto& traffic = world.GetPool<TrafficCarComponent>();
     for (int entity : world.Filter<TrafficCarComponent>()) {
-        if (_sight.carCount == TrafficSight::kMaxCars) break;
+        if (count == TrafficSight::kMaxCars) break;
         const TrafficCarComponent& car = traffic.Get(entity);
-        _sight.carPosition[_sight.carCount] = car.transform->Position();
-        _sight.carVelocity[_sight.carCount] = car.rigidbody->Velocity();
-        ++_sight.carCount;
+        _sight.carPosition[count] = car.transform->Position();
+        _sight.carVelocity[count] = car.rigidbody->Velocity();
+        ++count;
     }
+    _sight.carCount = count;
     return true;
 }
 

@@ -30,7 +30,9 @@ constexpr int kMaxPlaceTries = 8;           // rounds of lanes a recycled car ma
 constexpr float kQueueSpeedShare = 0.5f;   // of its cruise, for a car held up by the one in front
 constexpr float kRecycledDecision = 2.0f;  // s until a recycled car first thinks of changing lanes
 
-bool IsFinite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+// Times zero, a finite component gives a zero and an infinite or NaN one gives NaN: one sum
+// answers for all three without a branch each.
+bool IsFinite(glm::vec3 v) { return v.x * 0.0f + v.y * 0.0f + v.z * 0.0f == 0.0f; }
 }
 
 float TrafficCarMoveSystem::GetRecycleSpeed(float playerVelocityZ) {
