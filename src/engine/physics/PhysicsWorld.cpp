@@ -116,16 +116,15 @@ void Predict(btRigidBody& body, btScalar dt, btTransform& predicted) {
     body.predictIntegratedTransform(dt, predicted);
 }
 
-// As btRigidBody::proceedToTransform; a body whose basis is unchanged keeps its world inertia,
-// which Bullet would otherwise rebuild from the basis to the same value.
-void Proceed(btRigidBody& body, const btTransform& predicted) {
-    if (!(predicted.getBasis() == body.getWorldTransform().getBasis())) {
+// As btRigidBody::proceedToTransform; a body whose basis is unchanged (`kept`: it did not turn, so
+// Predict copied it) keeps its world inertia, which Bullet would rebuild from the basis to the same
+// value. Nothing here reads the interpolation pose and velocities Bullet also writes there (they
+// feed motion states and swept boxes, both unused), so they are left for a turning body only.
+void Proceed(btRigidBody& body, const btTransform& predicted, bool kept) {
+    if (!kept && !(predicted.getBasis() == body.getWorldTransform().getBasis())) {
         body.proceedToTransform(predicted);
         return;
     }
-    body.setInterpolationWorldTransform(predicted);
-    body.setInterpolationLinearVelocity(body.getLinearVelocity());
-    body.setInterpolationAngularVelocity(body.getAngularVelocity());
     body.setWorldTransform(predicted);
 }
 
@@ -384,7 +383,7 @@ protected:
                     parked_.push_back(body);
                 }
             }
-            Proceed(*body, predicted);
+            Proceed(*body, predicted, body->getAngularVelocity().isZero());
         }
     }
 };
