@@ -111,6 +111,15 @@ void TrafficCarLineChangeSystem::ContinueChange(TrafficCarComponent& car, float 
     }
 }
 
+glm::vec3 TrafficCarLineChangeSystem::Forward(glm::quat q) {
+    // The general form is v + 2 (w (u x v) + u x (u x v)) with u the rotation's x, y, z. With v
+    // = +z, u x v is (y, -x, 0) and u x (u x v) is (xz, yz, -x^2 - y^2), the same products in the
+    // same order. What is left out are products with zero, and where they would decide a sign of
+    // zero, the leading 0 + and 1 + give the same answer either way.
+    const float x = q.x, y = q.y, z = q.z, w = q.w;
+    return {0.0f + (y * w + x * z) * 2.0f, 0.0f + (-x * w + y * z) * 2.0f, 1.0f + (-(x * x) - y * y) * 2.0f};
+}
+
 bool TrafficCarLineChangeSystem::IsLaneTaken(const std::vector<Engine::RaycastHit>& hits, glm::vec3 ownPosition) {
     for (const Engine::RaycastHit& hit : hits) {
         const Engine::SceneObject* object = hit.object;
@@ -156,7 +165,8 @@ void TrafficCarLineChangeSystem::Run(Systems& systems) {
             car.rigidbody->SetAngularVelocity(tiny ? glm::vec3(0.0f)
                                                    : Engine::Blend::Spherical(spin, glm::vec3(0.0f), kSpinDecay * dt));
         }
-        const glm::vec3 cruise = transform.Forward() * car.speed;
+        // The rotation is finite here: a bad one was replaced above, and a bad blend is not written.
+        const glm::vec3 cruise = Forward(transform.Rotation()) * car.speed;
         const glm::vec3 velocity = car.rigidbody->Velocity();
         if (!IsFinite(velocity)) {
             car.rigidbody->SetVelocity(IsFinite(cruise) ? cruise : glm::vec3(0.0f));

@@ -3,6 +3,7 @@
 #include "game/frame/Ecs.h"
 #include "game/frame/components/TrafficCarComponent.h"
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 #include <vector>
@@ -25,6 +26,9 @@ public:
     // wanted yaw of 1° toward it.
     static void ContinueChange(Components::TrafficCarComponent& car, float x,
                                const std::vector<RoadLineView*>& roadLines);
+    // rotation * +z, bit for bit, for a finite rotation, with fewer operations: the terms the
+    // general rotation of a vector spends on +z's zero components only add zeros.
+    static glm::vec3 Forward(glm::quat rotation);
     // Whether a probe's hits, in cast order, hold another traffic car: one whose object stands
     // anywhere but at ownPosition.
     static bool IsLaneTaken(const std::vector<Engine::RaycastHit>& hits, glm::vec3 ownPosition);

@@ -11,6 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <iterator>
 #include <string_view>
 #include <vector>
@@ -101,6 +104,41 @@ TEST(TrafficQueue, TheSweepAgreesWithThePlainCheck) {
         EXPECT_GT(held, 0);
         EXPECT_LT(held, static_cast<int>(positions.size()));
     }
+}
+
+// The cruise heading is worked out with fewer operations than the general rotation; it must give
+// the very same bits, signs of zero included, or the traffic would drift apart from the runs it
+// had. Every mix of signed zeros, ones and awkward values, then rotations of any size.
+TEST(TrafficHeading, ForwardMatchesTheGeneralRotationBitForBit) {
+    const auto bits = [](glm::vec3 v) { return std::bit_cast<std::array<std::uint32_t, 3>>(v); };
+    const float values[] = {0.0f, -0.0f, 1.0f, -1.0f, 1e-30f, -3e-20f, 0.70710678f, -0.5f, 3e20f};
+    int checked = 0;
+    for (float x : values) {
+        for (float y : values) {
+            for (float z : values) {
+                for (float w : values) {
+                    const glm::quat q(w, x, y, z);
+                    ASSERT_EQ(bits(TrafficCarLineChangeSystem::Forward(q)), bits(q * glm::vec3(0.0f, 0.0f, 1.0f)))
+                        << x << " " << y << " " << z << " " << w;
+                    ++checked;
+                }
+            }
+        }
+    }
+    std::uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / 16777216.0f * 2.0f - 1.0f;
+    };
+    for (int i = 0; i < 200000; ++i) {
+        const float scale = i % 2 == 0 ? 1.0f : 1e-4f;  // also the near-identity turns the traffic holds
+        const glm::quat q = glm::normalize(glm::quat(1.0f, next() * scale, next() * scale, next() * scale) *
+                                           (i % 3 == 0 ? glm::quat(next(), next(), next(), next()) : glm::quat(1, 0, 0, 0)));
+        ASSERT_EQ(bits(TrafficCarLineChangeSystem::Forward(q)), bits(q * glm::vec3(0.0f, 0.0f, 1.0f)))
+            << q.x << " " << q.y << " " << q.z << " " << q.w;
+        ++checked;
+    }
+    EXPECT_GT(checked, 200000);
 }
 
 class LaneChangeTest : public ::testing::Test {
