@@ -27,6 +27,7 @@
 #include "game/ui/PauseMenuView.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,9 @@ TEST_F(HudTest, ShowsTheRunningValuesInTheirFormats) {
         {12.5f, 2.5f, 87.6f, "13", "2.50 km", "88 km/h"},
         {0.4f, 0.125f, 0.5f, "0", "0.13 km", "1 km/h"},
         {-0.2f, -0.001f, -0.3f, "0", "0.00 km", "0 km/h"},  // a car rolling back shows no "-0"
+        {-0.3f, 0.004f, 0.2f, "0", "0.00 km", "0 km/h"},  // the same texts again
+        {NAN, NAN, NAN, "NaN", "NaN km", "NaN km/h"},
+        {0.1f, 0.001f, 0.4f, "0", "0.00 km", "0 km/h"},  // the numbers from before come back
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.wantScore);

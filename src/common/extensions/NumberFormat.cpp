@@ -36,11 +36,26 @@ std::string_view Write(NumberFormat::Buffer& out, std::size_t used, std::string_
 // Most numbers on screen are small: a float times 10^decimals is exact in a double (24 bits of
 // mantissa times at most 5^9 and a power of two), so rounding that product half away from zero
 // and writing the integer gives the same digits as the general path, for a fraction of its cost.
-bool WriteSmall(float value, int decimals, NumberFormat::Buffer& out, std::size_t& used) {
+std::optional<long long> SmallUnits(float value, int decimals) {
     static constexpr double kScale[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
     const double scaled = static_cast<double>(value) * kScale[decimals];
-    if (!(std::fabs(scaled) < 1e15)) return false;
-    const auto rounded = static_cast<long long>(std::round(scaled));
+    if (!(std::fabs(scaled) < 1e15)) return std::nullopt;
+    // Half away from zero, as std::round, without its call: below 2^52 the whole part and the
+    // fraction split exactly.
+    auto rounded = static_cast<long long>(scaled);
+    const double fraction = scaled - static_cast<double>(rounded);
+    if (fraction >= 0.5) {
+        ++rounded;
+    } else if (fraction <= -0.5) {
+        --rounded;
+    }
+    return rounded;
+}
+
+bool WriteSmall(float value, int decimals, NumberFormat::Buffer& out, std::size_t& used) {
+    const std::optional<long long> units = SmallUnits(value, decimals);
+    if (!units) return false;
+    const long long rounded = *units;
     unsigned long long magnitude = rounded < 0 ? static_cast<unsigned long long>(-rounded)
                                                : static_cast<unsigned long long>(rounded);
     char digits[24];
@@ -82,6 +97,11 @@ std::string_view NumberFormat::Fixed(float value, int decimals, Buffer& out, std
         --used;
     }
     return Write(out, used, suffix);
+}
+
+std::optional<long long> NumberFormat::Units(float value, int decimals) {
+    decimals = std::clamp(decimals, 0, kMaxDecimals);
+    return std::isfinite(value) ? SmallUnits(value, decimals) : std::nullopt;
 }
 
 std::string NumberFormat::ToFixed(float value, int decimals, std::string_view suffix) {

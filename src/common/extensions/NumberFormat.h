@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,10 @@ public:
     // ("{0:F2} km" is Fixed(value, 2, " km")). The view points into out.
     static std::string_view Fixed(float value, int decimals, Buffer& out, std::string_view suffix = {});
     static std::string ToFixed(float value, int decimals, std::string_view suffix = {});
+    // What Fixed shows, as a count of units of its last digit (12.5 with no decimals is 13),
+    // where that is cheap to know: a finite value of at most 15 digits. Two values of one count
+    // show the same text, so a label can skip writing one that did not change.
+    static std::optional<long long> Units(float value, int decimals);
 };
 
 }

@@ -115,17 +115,25 @@ void GameplayMenuView::Show() {
     Common::SoundHelper::SoundOn();
 }
 
-void GameplayMenuView::UpdateValues(float score, float distance, float speed) {
+void GameplayMenuView::Show(Engine::Text* label, ShownNumber& shown, float value, int decimals,
+                            std::string_view suffix) {
+    if (!label) return;
+    const std::optional<long long> units = NumberFormat::Units(value, decimals);
+    if (units && shown.label == label && shown.units == *units) return;
     NumberFormat::Buffer buffer;
-    if (_score) _score->SetText(NumberFormat::Fixed(score, 0, buffer));
-    if (_distance) _distance->SetText(NumberFormat::Fixed(distance, 2, buffer, " km"));
-    if (_speed) _speed->SetText(NumberFormat::Fixed(speed, 0, buffer, " km/h"));
+    label->SetText(NumberFormat::Fixed(value, decimals, buffer, suffix));
+    shown = {units ? label : nullptr, units.value_or(0)};
+}
+
+void GameplayMenuView::UpdateValues(float score, float distance, float speed) {
+    Show(_score, _shownScore, score, 0);
+    Show(_distance, _shownDistance, distance, 2, " km");
+    Show(_speed, _shownSpeed, speed, 0, " km/h");
 }
 
 void GameplayMenuView::UpdateTimeLeft(float value) {
     if (_timeLeftGroup && !_timeLeftGroup->ActiveSelf()) _timeLeftGroup->SetActive(true);
-    NumberFormat::Buffer buffer;
-    if (_timeLeft) _timeLeft->SetText(NumberFormat::Fixed(value, 0, buffer));
+    Show(_timeLeft, _shownTimeLeft, value, 0);
 }
 
 void GameplayMenuView::UpdateBomb(float value) {

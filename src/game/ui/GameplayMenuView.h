@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <string_view>
 
 namespace Korvan::Engine {
 class AudioSource;
@@ -77,6 +78,14 @@ public:
     std::int32_t nitroEntity = kNoEntity;
 
 private:
+    // What a number label shows now, as NumberFormat::Units counts it: most frames a value moves
+    // less than its last digit, and the label keeps its text without a new one being made.
+    struct ShownNumber {
+        const Engine::Text* label = nullptr;
+        long long units = 0;
+    };
+    static void Show(Engine::Text* label, ShownNumber& shown, float value, int decimals, std::string_view suffix = {});
+
     void Unbind();
 
     Engine::World* _world = nullptr;
@@ -86,6 +95,7 @@ private:
     bool _pauseKey = false;  // held at the last look, so that one press pauses once
     bool _hornKey = false;
     bool _nitroKey = false;
+    ShownNumber _shownScore, _shownDistance, _shownSpeed, _shownTimeLeft;
     Engine::Signal<>::Handle _pauseHandle = 0;
     Engine::Signal<>::Handle _hornDownHandle = 0;
     Engine::Signal<>::Handle _hornUpHandle = 0;

@@ -107,5 +107,26 @@ TEST(NumberFormat, EveryMagnitudeShowsTheExactValueRounded) {
     }
 }
 
+// A label skips writing a value whose count of units did not change, so one count must always
+// mean one text: neighbours across a rounding edge differ, both signs of a zero count alike.
+TEST(NumberFormat, UnitsCountWhatFixedShows) {
+    struct Case {
+        float a, b;
+        int decimals;
+    };
+    const Case cases[] = {
+        {12.49f, 12.5f, 0}, {12.5f, 13.4f, 0}, {-0.2f, 0.3f, 0}, {-0.5f, -0.49f, 0},
+        {0.125f, 0.12499999f, 2}, {2.504f, 2.5f, 2}, {-0.001f, 0.004f, 2}, {99.995f, 100.0f, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.a << " " << c.b << " F" << c.decimals);
+        const auto a = NumberFormat::Units(c.a, c.decimals), b = NumberFormat::Units(c.b, c.decimals);
+        ASSERT_TRUE(a && b);
+        EXPECT_EQ(*a == *b, NumberFormat::ToFixed(c.a, c.decimals) == NumberFormat::ToFixed(c.b, c.decimals));
+    }
+    // No count where the text is no plain number of a few digits.
+    for (float v : {NAN, INFINITY, -INFINITY, 1e20f}) EXPECT_FALSE(NumberFormat::Units(v, 0)) << v;
+}
+
 }
 }
