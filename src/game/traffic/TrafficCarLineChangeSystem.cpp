@@ -54,10 +54,13 @@ QuatBits Bits(glm::quat q) { return std::bit_cast<QuatBits>(q); }
 constexpr std::uint64_t kNoSigns = 0x7FFFFFFF7FFFFFFFull;
 
 // The arithmetic half of Differs, kept out of line so that the common case stays a compare.
+// Both rotations are finite, so "the largest difference is beyond rounding" is "some one is",
+// and the first one found answers.
 [[gnu::noinline]] bool DiffersBeyondRounding(glm::quat a, glm::quat b) {
-    if (glm::dot(a, b) < 0.0f) b = -b;
-    const glm::vec4 d = glm::abs(glm::vec4(a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w));
-    return std::max(std::max(d.x, d.y), std::max(d.z, d.w)) > kSameRotation;
+    // -b is the same rotation as b; the nearer of the two is compared.
+    const float sign = glm::dot(a, b) < 0.0f ? -1.0f : 1.0f;
+    return std::fabs(a.x - b.x * sign) > kSameRotation || std::fabs(a.y - b.y * sign) > kSameRotation ||
+           std::fabs(a.z - b.z * sign) > kSameRotation || std::fabs(a.w - b.w * sign) > kSameRotation;
 }
 
 bool Differs(const glm::quat& a, const glm::quat& b) {
