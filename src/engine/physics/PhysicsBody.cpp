@@ -190,7 +190,9 @@ PhysicsBody::PhysicsBody(PhysicsWorld& world, std::uint32_t id, const BodySettin
         sweptShape_ = placed.swept;
         if (placed.child) children_.push_back(placed.child);
         // A hull kept only for sweeping belongs to the body too.
-        if (placed.swept && static_cast<btCollisionShape*>(placed.swept) != placed.shape) children_.push_back(placed.swept);
+        if (placed.swept && static_cast<btCollisionShape*>(placed.swept) != placed.shape) {
+            children_.push_back(placed.swept);
+        }
     } else if (settings.shapes.empty()) {
         shape_ = new btSphereShape(kNoShapeRadius);
     } else {

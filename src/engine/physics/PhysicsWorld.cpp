@@ -230,7 +230,9 @@ protected:
     void saveKinematicState(btScalar timeStep) override {
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
             btRigidBody* body = m_nonStaticRigidBodies[i];
-            if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject()) body->saveKinematicState(timeStep);
+            if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject()) {
+                body->saveKinematicState(timeStep);
+            }
         }
     }
 
@@ -244,16 +246,18 @@ protected:
         btTransform predicted;
         for (int i = 0; i < parked_.size(); ++i) {
             btRigidBody* body = parked_[i];
-            if (!body->isActive() || body->isStaticOrKinematicObject() || body->getCcdSquareMotionThreshold() == 0) continue;
+            if (!body->isActive() || body->isStaticOrKinematicObject()) continue;
+            if (body->getCcdSquareMotionThreshold() == 0) continue;
             const auto* owner = static_cast<const PhysicsBody*>(body->getUserPointer());
             const btConvexShape* swept = owner ? owner->SweptShape() : nullptr;
             if (swept == nullptr) continue;
-            // Most bodies are too slow for a sweep: their velocity tells without a predicted pose.
+            // One that has slowed below the sweep's threshold since needs no contact ahead.
             if ((body->getLinearVelocity() * timeStep).length2() <= body->getCcdSquareMotionThreshold()) continue;
             Predict(*body, timeStep, predicted);
             const btVector3& from = body->getWorldTransform().getOrigin();
             const btTransform to(body->getWorldTransform().getBasis(), predicted.getOrigin());
-            ShapeSweep sweep(body, from, predicted.getOrigin(), getBroadphase()->getOverlappingPairCache(), getDispatcher());
+            ShapeSweep sweep(body, from, predicted.getOrigin(), getBroadphase()->getOverlappingPairCache(),
+                             getDispatcher());
             convexSweepTest(swept, body->getWorldTransform(), to, sweep, getDispatchInfo().m_allowedCcdPenetration);
             if (!sweep.hasHit() || sweep.m_closestHitFraction >= 1) continue;
             const btCollisionObject* other = sweep.m_hitCollisionObject;
@@ -262,8 +266,9 @@ protected:
             const btVector3 onBody = onOther - travel;
             btPersistentManifold* manifold = m_dispatcher1->getNewManifold(body, other);
             m_predictiveManifolds.push_back(manifold);
-            const btManifoldPoint point(body->getWorldTransform().invXform(onBody), other->getWorldTransform().invXform(onOther),
-                                        sweep.m_hitNormalWorld, travel.dot(-sweep.m_hitNormalWorld));
+            const btManifoldPoint point(body->getWorldTransform().invXform(onBody),
+                                        other->getWorldTransform().invXform(onOther), sweep.m_hitNormalWorld,
+                                        travel.dot(-sweep.m_hitNormalWorld));
             btManifoldPoint& added = manifold->getContactPoint(manifold->addManifoldPoint(point, true));
             added.m_combinedRestitution = 0;
             added.m_combinedFriction = gCalculateCombinedFrictionCallback(body, other);
@@ -524,7 +529,8 @@ void PhysicsWorld::Step() {
             const btVector3 where = (point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5;
             auto preStepVelocityAt = [&](const PhysicsBody* body) {
                 const btVector3 r = where - body->Native()->getCenterOfMassPosition();
-                if (body->IsStatic()) return body->Native()->getLinearVelocity() + body->Native()->getAngularVelocity().cross(r);
+                const btRigidBody& native = *body->Native();
+                if (body->IsStatic()) return native.getLinearVelocity() + native.getAngularVelocity().cross(r);
                 return ToBt(body->preStepVelocity_) + ToBt(body->preStepAngular_).cross(r);
             };
             const btVector3 relative = preStepVelocityAt(a) - preStepVelocityAt(b);

@@ -27,7 +27,8 @@ struct Tester {
         const btCollisionShape* shape = object->getCollisionShape();
         if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
             TestBox(object, object->getWorldTransform(), static_cast<const btBoxShape&>(*shape));
-        } else if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE && AllBoxes(static_cast<const btCompoundShape&>(*shape))) {
+        } else if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE &&
+                   AllBoxes(static_cast<const btCompoundShape&>(*shape))) {
             // A box placed off its body's centre of mass sits in a compound of its own.
             const auto& compound = static_cast<const btCompoundShape&>(*shape);
             for (int i = 0; i < compound.getNumChildShapes(); ++i) {
