@@ -247,18 +247,13 @@ protected:
         for (int i = 0; i < parked_.size(); ++i) {
             btRigidBody* body = parked_[i];
             if (!body->isActive() || body->isStaticOrKinematicObject()) continue;
-            if (body->getCcdSquareMotionThreshold() == 0) continue;
-            const auto* owner = static_cast<const PhysicsBody*>(body->getUserPointer());
-            const btConvexShape* swept = owner ? owner->SweptShape() : nullptr;
-            if (swept == nullptr) continue;
+            const btConvexShape* swept = SweptShapeOf(*body);
+            if (body->getCcdSquareMotionThreshold() == 0 || swept == nullptr) continue;
             // One that has slowed below the sweep's threshold since needs no contact ahead.
             if ((body->getLinearVelocity() * timeStep).length2() <= body->getCcdSquareMotionThreshold()) continue;
             Predict(*body, timeStep, predicted);
             const btVector3& from = body->getWorldTransform().getOrigin();
-            const btTransform to(body->getWorldTransform().getBasis(), predicted.getOrigin());
-            ShapeSweep sweep(body, from, predicted.getOrigin(), getBroadphase()->getOverlappingPairCache(),
-                             getDispatcher());
-            convexSweepTest(swept, body->getWorldTransform(), to, sweep, getDispatchInfo().m_allowedCcdPenetration);
+            const ShapeSweep sweep = Sweep(body, *swept, predicted.getOrigin());
             if (!sweep.hasHit() || sweep.m_closestHitFraction >= 1) continue;
             const btCollisionObject* other = sweep.m_hitCollisionObject;
             const btVector3 travel = (predicted.getOrigin() - from) * sweep.m_closestHitFraction;
@@ -276,6 +271,20 @@ protected:
             added.m_positionWorldOnB = onOther;
         }
         parked_.resize(0);
+    }
+
+    static const btConvexShape* SweptShapeOf(const btRigidBody& body) {
+        const auto* owner = static_cast<const PhysicsBody*>(body.getUserPointer());
+        return owner ? owner->SweptShape() : nullptr;
+    }
+
+    // The body's swept shape moved, unturned, from where it is to `to`: the first thing it meets.
+    ShapeSweep Sweep(btRigidBody* body, const btConvexShape& shape, const btVector3& to) {
+        const btTransform& from = body->getWorldTransform();
+        ShapeSweep sweep(body, from.getOrigin(), to, getBroadphase()->getOverlappingPairCache(), getDispatcher());
+        const btTransform end(from.getBasis(), to);
+        convexSweepTest(&shape, from, end, sweep, getDispatchInfo().m_allowedCcdPenetration);
+        return sweep;
     }
 
     // Bodies whose sweep stopped them short in the last step: only they can be parked against what
@@ -374,13 +383,9 @@ protected:
             if (!body->isActive() || body->isStaticOrKinematicObject()) continue;
             Predict(*body, timeStep, predicted);
             const btScalar motion = (predicted.getOrigin() - body->getWorldTransform().getOrigin()).length2();
-            const auto* owner = static_cast<const PhysicsBody*>(body->getUserPointer());
-            const btConvexShape* swept = owner ? owner->SweptShape() : nullptr;
+            const btConvexShape* swept = SweptShapeOf(*body);
             if (body->getCcdSquareMotionThreshold() != 0 && body->getCcdSquareMotionThreshold() < motion && swept) {
-                const btTransform to(body->getWorldTransform().getBasis(), predicted.getOrigin());
-                ShapeSweep sweep(body, body->getWorldTransform().getOrigin(), predicted.getOrigin(),
-                                 getBroadphase()->getOverlappingPairCache(), getDispatcher());
-                convexSweepTest(swept, body->getWorldTransform(), to, sweep, getDispatchInfo().m_allowedCcdPenetration);
+                const ShapeSweep sweep = Sweep(body, *swept, predicted.getOrigin());
                 if (sweep.hasHit() && sweep.m_closestHitFraction < 1) {
                     body->setHitFraction(sweep.m_closestHitFraction);
                     Predict(*body, timeStep * body->getHitFraction(), predicted);

@@ -66,13 +66,9 @@ void Transform::SetRotation(glm::quat rotation) {
 }
 
 void Transform::SetPositionAndRotation(glm::vec3 position, glm::quat rotation) {
-    if (parent_) {
-        localPosition_ = parent_->InverseTransformPoint(position);
-        localRotation_ = glm::normalize(glm::inverse(parent_->Rotation()) * rotation);
-    } else {
-        localPosition_ = position;
-        localRotation_ = glm::normalize(rotation);
-    }
+    if (!parent_) return SetLocalPositionAndRotation(position, rotation);
+    localPosition_ = parent_->InverseTransformPoint(position);
+    localRotation_ = glm::normalize(glm::inverse(parent_->Rotation()) * rotation);
     MarkMoved();
 }
 
