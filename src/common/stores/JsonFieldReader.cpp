@@ -2,16 +2,57 @@
 
 #include <fmt/format.h>
 
+#include <cerrno>
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 namespace Korvan::Common::Stores {
 
 using nlohmann::json;
 
+namespace {
+
+// Builds the document as json::parse does, but turns every fractional number's text straight into
+// the nearest float: parsing a double and narrowing it rounds twice, and a few floats' shortest
+// text then reads back as a neighbour. The records hold no doubles, so nothing is lost; a number
+// beyond a float keeps its double, and the field's range check refuses it.
+class FloatDocumentBuilder final : public nlohmann::detail::json_sax_dom_parser<json> {
+public:
+    explicit FloatDocumentBuilder(json& root) : json_sax_dom_parser(root, false) {}
+
+    bool number_float(double value, const std::string& text) {
+        float nearest = 0.0f;
+        if (ParseFloat(text, nearest)) value = nearest;
+        return json_sax_dom_parser::number_float(value, text);
+    }
+
+private:
+    static bool ParseFloat(const std::string& text, float& out) {
+        const char* const end = text.data() + text.size();
+#if defined(__cpp_lib_to_chars)
+        const auto [stop, ec] = std::from_chars(text.data(), end, out);
+        return ec == std::errc() && stop == end;
+#else
+        // A standard library without from_chars for floats (the web build's): strtof rounds once
+        // too, and the game never changes the C locale's decimal point.
+        char* stop = nullptr;
+        errno = 0;
+        out = std::strtof(text.c_str(), &stop);
+        return errno == 0 && stop == end;
+#endif
+    }
+};
+
+}
+
 bool JsonFieldReader::ParseObject(std::string_view text, json& out, std::string& error) {
-    out = json::parse(text, nullptr, false);
-    if (out.is_discarded()) {
+    out = json();
+    FloatDocumentBuilder builder(out);
+    if (!json::sax_parse(text.begin(), text.end(), &builder, json::input_format_t::json, true, false) ||
+        builder.is_errored()) {
+        out = json();
         error = "not valid JSON";
         return false;
     }

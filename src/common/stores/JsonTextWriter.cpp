@@ -64,6 +64,11 @@ void JsonTextWriter::Float(float value) {
     // JSON has no infinity or NaN; the records never hold one (the catalogue's bounds are
     // positive), and a 0 keeps the file readable should one ever slip through.
     if (!std::isfinite(value)) value = 0.0f;
+    if (value == 0.0f && std::signbit(value)) {
+        // "-0" would read as the integer 0 and lose its sign.
+        out_.append("-0.0");
+        return;
+    }
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     out_.append(buffer, result.ptr);

@@ -16,6 +16,7 @@ TEST(JsonTextWriter, FloatsTakeTheirShortestForm) {
         {0.8f, "0.8"},
         {1.0f, "1"},
         {0.0f, "0"},
+        {-0.0f, "-0.0"},
         {160.0f / 220.0f, "0.72727275"},
         {0.1f, "0.1"},
         {1e-7f, "1e-07"},
