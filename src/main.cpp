@@ -12,10 +12,12 @@
 #include "engine/app/AutomationConsole.h"
 #include "engine/app/WindowBackend.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/core/Calendar.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/QualitySettings.h"
 #include "engine/core/Random.h"
+#include "engine/services/Links.h"
 #include "engine/services/Localization.h"
 
 #include <CLI/CLI.hpp>
@@ -60,6 +62,7 @@ struct Launch {
     bool fullscreen = false;
     std::string size;
     std::string screenshot;
+    std::string date;      // "": the system clock's local date
 };
 
 // True when a and b spell the same word whatever the case: "middle" names the level "Middle".
@@ -112,6 +115,11 @@ int main(int argc, char** argv) {
             return Engine::WindowOptions::ParseSize(text, w, h) ? std::string() : std::string("expected WxH, e.g. 1280x720");
         })
         ->excludes(headless);
+    cli.add_option("--date", launch.date, "Today's date for this run, YYYY-MM-DD (default: the system clock's)")
+        ->check([](const std::string& text) {
+            Engine::Date date;
+            return Engine::Calendar::ParseIsoDate(text, date) ? std::string() : std::string("expected a date YYYY-MM-DD");
+        });
     cli.add_option("--screenshot", launch.screenshot, "After the run (see --frames), save the last frame as the PNG FILE")
         ->excludes(headless);
 
@@ -131,6 +139,11 @@ int main(int argc, char** argv) {
     Log::ParseLevel(launch.logLevel, level);
     Log::SetLevel(level);
     if (!launch.dataDir.empty()) Paths::SetDataDir(launch.dataDir);
+    if (!launch.date.empty()) {
+        Date today;
+        Calendar::ParseIsoDate(launch.date, today);
+        Calendar::SetToday(today);
+    }
     if (!launch.assetsDir.empty()) Paths::SetAssetsDir(launch.assetsDir);
     if (!launch.language.empty()) {
         // Only a language that has a table: the name becomes part of a file path.
@@ -172,6 +185,8 @@ int main(int argc, char** argv) {
         sound = AudioDevice::OpenForGame();
     }
 
+    // A person at the window gets links opened; scripted and photographed runs only record them.
+    Links::SetOpensLinks(!launch.headless && launch.script.empty() && launch.screenshot.empty());
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 

@@ -7,6 +7,7 @@
 #include "content/PhysicsConsole.h"
 #include "content/TrafficState.h"
 #include "engine/app/AutomationConsole.h"
+#include "engine/app/ClockCommands.h"
 #include "engine/core/Prefs.h"
 #include "engine/audio/AudioCommands.h"
 #include "engine/input/InputCommands.h"
@@ -24,6 +25,7 @@ void RegisterConsole(Engine::AutomationConsole& console) {
         args.Expect(0, 0, "prefs");
         console.Out() << Engine::Prefs::ToJson() << '\n';
     });
+    Engine::ClockCommands::Register(console);
     Engine::InputCommands::Register(console);
     PhysicsConsole::Register(console);
     console.AddStateSection("player", [](nlohmann::ordered_json& section) { section = DrivingState::PlayerSection(); });

@@ -111,6 +111,18 @@ void Prefs::DeleteKey(std::string_view key) {
     Write();
 }
 
+void Prefs::Apply(std::initializer_list<Change> changes) {
+    auto& entries = Loaded();
+    for (const auto& change : changes) {
+        if (change.value) {
+            entries.insert_or_assign(change.key, *change.value);
+        } else {
+            entries.erase(change.key);
+        }
+    }
+    Write();
+}
+
 std::string Prefs::ToJson() { return ToJson(Loaded()); }
 
 std::string Prefs::ToJson(const Entries& entries) {

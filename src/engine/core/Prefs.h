@@ -1,7 +1,9 @@
 #pragma once
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -26,6 +28,14 @@ public:
     static void SetInt(std::string_view key, int value);
     static void SetString(std::string_view key, std::string_view value);
     static void DeleteKey(std::string_view key);
+
+    // One entry to set, or to delete when value is empty.
+    struct Change {
+        std::string key;
+        std::optional<Value> value;
+    };
+    // Several changes in one write: a crash leaves either all of them or none on disk.
+    static void Apply(std::initializer_list<Change> changes);
 
     // Every entry as one compact JSON object, keys sorted (the console's `prefs`).
     static std::string ToJson();

@@ -4,6 +4,7 @@
 #include "engine/app/ConsoleJson.h"
 #include "engine/services/AdsClient.h"
 #include "engine/services/AnalyticsClient.h"
+#include "engine/services/Links.h"
 
 #include <fmt/format.h>
 
@@ -49,6 +50,10 @@ void ServiceCommands::Register(AutomationConsole& console) {
             }
         }
         console.Out() << nlohmann::ordered_json{{"events", std::move(events)}}.dump() << '\n';
+    });
+    console.AddCommand("links", "links", [&console](const ConsoleArgs& args) {
+        args.Expect(0, 0, "links");
+        console.Out() << nlohmann::ordered_json{{"links", Links::Opened()}}.dump() << '\n';
     });
     console.AddStateSection("ads", [](nlohmann::ordered_json& section) {
         if (!AdsClient::Exists()) return;

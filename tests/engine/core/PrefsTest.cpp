@@ -54,6 +54,14 @@ TEST_F(PrefsTest, EverySetIsWrittenAndReadBackAfterARestart) {
     EXPECT_FALSE(Prefs::HasKey("should_rate_game"));
 }
 
+TEST_F(PrefsTest, ApplySetsAndDeletesSeveralKeysInOneWrite) {
+    Prefs::SetString("pending", "x");
+    Prefs::Apply({{"current_reward_streak", 2}, {"last_got_the_reward", std::string("2024-05-01")}, {"pending", std::nullopt},
+                  {"absent", std::nullopt}});
+    EXPECT_EQ(ReadText(File()), R"({"current_reward_streak":2,"last_got_the_reward":"2024-05-01"})");
+    EXPECT_TRUE(FilesStartingWith(dir.Path(), "Preferences.").empty());
+}
+
 TEST_F(PrefsTest, AKeyHoldingTheOtherKindGivesTheDefault) {
     Prefs::SetString("last_rotated_wheel", "2024-05-01");
     Prefs::SetInt("already_rate_game", 1);
