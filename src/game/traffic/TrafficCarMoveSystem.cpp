@@ -29,6 +29,9 @@ constexpr float kCarSpacing = 15.0f;       // m along the road a recycled car ke
 constexpr int kMaxPlaceTries = 8;           // rounds of lanes a recycled car may go further
 constexpr float kQueueSpeedShare = 0.5f;   // of its cruise, for a car held up by the one in front
 constexpr float kRecycledDecision = 2.0f;  // s until a recycled car first thinks of changing lanes
+// m ahead of the player beyond which a car is brought back like one left behind: a car recycled
+// at a fast player's pace would otherwise drive away for good from one who slowed down.
+constexpr float kFarAhead = 1500.0f;
 
 // Times zero, a finite component gives a zero and an infinite or NaN one gives NaN: one sum
 // answers for all three without a branch each.
@@ -125,7 +128,7 @@ void TrafficCarMoveSystem::Run(Systems& systems) {
                 car.rigidbody->SetVelocity(glm::vec3(0.0f));
                 car.rigidbody->SetAngularVelocity(glm::vec3(0.0f));
             }
-            if (lost || playerZ - at.z > settings.distance) {
+            if (lost || playerZ - at.z > settings.distance || at.z - playerZ > kFarAhead) {
                 const std::uint32_t lane = settings.trafficCarIndex % laneCount;
                 ++settings.trafficCarIndex;
                 const RoadLineView& line = *data.roadLines[lane];

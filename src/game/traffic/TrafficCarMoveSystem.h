@@ -9,8 +9,8 @@
 
 namespace Korvan::GameScene::Systems {
 
-// Keeps the traffic around the player every physics step: cars left far behind reappear ahead
-// on the lanes in rotation, crashed cars stop, and a car with another close in front slows to
+// Keeps the traffic around the player every physics step: cars left far behind, or gone far
+// ahead, reappear ahead on the lanes in rotation, crashed cars stop, and a car with another close in front slows to
 // half its speed.
 class TrafficCarMoveSystem final : public IRunSystem {
 public:

@@ -9,6 +9,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Korvan::GameScene::Systems {
@@ -260,6 +261,49 @@ TEST_F(TrafficMoveTest, ALostCarComesBackOnTheRoad) {
     EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.z));
     EXPECT_FLOAT_EQ(p.z, 300.0f);
     EXPECT_EQ(Car(car).rigidbody->Velocity(), glm::vec3(0.0f));
+}
+
+TEST_F(TrafficMoveTest, ACarFarAheadIsBroughtBackLikeOneLeftBehind) {
+    Start(GameType::OneWay, 2, {-2.0f, 0.0f, 2.0f}, {0, 0, 0});
+    AddPlayer({0.0f, 0.5f, 1000.0f}).GetComponent<Engine::RigidBody>()->SetVelocity({0.0f, 0.0f, 10.0f});
+    const std::vector<int> cars = Cars();
+    Place(cars[0], {0.0f, 0.5f, 2500.0f});   // exactly 1500 ahead: stays
+    Place(cars[1], {2.0f, 0.5f, 2500.01f});  // beyond: recycled as the next in the rotation
+    Car(cars[1]).changingLines = ChangingLines::Right;
+    fixed.Run();
+    EXPECT_EQ(Car(cars[0]).transform->Position().z, 2500.0f);
+    const TrafficCarComponent& back = Car(cars[1]);
+    EXPECT_EQ(back.currentLineIndex, 0);
+    EXPECT_FLOAT_EQ(back.transform->Position().x, -2.0f);
+    EXPECT_FLOAT_EQ(back.transform->Position().z, 1300.0f);
+    EXPECT_FLOAT_EQ(back.speed, 7.0f);
+    EXPECT_EQ(back.changingLines, ChangingLines::Straight);
+    EXPECT_EQ(Settings().trafficCarIndex, 1u);
+}
+
+// A player who stops after a fast stretch: the traffic recycled at the fast pace drives away, and
+// comes back around the player instead of leaving the road empty for good.
+TEST_F(TrafficMoveTest, TrafficStaysAroundAPlayerWhoSlowsDown) {
+    Start(GameType::OneWay, 6);
+    fixed.Add<TrafficCarLineChangeSystem>();
+    AddPlayer({1.1f, 0.5f, 0.0f});  // standing still
+    for (int car : Cars()) {
+        Car(car).speed = 40.0f;  // as if recycled behind a player at 200 km/h
+        Car(car).rigidbody->SetVelocity({0.0f, 0.0f, 40.0f});
+    }
+    Engine::CreateObject("Driver").AddComponent<Testing::FixedDriver>().onFixed = [this] { fixed.Run(); };
+    float farthest = 0.0f;
+    for (int frame = 0; frame < 50 * 90; ++frame) {
+        app.RunFrame();
+        for (int car : Cars()) farthest = std::max(farthest, Car(car).transform->Position().z);
+    }
+    EXPECT_LT(farthest, 1500.0f + 1.0f) << "no car gets more than a step beyond 1500 m ahead";
+    for (int car : Cars()) {
+        SCOPED_TRACE(car);
+        EXPECT_LE(Car(car).transform->Position().z, 1500.0f);
+        EXPECT_FLOAT_EQ(Car(car).speed, 5.0f) << "every car came back at the standing player's pace";
+    }
+    EXPECT_GE(Settings().trafficCarIndex, 6u);
 }
 
 class LaneChangeRunTest : public TrafficFixture {
