@@ -222,7 +222,25 @@ void AudioOutput::Mix(float* stereo, int frames) {
             stereo[2 * i + 1] += sample * slot.gain * slot.right;
         }
     }
-    for (int i = 0; i < 2 * frames; ++i) stereo[i] = std::clamp(stereo[i], -1.0f, 1.0f);
+    Limit(stereo, frames);
+}
+
+void AudioOutput::Limit(float* stereo, int frames) {
+    // A peak limiter without look-ahead: the gain falls within the sample that would exceed the
+    // limit (so nothing ever does) and recovers over kLimiterRelease, far too slowly to be heard as
+    // distortion. Both channels share one gain so the stereo image holds.
+    static const float release = 1.0f - std::exp(-1.0f / (kLimiterRelease * kSampleRate));
+    for (int i = 0; i < frames; ++i) {
+        float& left = stereo[2 * i];
+        float& right = stereo[2 * i + 1];
+        left = std::isfinite(left) ? left * kMasterGain : 0.0f;
+        right = std::isfinite(right) ? right * kMasterGain : 0.0f;
+        limiterGain_ += (1.0f - limiterGain_) * release;
+        const float peak = std::max(std::abs(left), std::abs(right));
+        if (peak * limiterGain_ > kLimit) limiterGain_ = kLimit / peak;
+        left *= limiterGain_;
+        right *= limiterGain_;
+    }
 }
 
 }

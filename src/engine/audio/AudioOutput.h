@@ -27,6 +27,11 @@ public:
     static constexpr float kGainStep = 1.0f / (kFadeSeconds * kSampleRate);
     using Voice = std::uint32_t;
     static constexpr Voice kNoVoice = 0;
+    // The master bus: several full-scale voices (a beep over two engines) still sum below full
+    // scale, and the limiter catches the rare pile-up (a crash on the countdown's last beep).
+    static constexpr float kMasterGain = 0.5f;   // -6 dB
+    static constexpr float kLimit = 0.84f;       // -1.5 dBFS
+    static constexpr float kLimiterRelease = 0.15f;  // s for the gain to come most of the way back
 
     // The output the device plays; it starts disabled. Each Application loads the game's clips.
     static AudioOutput& Main();
@@ -67,7 +72,8 @@ public:
     bool IsSounding(Voice voice) const;
     int SoundingVoices() const;
 
-    // The audio thread: frames of interleaved stereo, clamped to -1..1.
+    // The audio thread: frames of interleaved stereo. The voices' sum goes through the master bus:
+    // kMasterGain of headroom, then a limiter that holds every sample within kLimit.
     void Mix(float* stereo, int frames);
 
     // The two channels' weights for a pan: each 1 at the centre, 0 and sqrt 2 at a side, their
@@ -99,10 +105,12 @@ private:
     Slot* Live(Voice voice);
     const Slot* Live(Voice voice) const;
     Voice Claim(Kind kind, float gain, float pan);
+    void Limit(float* stereo, int frames);
 
     mutable std::mutex mutex_;
     std::vector<std::unique_ptr<Clip>> clips_;  // owned here so slots can point at them
     std::array<Slot, kVoices> slots_{};
+    float limiterGain_ = 1.0f;  // the limiter's gain now: it drops at once and recovers slowly
     bool enabled_ = false;
 };
 

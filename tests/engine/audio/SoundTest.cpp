@@ -20,9 +20,11 @@ namespace Korvan::Engine {
 
 namespace {
 
+// What the voices sum to before the master bus's headroom (the limiter stays out of these levels).
 std::vector<float> MixFrames(AudioOutput& output, int frames) {
     std::vector<float> stereo(2 * static_cast<std::size_t>(frames));
     output.Mix(stereo.data(), frames);
+    for (float& sample : stereo) sample /= AudioOutput::kMasterGain;
     return stereo;
 }
 
@@ -165,9 +167,20 @@ TEST_F(AudioOutputTest, OneShotsEndLoopsRepeatAndVoicesAddUp) {
     output.Play("dc", 0.5f, true);
     output.Play("dc", 0.25f, true);
     EXPECT_NEAR(MixFrames(output, 1000).back(), 0.375f, 1e-6f);
-    output.Play("dc", 1.0f, true);
-    output.Play("dc", 1.0f, true);
-    EXPECT_FLOAT_EQ(MixFrames(output, 1000).back(), 1.0f) << "the sum is clamped";
+    for (int i = 0; i < 4; ++i) output.Play("dc", 1.0f, true);  // 2.375 times the clip, 1.19 after the headroom
+    std::vector<float> loud(2 * 4800);
+    output.Mix(loud.data(), 4800);
+    float peak = 0.0f;
+    for (float sample : loud) peak = std::max(peak, std::abs(sample));
+    EXPECT_NEAR(peak, AudioOutput::kLimit, 1e-6f) << "the limiter holds the sum at its limit";
+    EXPECT_NEAR(loud.back(), AudioOutput::kLimit, 1e-6f);
+
+    // Once the pile-up ends, the gain comes back: a quiet voice is heard at its level again.
+    output.StopAll();
+    MixFrames(output, 1000);
+    output.Play("dc", 0.25f, true);
+    MixFrames(output, 48000);
+    EXPECT_NEAR(MixFrames(output, 10).back(), 0.125f, 1e-3f);  // the clip is at 0.5
 }
 
 TEST_F(AudioOutputTest, RefusesWhatItCannotPlay) {

@@ -24,11 +24,11 @@ struct Levels {
     float left, right;
 };
 
-// The last frame of a mix long enough for every ramp to settle.
+// The last frame of a mix long enough for every ramp to settle, before the master bus's headroom.
 Levels Settled(AudioOutput& output) {
     std::vector<float> stereo(2 * 2000);
     output.Mix(stereo.data(), 2000);
-    return {stereo[stereo.size() - 2], stereo.back()};
+    return {stereo[stereo.size() - 2] / AudioOutput::kMasterGain, stereo.back() / AudioOutput::kMasterGain};
 }
 
 }
@@ -108,7 +108,7 @@ TEST_F(StereoOutputTest, APanThatMovesGlidesAndABadOneIsCentred) {
     output.Mix(stereo.data(), 1000);
     float step = 0.0f;
     for (std::size_t i = 2; i < stereo.size(); ++i) step = std::max(step, std::abs(stereo[i] - stereo[i - 2]));
-    EXPECT_LE(step, 0.5f * AudioOutput::kGainStep + 1e-6f) << "a jump across the stage is ramped";
+    EXPECT_LE(step, 0.5f * AudioOutput::kMasterGain * AudioOutput::kGainStep + 1e-6f) << "a jump across the stage is ramped";
     EXPECT_NEAR(stereo[stereo.size() - 2], 0.0f, 1e-6f);
 
     output.SetPan(voice, NAN);
@@ -124,7 +124,7 @@ TEST_F(StereoOutputTest, HardPannedLoudVoicesStayFiniteAndInRange) {
     }
     std::vector<float> stereo(2 * 48000);
     output.Mix(stereo.data(), 48000);
-    for (float s : stereo) ASSERT_TRUE(std::isfinite(s) && s >= -1.0f && s <= 1.0f) << s;
+    for (float s : stereo) ASSERT_TRUE(std::isfinite(s) && std::abs(s) <= AudioOutput::kLimit + 1e-6f) << s;
 }
 
 class SpatialSourceTest : public ::testing::Test {
