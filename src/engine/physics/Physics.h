@@ -21,7 +21,7 @@ public:
                                              LayerMask mask = LayerMask::DefaultRaycastLayers());
     static std::optional<RaycastHit> SphereCast(glm::vec3 origin, float radius, glm::vec3 direction, float length,
                                                 LayerMask mask = LayerMask::DefaultRaycastLayers());
-    // Every hit, nearest first; `hits` is cleared first.
+    // Every hit, nearest first, bodies the starting sphere overlaps at distance 0; `hits` is cleared first.
     static void SphereCastAll(glm::vec3 origin, float radius, glm::vec3 direction, float length, LayerMask mask,
                               std::vector<RaycastHit>& hits);
 

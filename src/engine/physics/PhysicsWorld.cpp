@@ -4,6 +4,7 @@
 #include "engine/physics/BodySettings.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/ContactTracker.h"
+#include "engine/physics/OverlapQuery.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/RayQuery.h"
 
@@ -58,15 +59,18 @@ struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
             closest_ = hit;
             return result.m_hitFraction;
         }
-        // A compound reports each child it touches: keep the nearest per body.
-        for (RaycastHit& known : *hits_) {
-            if (known.body == body) {
+        Add(*hits_, hit);
+        return m_closestHitFraction;
+    }
+    // A compound reports each child it touches: keep the nearest per body.
+    static void Add(std::vector<RaycastHit>& hits, const RaycastHit& hit) {
+        for (RaycastHit& known : hits) {
+            if (known.body == hit.body) {
                 if (hit.distance < known.distance) known = hit;
-                return m_closestHitFraction;
+                return;
             }
         }
-        hits_->push_back(hit);
-        return m_closestHitFraction;
+        hits.push_back(hit);
     }
     std::uint32_t mask_;
     bool all_;
@@ -420,6 +424,8 @@ struct PhysicsWorld::Impl {
     DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     PairFilter filter;
     mutable btSphereShape sweepSphere{1.0};
+    // The sweep's starting sphere, for the overlap test: never in the world.
+    mutable btCollisionObject startSphere;
     ContactTracker tracker;
 };
 
@@ -439,6 +445,7 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
     impl_->world.setForceUpdateAllAabbs(false);
     // Leaves stretched along their motion: a car moving half a metre a step is not re-inserted every step.
     impl_->broadphase.setVelocityPrediction(1);
+    impl_->startSphere.setCollisionShape(&impl_->sweepSphere);
     impl_->tracker.Reserve(256);
     SetContactGrace(kDefaultContactGrace);
     begins_.reserve(64);
@@ -584,10 +591,22 @@ void PhysicsWorld::SphereCastAll(glm::vec3 origin, float radius, glm::vec3 direc
                                  std::vector<RaycastHit>& hits) const {
     hits.clear();
     if (!PrepareCast(origin, direction, length) || !(radius > 0.0f) || !std::isfinite(radius)) return;
-    SweepCallback callback(mask.value, true, &hits, length);
     impl_->sweepSphere.setUnscaledRadius(radius);
     const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
     const btTransform to(btQuaternion::getIdentity(), ToBt(origin) + ToBt(direction) * btScalar(length));
+    // Bullet's sweep leaves out what the starting sphere already overlaps: those come first, at 0.
+    impl_->startSphere.setWorldTransform(from);
+    struct Start {
+        std::vector<RaycastHit>& hits;
+        glm::vec3 against;
+    } start{hits, -direction};
+    auto found = [](const btCollisionObject& object, const btVector3& point, void* context) {
+        auto& start = *static_cast<Start*>(context);
+        auto* body = static_cast<PhysicsBody*>(object.getUserPointer());
+        SweepCallback::Add(start.hits, RaycastHit{body, body ? body->Owner() : nullptr, ToGlm(point), start.against, 0.0f});
+    };
+    OverlapQuery::Sphere(impl_->world, impl_->startSphere, &InCastMask, &mask.value, found, &start);
+    SweepCallback callback(mask.value, true, &hits, length);
     impl_->world.convexSweepTest(&impl_->sweepSphere, from, to, callback);
     std::sort(hits.begin(), hits.end(), [](const RaycastHit& x, const RaycastHit& y) {
         if (x.distance != y.distance) return x.distance < y.distance;

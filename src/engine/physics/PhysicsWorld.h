@@ -58,6 +58,8 @@ public:
     std::optional<RaycastHit> SphereCast(glm::vec3 origin, float radius, glm::vec3 direction, float length,
                                          LayerMask mask = LayerMask::DefaultRaycastLayers()) const;
     // Every body the sweep hits, one hit each, nearest first (ties by body id). Clears `hits`.
+    // Unlike SphereCast, bodies the starting sphere overlaps or touches are hits too, at distance 0,
+    // with their point nearest the origin and a normal against the direction.
     void SphereCastAll(glm::vec3 origin, float radius, glm::vec3 direction, float length, LayerMask mask,
                        std::vector<RaycastHit>& hits) const;
 

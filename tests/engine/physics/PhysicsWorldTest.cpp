@@ -347,6 +347,81 @@ TEST(PhysicsWorld, SphereSweepsReportAllHitsNearestFirst) {
     EXPECT_FALSE(world.SphereCast({0, 0, 0}, 0.0f, {0, 0, 1}, 100, LayerMask::Of(5)).has_value());
 }
 
+// The lane probe's geometry: a sphere of 1 swept forward from 1.2 m beside a car's centre, with
+// a car of the same size in the next lane (2.2 m over) at each offset along the road. The sweep
+// starts 0.1 m short of that car's side, so it overlaps the start while |dz| <= 2.3 + 0.995.
+TEST(PhysicsWorld, SphereSweepsCountWhatTheStartingSphereOverlapsAtDistanceZero) {
+    const glm::vec3 half{0.9f, 0.7f, 2.3f};
+    // A box placed off the body's centre, as the traffic's are: a compound of one box.
+    BodySettings car = Box(1.0f, half, 5);
+    car.shapes[0].center = {0.0f, 0.2f, 0.0f};
+    car.useGravity = false;
+    struct Case { float dx, dz; bool hit; float distance; };
+    const Case cases[] = {
+        {2.2f, -8.0f, false, 0},  // wholly behind the starting sphere
+        {2.2f, -3.4f, false, 0},
+        {2.2f, -3.2f, true, 0},   // overlapping its back
+        {2.2f, -2.0f, true, 0},
+        {2.2f, 0.0f, true, 0},    // right beside the mover
+        {2.2f, 2.0f, true, 0},
+        {2.2f, 3.2f, true, 0},
+        {2.2f, 3.4f, true, 3.4f - 2.3f - 0.995f},  // just ahead: the sweep meets its edge
+        {2.2f, 50.0f, true, 50.0f - 2.3f - 0.995f},
+        {4.4f, 0.0f, false, 0},   // two lanes over
+        {2.0f, 0.0f, true, 0},    // the centre inside it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "dx " << c.dx << " dz " << c.dz);
+        PhysicsWorld world;
+        PhysicsBody* own = world.CreateBody(car, {0, 0, 0}, kIdentity);
+        PhysicsBody* other = world.CreateBody(car, {c.dx, 0, c.dz}, kIdentity);
+        std::vector<RaycastHit> hits;
+        world.SphereCastAll({1.2f, 0.2f, 0}, 1.0f, {0, 0, 1}, PhysicsWorld::kUnbounded, LayerMask::Of(5), hits);
+        // The caster's own body overlaps the start too; telling it apart is the caller's part.
+        ASSERT_GE(hits.size(), 1u);
+        EXPECT_EQ(hits[0].body, own);
+        EXPECT_EQ(hits[0].distance, 0.0f);
+        EXPECT_EQ(hits[0].normal, glm::vec3(0, 0, -1));
+        EXPECT_NEAR(glm::length(hits[0].point - glm::vec3(0.9f, 0.2f, 0)), 0.0f, 1e-5f);
+        if (!c.hit) {
+            EXPECT_EQ(hits.size(), 1u);
+            continue;
+        }
+        ASSERT_EQ(hits.size(), 2u);
+        EXPECT_EQ(hits[1].body, other);
+        EXPECT_NEAR(hits[1].distance, c.distance, 0.02f);
+        EXPECT_EQ(hits[1].object, other->Owner());
+    }
+}
+
+// Shapes other than boxes take Bullet's contact test; masked-out layers stay unseen at the start too.
+TEST(PhysicsWorld, StartOverlapsSeeEveryShapeOnTheMaskOnly) {
+    PhysicsWorld world;
+    PhysicsBody* ball = world.CreateBody(Sphere(0.0f, 0.5f, 5), {1.4f, 0, 0}, kIdentity);     // overlaps
+    PhysicsBody* clear = world.CreateBody(Sphere(0.0f, 0.5f, 5), {0, 0, -1.6f}, kIdentity);    // 0.1 m clear
+    PhysicsBody* plain = world.CreateBody(Box(0.0f, {1, 1, 1}, 5), {-1.5f, 0, 0}, kIdentity);  // plain box
+    world.CreateBody(Box(0.0f, {1, 1, 1}, 6), {0, 1.5f, 0}, kIdentity);                         // masked out
+    BodySettings capsule = Sphere(0.0f, 0.3f, 5);
+    capsule.shapes[0].kind = ColliderShape::Kind::Capsule;
+    capsule.shapes[0].height = 2.0f;
+    PhysicsBody* pill = world.CreateBody(capsule, {0, -1.2f, 0}, kIdentity);  // its top end reaches in
+    std::vector<RaycastHit> hits;
+    world.SphereCastAll({0, 0, 0}, 1.0f, {1, 0, 0}, 0.05f, LayerMask::Of(5), hits);
+    ASSERT_EQ(hits.size(), 3u);
+    std::vector<const PhysicsBody*> found;
+    for (const RaycastHit& hit : hits) {
+        EXPECT_EQ(hit.distance, 0.0f);
+        found.push_back(hit.body);
+    }
+    EXPECT_EQ(found, (std::vector<const PhysicsBody*>{ball, plain, pill}));  // ties in body order
+    EXPECT_NEAR(glm::length(hits[0].point - glm::vec3(0.9f, 0, 0)), 0.0f, 0.05f);
+    // Farther along the sweep the clear ball is met as before.
+    world.SphereCastAll({0, 0, 0}, 1.0f, {0, 0, -1}, 5.0f, LayerMask::Of(5), hits);
+    ASSERT_EQ(hits.size(), 4u);
+    EXPECT_EQ(hits[3].body, clear);
+    EXPECT_NEAR(hits[3].distance, 0.1f, 0.01f);
+}
+
 TEST(PhysicsWorld, SameInputsGiveTheSameTrajectory) {
     auto run = [] {
         PhysicsWorld world;

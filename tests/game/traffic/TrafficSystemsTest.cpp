@@ -409,6 +409,40 @@ TEST_F(LaneChangeRunTest, AnyTrafficCarAheadOnTheProbedLineCancelsTheChange) {
     }
 }
 
+// A car beside the mover in the target lane takes it as surely as one ahead; one wholly behind
+// the probe's starting sphere (its back 3.245 m from the car's centre here) does not.
+struct ProbeOffset {
+    float dz;
+    bool cancels;
+};
+void PrintTo(const ProbeOffset& offset, std::ostream* out) { *out << "dz " << offset.dz; }
+class LaneProbeTest : public LaneChangeRunTest, public ::testing::WithParamInterface<ProbeOffset> {};
+
+TEST_P(LaneProbeTest, ACarBesideOrAheadInTheTargetLaneCancelsTheChange) {
+    Start(GameType::OneWay, 2);
+    const std::vector<int> cars = Cars();
+    const int car = cars[0];
+    Car(car).transform->SetPosition({-1.1f, 0.5f, 0.0f});
+    Car(car).currentLineIndex = 1;
+    Car(car).timer = 100.0f;
+    Car(cars[1]).transform->SetPosition({50.0f, 0.5f, 0.0f});  // out of the way
+    // In the lanes on both sides, so that either draw meets one.
+    for (float x : {-3.3f, 1.1f}) {
+        Engine::Instantiate(*data.trafficCars[1], {x, 0.5f, GetParam().dz}, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    }
+    app.RunFrame();  // bodies join the world
+    Car(car).timer = 0.0f;
+    fixed.Run();
+    EXPECT_EQ(Car(car).changingLines == ChangingLines::Straight, GetParam().cancels);
+    EXPECT_EQ(Car(car).currentLineIndex, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Offsets, LaneProbeTest,
+                         ::testing::Values(ProbeOffset{-8.0f, false}, ProbeOffset{-3.4f, false},
+                                           ProbeOffset{-3.1f, true}, ProbeOffset{-1.0f, true}, ProbeOffset{0.0f, true},
+                                           ProbeOffset{2.0f, true}, ProbeOffset{3.1f, true}, ProbeOffset{3.4f, true},
+                                           ProbeOffset{30.0f, true}));
+
 // The probe looks only at the layers the traffic is on: a car put on a layer of its own is
 // still seen, on either side.
 TEST_F(LaneChangeRunTest, TrafficOnLayersOfTheirOwnStillTakesTheLane) {
