@@ -104,6 +104,7 @@ bool PlayerCars::Load(const std::filesystem::path& file, PlayerCars& out, std::s
         case Engine::Files::ReadStatus::Missing:
             error = fmt::format("the car catalogue {} is missing", file.string());
             return false;
+        case Engine::Files::ReadStatus::Refused:
         case Engine::Files::ReadStatus::Failed:
             error = fmt::format("the car catalogue cannot be read: {}", reason);
             return false;

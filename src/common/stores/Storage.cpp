@@ -53,9 +53,20 @@ void Storage::Claim() {
 
     Engine::Paths::EnsureDataDir();
     const auto dir = Engine::Paths::DataDir();
-    _carSettings = std::make_unique<Impls::CarSettings>(dir, _playerCars);
-    _gameSettings = std::make_unique<Impls::GameSettings>(dir);
-    _gameData = std::make_unique<Impls::GameData>(dir);
+    // The records come up together or not at all: the game never sees a Storage without one. Each
+    // record handles its own file's faults; only running out of memory gets here.
+    try {
+        auto carSettings = std::make_unique<Impls::CarSettings>(dir, _playerCars);
+        auto gameSettings = std::make_unique<Impls::GameSettings>(dir);
+        auto gameData = std::make_unique<Impls::GameData>(dir);
+        _carSettings = std::move(carSettings);
+        _gameSettings = std::move(gameSettings);
+        _gameData = std::move(gameData);
+    } catch (...) {
+        _instance = nullptr;
+        _claimed = false;
+        throw;
+    }
     RestoreTopSpeeds();
 }
 

@@ -4,9 +4,11 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -91,14 +93,37 @@ bool Files::Exists(const fs::path& path) {
     return fs::exists(path, ec);
 }
 
-Files::ReadStatus Files::ReadAll(const fs::path& path, std::string& out, std::string& error) {
+Files::ReadStatus Files::ReadAll(const fs::path& path, std::string& out, std::string& error, std::size_t maxBytes) {
     out.clear();
-    Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    Descriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
     if (file.fd < 0) {
         if (errno == ENOENT) return ReadStatus::Missing;
+        // A socket, or a device with no driver behind it: no file at all.
+        const bool notAFile = errno == ENXIO || errno == ENODEV;
         error = ErrnoText("cannot open", path);
+        return notAFile ? ReadStatus::Refused : ReadStatus::Failed;
+    }
+    struct stat info {};
+    if (::fstat(file.fd, &info) != 0) {
+        error = ErrnoText("cannot examine", path);
         return ReadStatus::Failed;
     }
+    if (!S_ISREG(info.st_mode)) {
+        error = fmt::format("{} is {}, not a regular file", path.string(),
+                            S_ISDIR(info.st_mode)    ? "a directory"
+                            : S_ISFIFO(info.st_mode) ? "a FIFO"
+                            : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? "a device"
+                                                                             : "a socket");
+        return ReadStatus::Refused;
+    }
+    const auto tooLarge = [&] {
+        error = fmt::format("{} is larger than {} bytes", path.string(), maxBytes);
+        out.clear();
+        out.shrink_to_fit();
+        return ReadStatus::Refused;
+    };
+    if (static_cast<std::uint64_t>(info.st_size) > maxBytes) return tooLarge();
+    out.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[8192];
     for (;;) {
         const ssize_t got = ::read(file.fd, buffer, sizeof buffer);
@@ -106,8 +131,11 @@ Files::ReadStatus Files::ReadAll(const fs::path& path, std::string& out, std::st
         if (got < 0) {
             if (errno == EINTR) continue;
             error = ErrnoText("cannot read", path);
+            out.clear();
             return ReadStatus::Failed;
         }
+        // The size was looked at before reading; a file that grows meanwhile is held to it too.
+        if (static_cast<std::size_t>(got) > maxBytes - out.size()) return tooLarge();
         out.append(buffer, static_cast<std::size_t>(got));
     }
     return ReadStatus::Ok;

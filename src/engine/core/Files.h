@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -9,12 +10,21 @@ namespace Korvan::Engine {
 // a browser back end has one place to add its sync step after the rename.
 class Files final {
 public:
-    enum class ReadStatus { Ok, Missing, Failed };
+    // Missing: nothing there, the normal first-launch case. Refused: what stands there is no file
+    // the game could have written (a directory, a device, a FIFO, a socket, more than maxBytes).
+    // Failed: a file that could not be opened or read (permission, I/O error), through no fault of
+    // its content. Refused and Failed fill error.
+    enum class ReadStatus { Ok, Missing, Refused, Failed };
+
+    // Far above any record, table or font the game ships; a file beyond it is not one of them.
+    static constexpr std::size_t kMaxReadBytes = std::size_t{16} << 20;
 
     static bool Exists(const std::filesystem::path& path);
 
-    // Reads the whole file into out. Missing is the normal first-launch case; Failed fills error.
-    static ReadStatus ReadAll(const std::filesystem::path& path, std::string& out, std::string& error);
+    // Reads the whole of a regular file into out. Opens without blocking, so a FIFO put in a file's
+    // place cannot hang the game, and never reads more than maxBytes.
+    static ReadStatus ReadAll(const std::filesystem::path& path, std::string& out, std::string& error,
+                              std::size_t maxBytes = kMaxReadBytes);
 
     // Writes NAME.tmp beside path, flushes and fsyncs it, renames it over path and fsyncs the
     // directory: a crash at any instant leaves the old file or the new one. On failure the old file

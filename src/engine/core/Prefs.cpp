@@ -24,7 +24,12 @@ Prefs::Entries& Prefs::Loaded() {
     std::string error;
     switch (Files::ReadAll(path, text, error)) {
         case Files::ReadStatus::Missing: return entries_;
-        case Files::ReadStatus::Failed: break;
+        case Files::ReadStatus::Failed:
+            // Not the file's fault (permission, I/O): it may hold the streaks, so it stays as it is.
+            writeBlocked_ = true;
+            Log::Error("{}; the preferences start empty and the file is left as it is, never saved over", error);
+            return entries_;
+        case Files::ReadStatus::Refused: break;
         case Files::ReadStatus::Ok:
             if (Parse(text, entries_, error)) return entries_;
             entries_.clear();
@@ -135,11 +140,9 @@ std::string Prefs::ToJson(const Entries& entries) {
 }
 
 void Prefs::Write() {
+    // The file there may still be wanted back; loading said so once.
+    if (writeBlocked_) return;
     const auto path = FilePath();
-    if (writeBlocked_) {
-        Log::Error("not saving {}: the unreadable file there could not be moved aside", path.string());
-        return;
-    }
     std::string error;
     if (!Files::WriteAtomically(path, ToJson(), error)) {
         Log::Error("cannot save the preferences ({}); keeping them in memory, the next change tries again",

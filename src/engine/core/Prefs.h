@@ -12,7 +12,8 @@ namespace Korvan::Engine {
 
 // The preferences store: integers and texts by key, with defaults for absent keys. One JSON object
 // in the file "Preferences" of the data directory, read on first use and written atomically on
-// every set. A corrupt file is moved aside and the store starts empty.
+// every set. A corrupt file is moved aside and the store starts empty; one that cannot be opened
+// (permission, I/O error) is left as it is and never written over.
 class Prefs final {
 public:
     using Value = std::variant<int, std::string>;

@@ -3,12 +3,17 @@
 #include "common/stores/GameSettings.h"
 #include "common/stores/RecordsFixture.h"
 
+#include "support/Unprivileged.h"
+
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <functional>
+#include <iterator>
 
 namespace Korvan::Common::Stores::Impls {
 namespace {
@@ -125,6 +130,71 @@ TEST_F(RecordsTest, AFailedSaveKeepsTheStateAndTheOldFileAndTheNextChangeTriesAg
     EXPECT_EQ(GameData(dir.Path()).Currency(), 1501u);
 }
 
+TEST_F(RecordsTest, WhatIsNoRecordFileIsMovedAsideWithoutWaitingAndTheRecordStartsFromDefaults) {
+    const std::function<void()> makers[] = {
+        [&] { std::filesystem::create_symlink("/dev/zero", File("GameData")); },  // reads without end
+        [&] { ASSERT_EQ(::mkfifo(File("GameData").c_str(), 0644), 0); },          // opening it waits for a writer
+        [&] { std::filesystem::create_directory(File("GameData")); },
+        [&] { Write("GameData", R"({"_currency":5,"_pad":")" + std::string(Engine::Files::kMaxReadBytes, ' ') + "\"}"); },
+    };
+    for (std::size_t i = 0; i < std::size(makers); ++i) {
+        SCOPED_TRACE(testing::Message() << "case " << i);
+        for (const auto& name : FilesStartingWith(dir.Path(), "")) std::filesystem::remove_all(dir / name);
+        makers[i]();
+        Korvan::Testing::LogCapture log;
+        GameData data(dir.Path());
+        EXPECT_EQ(data.Currency(), 1000u);
+        EXPECT_EQ(Aside("GameData").size(), 1u) << "kept, under another name";
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(File("GameData"))))
+            << "the first-launch file takes its place";
+        ASSERT_EQ(log.Errors().size(), 1u);
+    }
+}
+
+TEST_F(RecordsTest, AFileThatCannotBeOpenedIsLeftAsItIsAndNeverWrittenOver) {
+    const std::string gameData = R"({"_currency":4321,"_highScore":[{"type":0,"score":9}]})";
+    const std::string carSettings = R"({"_carIndex":0,"_cars":[],"_freeUpgrades":[],"_carId":2})";
+    Write("GameData", gameData);
+    Write("CarSettings", carSettings);
+    Write("GameSettings", R"({"_soundEnabled":false,"_graphicsQuality":0})");
+    for (const char* name : {"GameData", "CarSettings", "GameSettings"}) {
+        std::filesystem::permissions(File(name), std::filesystem::perms::none);
+    }
+    std::filesystem::permissions(dir.Path(), std::filesystem::perms::all);
+    const auto catalogue = Catalogue({{1, 0, true}, {2, 100}});
+
+    const int result = Korvan::Testing::RunUnprivileged([&] {
+        Korvan::Testing::LogCapture log;
+        GameData data(dir.Path());
+        CarSettings cars(dir.Path(), catalogue);
+        GameSettings settings(dir.Path());
+        data.SetCurrency(5);
+        cars.SetCarId(1);
+        settings.SetSoundEnabled(true);
+        const auto errors = log.Errors();
+        bool passed = data.Currency() == 5 && cars.CarId() == 1 && errors.size() == 3;
+        for (const auto& line : errors) passed = passed && line.find("Permission denied") != std::string::npos;
+        for (const auto& line : log.Warnings()) std::fprintf(stderr, "warning: %s\n", line.c_str());
+        if (!passed) {
+            for (const auto& line : errors) std::fprintf(stderr, "error: %s\n", line.c_str());
+        }
+        return passed;
+    });
+    ASSERT_EQ(result, 0) << "the game runs on defaults in memory with one line per file";
+
+    EXPECT_TRUE(Aside("GameData").empty() && Aside("CarSettings").empty() && Aside("GameSettings").empty());
+    EXPECT_FALSE(Exists("GameData.tmp"));
+    // Once the permission is mended, the progress is all there.
+    for (const char* name : {"GameData", "CarSettings", "GameSettings"}) {
+        std::filesystem::permissions(File(name), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    }
+    EXPECT_EQ(Text("GameData"), gameData);
+    EXPECT_EQ(Text("CarSettings"), carSettings);
+    EXPECT_EQ(GameData(dir.Path()).Currency(), 4321u);
+    EXPECT_EQ(CarSettings(dir.Path(), catalogue).CarId(), 2);
+    EXPECT_FALSE(GameSettings(dir.Path()).SoundEnabled());
+}
+
 TEST_F(RecordsTest, ADirectoryWhereARecordShouldBeIsMovedAsideToo) {
     std::filesystem::create_directory(File("GameSettings"));
     Korvan::Testing::LogCapture log;
@@ -171,9 +241,8 @@ TEST_F(RecordsTest, AnUnreadableFileThatCannotBeMovedAsideIsNeverWrittenOver) {
     EXPECT_EQ(Text("GameData"), "{\"_currency\":");
     EXPECT_TRUE(Aside("GameData").empty());
     const auto errors = log.Errors();
-    ASSERT_EQ(errors.size(), 3u);  // cannot move it; the first-launch save and the change are refused
+    ASSERT_EQ(errors.size(), 1u) << "one line: the saves it refuses say nothing more";
     EXPECT_NE(errors[0].find("cannot be moved aside"), std::string::npos) << errors[0];
-    EXPECT_NE(errors[2].find("not saving"), std::string::npos) << errors[2];
 }
 
 }

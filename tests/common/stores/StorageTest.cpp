@@ -14,6 +14,8 @@
 #include "common/stores/CarUpgradeRule.h"
 #include "engine/vehicle/CarController.h"
 
+#include <sys/stat.h>
+
 namespace Korvan::Common::Stores {
 namespace {
 
@@ -46,6 +48,19 @@ protected:
     Korvan::Testing::TempDir assets;
     Engine::Application app;
 };
+
+TEST_F(StorageTest, RecordFilesThatAreNoFilesStillGiveEveryRecord) {
+    std::filesystem::create_directories(dir / "data");
+    std::filesystem::create_symlink("/dev/zero", dir / "data" / "GameData");
+    ASSERT_EQ(::mkfifo((dir / "data" / "CarSettings").c_str(), 0644), 0);
+    std::filesystem::create_directory(dir / "data" / "GameSettings");
+    Korvan::Testing::LogCapture log;
+    Storage& storage = Storage::Instance();
+    EXPECT_EQ(storage.GameData().Currency(), 1000u);
+    EXPECT_EQ(storage.CarSettings().CarId(), 1);
+    EXPECT_TRUE(storage.GameSettings().SoundEnabled());
+    EXPECT_EQ(log.Errors().size(), 3u);
+}
 
 TEST_F(StorageTest, InstanceCreatesTheRecordsOnceAndKeepsThemAcrossLoads) {
     EXPECT_FALSE(Storage::Exists());

@@ -3,9 +3,13 @@
 #include "support/FileText.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "support/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <regex>
 
 namespace Korvan::Engine {
@@ -43,17 +47,53 @@ TEST(Files, AWriteIntoAMissingDirectoryFails) {
     EXPECT_FALSE(error.empty());
 }
 
-TEST(Files, ReadAllTellsMissingFromFailed) {
+TEST(Files, ReadAllReadsOnlyRegularFilesUpToItsLimitAndNeverWaits) {
     TempDir dir;
-    std::string text;
-    std::string error;
-    EXPECT_EQ(Files::ReadAll(dir / "none", text, error), Files::ReadStatus::Missing);
-    std::filesystem::create_directory(dir / "adir");
-    EXPECT_EQ(Files::ReadAll(dir / "adir", text, error), Files::ReadStatus::Failed);
-    EXPECT_FALSE(error.empty());
     WriteText(dir / "file", std::string(20000, 'x'));
-    EXPECT_EQ(Files::ReadAll(dir / "file", text, error), Files::ReadStatus::Ok);
-    EXPECT_EQ(text.size(), 20000u);
+    WriteText(dir / "at-limit", std::string(100, 'x'));
+    WriteText(dir / "over-limit", std::string(101, 'x'));
+    std::filesystem::create_directory(dir / "adir");
+    std::filesystem::create_symlink("/dev/zero", dir / "zero");
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);  // no writer: a blocking open would wait forever
+    struct Case {
+        const char* name;
+        std::size_t limit;
+        Files::ReadStatus want;
+        std::size_t size;
+    };
+    const Case cases[] = {
+        {"none", Files::kMaxReadBytes, Files::ReadStatus::Missing, 0},
+        {"file", Files::kMaxReadBytes, Files::ReadStatus::Ok, 20000},
+        {"at-limit", 100, Files::ReadStatus::Ok, 100},
+        {"over-limit", 100, Files::ReadStatus::Refused, 0},
+        {"adir", Files::kMaxReadBytes, Files::ReadStatus::Refused, 0},
+        {"zero", Files::kMaxReadBytes, Files::ReadStatus::Refused, 0},
+        {"fifo", Files::kMaxReadBytes, Files::ReadStatus::Refused, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = "left over";
+        std::string error;
+        EXPECT_EQ(Files::ReadAll(dir / c.name, text, error, c.limit), c.want);
+        EXPECT_EQ(text.size(), c.size);
+        EXPECT_EQ(error.empty(), c.want == Files::ReadStatus::Ok || c.want == Files::ReadStatus::Missing) << error;
+    }
+}
+
+TEST(Files, AFileThatCannotBeOpenedFailsRatherThanIsRefused) {
+    TempDir dir;
+    WriteText(dir / "locked", "{}");
+    std::filesystem::permissions(dir / "locked", std::filesystem::perms::none);
+    std::filesystem::permissions(dir.Path(), std::filesystem::perms::all);
+    const int result = Testing::RunUnprivileged([&] {
+        std::string text;
+        std::string error;
+        const auto status = Files::ReadAll(dir / "locked", text, error);
+        if (status == Files::ReadStatus::Failed && error.find("Permission denied") != std::string::npos) return true;
+        std::fprintf(stderr, "status %d, error '%s'\n", static_cast<int>(status), error.c_str());
+        return false;
+    });
+    EXPECT_EQ(result, 0);
 }
 
 TEST(Files, SetAsideRenamesToAUtcStampAndNeverOverwritesAnEarlierOne) {

@@ -4,8 +4,13 @@
 #include "support/FileText.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "support/Unprivileged.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdio>
 
 namespace Korvan::Engine {
 namespace {
@@ -99,6 +104,37 @@ TEST_F(PrefsTest, ACorruptFileIsMovedAsideAndTheStoreStartsEmpty) {
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_EQ(ReadText(dir / aside[0]), text);
     }
+}
+
+TEST_F(PrefsTest, AFifoInPlaceOfTheFileIsMovedAsideWithoutWaiting) {
+    ASSERT_EQ(::mkfifo(File().c_str(), 0644), 0);
+    Testing::LogCapture log;
+    EXPECT_EQ(Prefs::GetInt("a", 42), 42);
+    Prefs::SetInt("a", 1);
+    EXPECT_EQ(ReadText(File()), R"({"a":1})");
+    EXPECT_EQ(FilesStartingWith(dir.Path(), "Preferences.corrupt-").size(), 1u);
+    EXPECT_EQ(log.Errors().size(), 1u);
+}
+
+TEST_F(PrefsTest, AFileThatCannotBeOpenedIsLeftAsItIsAndNeverWrittenOver) {
+    const std::string text = R"({"current_reward_streak":4})";
+    WriteText(File(), text);
+    std::filesystem::permissions(File(), std::filesystem::perms::none);
+    std::filesystem::permissions(dir.Path(), std::filesystem::perms::all);
+    const int result = Testing::RunUnprivileged([] {
+        Testing::LogCapture log;
+        const bool empty = Prefs::GetInt("current_reward_streak", -1) == -1;
+        Prefs::SetInt("current_reward_streak", 1);
+        const auto errors = log.Errors();
+        const bool oneLine = errors.size() == 1 && errors[0].find("Permission denied") != std::string::npos;
+        for (const auto& line : errors) std::fprintf(stderr, "error: %s\n", line.c_str());
+        return empty && oneLine && Prefs::GetInt("current_reward_streak") == 1;
+    });
+    ASSERT_EQ(result, 0);
+    std::filesystem::permissions(File(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(ReadText(File()), text);
+    EXPECT_TRUE(FilesStartingWith(dir.Path(), "Preferences.corrupt-").empty());
+    EXPECT_EQ(Prefs::GetInt("current_reward_streak"), 4);
 }
 
 TEST_F(PrefsTest, AFailedWriteKeepsTheValueInMemoryAndTheNextSetTriesAgain) {
