@@ -1,13 +1,12 @@
 #include "engine/vehicle/CarTuningTable.h"
 
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 namespace Korvan::Engine {
 
@@ -129,41 +128,46 @@ void Apply(const json& object, CarTuning& tuning, std::string_view where) {
 }
 
 bool CarTuningTable::LoadFile(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    if (!in) {
-        Log::Error("car tuning {} cannot be read; every car drives with the default tuning", path.string());
-        return false;
+    std::string text;
+    std::string error;
+    switch (Files::ReadAll(path, text, error)) {
+        case Files::ReadStatus::Ok: return LoadText(text, path.string());
+        case Files::ReadStatus::Missing: return Refuse("car tuning " + path.string(), "it is missing");
+        case Files::ReadStatus::Refused:
+        case Files::ReadStatus::Failed: return Refuse("car tuning " + path.string(), error);
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return LoadText(text.str(), path.string());
+    return false;
 }
 
 bool CarTuningTable::LoadText(std::string_view text, std::string_view source) {
     const json root = json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
-        Log::Error("{} is not a JSON object; every car drives with the default tuning", source);
-        return false;
-    }
+    if (root.is_discarded() || !root.is_object()) return Refuse(source, "not a JSON object");
+    const auto cars = root.find("cars");
+    if (cars == root.end() || !cars->is_object()) return Refuse(source, "it has no \"cars\" object");
+    refused_ = false;
     if (root.contains("defaults")) {
         if (root["defaults"].is_object()) Apply(root["defaults"], defaults_, std::string(source) + " defaults");
         else Log::Error("{}: \"defaults\" is not an object; ignored", source);
     }
-    if (root.contains("cars") && root["cars"].is_object()) {
-        for (const auto& [name, car] : root["cars"].items()) {
-            if (!car.is_object()) {
-                Log::Error("{}: car \"{}\" is not an object; ignored", source, name);
-                continue;
-            }
-            CarTuning tuning = defaults_;
-            tuning.name = name;
-            Apply(car, tuning, std::string(source) + " " + name);
-            cars_[name] = tuning;
+    for (const auto& [name, car] : cars->items()) {
+        if (!car.is_object()) {
+            Log::Error("{}: car \"{}\" is not an object; ignored", source, name);
+            continue;
         }
-    } else {
-        Log::Error("{} has no \"cars\" object", source);
+        CarTuning tuning = defaults_;
+        tuning.name = name;
+        Apply(car, tuning, std::string(source) + " " + name);
+        cars_[name] = tuning;
     }
     return true;
+}
+
+bool CarTuningTable::Refuse(std::string_view source, std::string_view why) {
+    // One line for the file; the lookups that follow then say nothing more.
+    if (cars_.empty()) refused_ = true;
+    Log::Error("{} is refused ({}); {}", source, why,
+               cars_.empty() ? "every car drives with the default tuning" : "the cars read before stay");
+    return false;
 }
 
 bool CarTuningTable::Has(std::string_view name) const { return cars_.find(name) != cars_.end(); }
@@ -171,7 +175,9 @@ bool CarTuningTable::Has(std::string_view name) const { return cars_.find(name) 
 const CarTuning& CarTuningTable::Get(std::string_view name) const {
     const auto it = cars_.find(name);
     if (it != cars_.end()) return it->second;
-    Log::Error("no car tuning is named \"{}\"; using the default tuning", name);
+    if (!refused_ && warned_.emplace(name).second) {
+        Log::Error("no car tuning is named \"{}\"; using the default tuning", name);
+    }
     return defaults_;
 }
 

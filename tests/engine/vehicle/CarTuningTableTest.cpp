@@ -1,7 +1,13 @@
 #include "engine/core/Log.h"
 #include "engine/vehicle/CarTuningTable.h"
+#include "support/FileText.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
 
 #include <set>
 #include <string>
@@ -72,8 +78,32 @@ TEST(CarTuningTable, BadInputIsLoggedAndKeepsSafeValues) {
 
     log.text.clear();
     EXPECT_FLOAT_EQ(table.Get("Nobody").mass, 1000.0f);
+    EXPECT_FLOAT_EQ(table.Get("Nobody").mass, 1000.0f);
     EXPECT_NE(log.text.find("Nobody"), std::string::npos);
+    EXPECT_EQ(std::count(log.text.begin(), log.text.end(), '\n'), 1) << "once per name: " << log.text;
     EXPECT_FALSE(table.LoadText("{not json"));
     EXPECT_FALSE(table.LoadFile("/nonexistent/CarTuning.json"));
     EXPECT_TRUE(table.Has("Good"));  // what was read stays
+}
+
+TEST(CarTuningTable, ABrokenFileIsRefusedInOneLineAndEveryCarDrivesOnTheDefaults) {
+    Korvan::Testing::TempDir dir;
+    Korvan::Testing::WriteText(dir / "not-json", "{\"cars\": {");
+    Korvan::Testing::WriteText(dir / "array", "[1, 2]");
+    Korvan::Testing::WriteText(dir / "no-cars", R"({"defaults": {"mass_kg": 900}})");
+    std::filesystem::create_directory(dir / "directory");
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);
+    const CarTuning builtIn;
+    for (const char* name : {"not-json", "array", "no-cars", "directory", "fifo", "missing"}) {
+        SCOPED_TRACE(name);
+        CarTuningTable table;
+        LogCapture log;
+        EXPECT_FALSE(table.LoadFile(dir / name));
+        for (int lookup = 0; lookup < 25; ++lookup) {
+            EXPECT_FLOAT_EQ(table.Get("Car" + std::to_string(lookup % 8)).mass, builtIn.mass);
+        }
+        EXPECT_EQ(std::count(log.text.begin(), log.text.end(), '\n'), 1) << log.text;
+        EXPECT_NE(log.text.find("refused"), std::string::npos) << log.text;
+        EXPECT_NE(log.text.find("default tuning"), std::string::npos) << log.text;
+    }
 }
