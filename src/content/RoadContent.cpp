@@ -24,7 +24,10 @@ namespace {
 constexpr float L = RoadContent::kPieceLength;
 constexpr float kHalfLength = L * 0.5f;
 constexpr float kShoulderEdge = 5.6f;   // m, where the shoulders end
-constexpr float kVergeEdge = 30.0f;     // m, how far the grass reaches
+constexpr float kVergeEdge = 30.0f;     // m, how far the verge reaches
+// m, how far the flat fields beyond reach: past the draw distance of the highest level at the
+// widest view (21:9), so the ground never ends before the fog has swallowed it.
+constexpr float kFieldEdge = 800.0f;
 constexpr float kMarkHeight = 0.004f;   // m, paint above the asphalt
 constexpr float kDashPeriod = 10.0f;    // m; divides the piece length so dashes run on across pieces
 constexpr float kDashLength = 3.0f;     // m
@@ -101,6 +104,9 @@ void AddVerges(Engine::SceneObject& piece, const Engine::Material& grass) {
     const float halfWidth = (kVergeEdge - kShoulderEdge) * 0.5f;
     for (float side : {-1.0f, 1.0f}) {
         verge.AddBox({halfWidth, 0.1f, kHalfLength}, {side * (kShoulderEdge + halfWidth), -0.15f, kHalfLength});
+        // A little lower than the verge, so the hills that High lays over it always cover it.
+        const float fieldHalf = (kFieldEdge - kVergeEdge) * 0.5f;
+        verge.AddBox({fieldHalf, 0.1f, kHalfLength}, {side * (kVergeEdge + fieldHalf), -0.4f, kHalfLength});
     }
     AddFlat(piece, "Verges", verge, grass);
 }

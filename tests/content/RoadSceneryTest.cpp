@@ -2,6 +2,7 @@
 #include "content/RoadScenery.h"
 
 #include "engine/app/Application.h"
+#include "engine/core/QualitySettings.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneObject.h"
@@ -72,6 +73,26 @@ TEST_F(RoadSceneryTest, EachQualityLevelDrawsMoreSceneryThanTheOneBelow) {
         EXPECT_NE(Part(*piece, piece->Name() == "Road A" ? "LampPoles" : "Trees"), nullptr);
         // A tier is one renderer for its plants whatever their number, and one for its hills.
         EXPECT_LE(renderers[2] - renderers[0], 4);
+    }
+}
+
+// The fog is complete at the draw distance; ground that ended short of it would show its edge
+// against the sky. A 21:9 view at the camera's 60 degrees sees 1.35 times as far across as ahead.
+TEST_F(RoadSceneryTest, TheGroundReachesPastTheDrawDistanceAtEveryLevel) {
+    for (const Engine::SceneObject* piece : startup._roads) {
+        SCOPED_TRACE(piece->Name());
+        for (int level = 0; level < Engine::QualitySettings::kLevelCount; ++level) {
+            SCOPED_TRACE(testing::Message() << "level " << level);
+            float left = 0.0f, right = 0.0f;
+            for (const Engine::MeshRenderer* renderer : Renderers(*piece)) {
+                if (renderer->minimumQualityLevel > level) continue;
+                left = std::min(left, renderer->LocalBounds().Min().x);
+                right = std::max(right, renderer->LocalBounds().Max().x);
+            }
+            const float needed = 1.35f * Engine::QualitySettings::Profile(level).drawDistance;
+            EXPECT_GE(right, needed);
+            EXPECT_LE(left, -needed);
+        }
     }
 }
 
