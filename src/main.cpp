@@ -216,10 +216,14 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    // Every start goes through the loading scene: to the menu, or straight into a run for --mode.
-    // Until the menu exists, the loading scene opens the game in its place.
+    // Every start goes through the loading scene: straight into a run for --mode or --car, else
+    // with no target, which takes the first pass on to the menu.
     const bool straightIntoRun = !launch.mode.empty() || launch.car != 0;
-    Common::SceneLoader::LoadScene(straightIntoRun ? Common::SceneIndexes::Game : Common::SceneIndexes::Menu);
+    if (straightIntoRun) {
+        Common::SceneLoader::LoadScene(Common::SceneIndexes::Game);
+    } else {
+        app.Scenes().LoadScene(static_cast<int>(Common::SceneIndexes::Loading));
+    }
     // Finish opening the loading scene before frame 1, so that a script starts inside it.
     app.Scenes().EndFrame();
 
@@ -231,7 +235,7 @@ int main(int argc, char** argv) {
     } else if (launch.seconds >= 0) {
         std::cout << Content::RunSummary::Play(app, launch.seconds, interrupted) << std::endl;
     } else {
-        for (int frame = 0; (launch.frames < 0 || frame < launch.frames) && !interrupted && !app.Backend().QuitRequested(); ++frame) {
+        for (int frame = 0; (launch.frames < 0 || frame < launch.frames) && !interrupted && !app.QuitRequested(); ++frame) {
             app.RunFrame();
         }
     }

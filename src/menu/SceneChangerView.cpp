@@ -3,7 +3,6 @@
 #include "common/SceneLoader.h"
 #include "common/services/MobileAdsProxy.h"
 #include "common/stores/Storage.h"
-#include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/Localization.h"
 
@@ -18,14 +17,9 @@ Engine::Routine SceneChangerView::ChangeScene() {
     co_await localization;
     Common::MobileAdsProxy::Instance().HideBanner();
     Common::Stores::Storage::Instance();
+    // The first pass has no target yet: it goes on to the menu.
     const SceneIndexes target = Common::SceneLoader::GetLoadScene().value_or(SceneIndexes::Menu);
-    Engine::SceneManager& scenes = Engine::SceneManager::Instance();
-    int index = static_cast<int>(target);
-    if (!scenes.IsRegistered(index)) {
-        Engine::Log::Info("scene {} is not in this build; loading the game scene instead", index);
-        index = static_cast<int>(SceneIndexes::Game);
-    }
-    scenes.LoadSceneAsync(index);
+    Engine::SceneManager::Instance().LoadSceneAsync(static_cast<int>(target));
 }
 
 }

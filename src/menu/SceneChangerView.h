@@ -5,7 +5,7 @@ namespace Korvan::LoadingScene {
 
 // The loading scene's one task: once the localisation is ready it hides the banner, makes sure
 // the records exist and loads the target of SceneLoader in the background (the menu on the
-// first start). A target scene that the game does not have yet leads to the game scene.
+// first start).
 class SceneChangerView final : public Engine::BehaviourOf<SceneChangerView> {
 public:
     void Start() override;

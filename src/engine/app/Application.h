@@ -36,6 +36,11 @@ public:
     void RunFrames(int count);
     int FixedStepsLastFrame() const { return fixedStepsLastFrame_; }
 
+    // The game asks to end (the player confirmed quitting); the loop that runs frames stops.
+    void RequestQuit() { quitRequested_ = true; }
+    // Asked by the game, or the window was closed, or the system asked the game to end.
+    bool QuitRequested() const { return quitRequested_ || backend_->QuitRequested(); }
+
 private:
     // Declared first so it outlives the scenes, whose behaviours may reach it while torn down.
     std::unique_ptr<IBackend> backend_;
@@ -45,6 +50,7 @@ private:
     double accumulator_ = 0.0;  // s of scaled time not yet stepped
     int maxFixedSteps_;
     int fixedStepsLastFrame_ = 0;
+    bool quitRequested_ = false;
 
     // Every living application, newest last, so that any order of ending leaves Current() valid.
     static inline std::vector<Application*> live_;

@@ -139,7 +139,8 @@ int AutomationConsole::Run(std::istream& script, std::ostream& err) {
     std::string line;
     int lineNumber = 0;
     quit_ = false;
-    while (!quit_ && std::getline(script, line)) {
+    // The game may ask to end too (the main menu's quit): the script stops there.
+    while (!quit_ && !app_.QuitRequested() && std::getline(script, line)) {
         ++lineNumber;
         if (const auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
         std::vector<std::string> words = SplitWords(line);

@@ -159,6 +159,17 @@ bool DeviceInput::ActionHeldNow(DeviceAction action) const {
         case DeviceAction::FrameCounter: return key(Key::F3);
         case DeviceAction::Fullscreen: return key(Key::F11);
         case DeviceAction::Screenshot: return key(Key::F12);
+        // Esc is also Pause and B also the horn: on the road no panel takes Cancel.
+        case DeviceAction::Cancel: return key(Key::Escape) || button(PadButton::B);
+        case DeviceAction::MoveLeft:
+            return key(Key::Left) || button(PadButton::DPadLeft) || padAxes_[static_cast<int>(PadAxis::LeftX)] <= -kStickStep;
+        case DeviceAction::MoveRight:
+            return key(Key::Right) || button(PadButton::DPadRight) || padAxes_[static_cast<int>(PadAxis::LeftX)] >= kStickStep;
+        // The stick's y grows downward.
+        case DeviceAction::MoveUp:
+            return key(Key::Up) || button(PadButton::DPadUp) || padAxes_[static_cast<int>(PadAxis::LeftY)] <= -kStickStep;
+        case DeviceAction::MoveDown:
+            return key(Key::Down) || button(PadButton::DPadDown) || padAxes_[static_cast<int>(PadAxis::LeftY)] >= kStickStep;
         case DeviceAction::Count: break;
     }
     return false;

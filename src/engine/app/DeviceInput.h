@@ -17,7 +17,10 @@ enum class PadButton : std::uint8_t { A, B, X, Y, Start, Back, DPadLeft, DPadRig
 enum class PadAxis : std::uint8_t { LeftX, LeftY, TriggerLeft, TriggerRight, Count };
 
 // What the player can do with a key or a controller button.
-enum class DeviceAction : std::uint8_t { Nitro, Horn, Pause, Submit, FrameCounter, Fullscreen, Screenshot, Count };
+// Cancel goes back as a panel's own back or close button would; the four moves step the menus' focus.
+enum class DeviceAction : std::uint8_t {
+    Nitro, Horn, Pause, Submit, FrameCounter, Fullscreen, Screenshot, Cancel, MoveLeft, MoveRight, MoveUp, MoveDown, Count
+};
 
 struct PointerInput {
     enum class Phase : std::uint8_t { Down, Move, Up };
@@ -33,6 +36,7 @@ class DeviceInput final {
 public:
     static constexpr float kStickDeadZone = 0.15f;   // of full deflection, ignored so a worn stick rests at 0
     static constexpr float kTriggerThreshold = 0.5f;  // of full travel, counts as pressed
+    static constexpr float kStickStep = 0.6f;         // of full deflection, steps a menu's focus
     static constexpr int kMaxPointers = 10;           // the mouse and nine fingers, as the event system takes them
     static constexpr int kMaxPointerInputs = 64;      // per frame before further moves are dropped
 

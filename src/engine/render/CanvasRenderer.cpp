@@ -7,11 +7,14 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widgets.h"
+
+#include <glm/common.hpp>
 
 #include <algorithm>
 
@@ -51,6 +54,7 @@ void CanvasRenderer::PaintTree(UiPainter& painter, const SceneObject& object, fl
         placement = above * layout->LocalPlacement();
         painter.SetPlacement(placement);
         const Selectable* selectable = object.GetComponent<Selectable>();
+        const SceneObject* focused = FocusNavigator::Focused();
         for (const auto& behaviour : object.Behaviours()) {
             if (!behaviour->IsActiveAndEnabled()) continue;
             if (const auto* image = dynamic_cast<const Image*>(behaviour.get())) {
@@ -61,6 +65,9 @@ void CanvasRenderer::PaintTree(UiPainter& painter, const SceneObject& object, fl
                         color.a *= kDisabledAlpha;
                     } else if (button && button->IsPressed()) {
                         color = glm::vec4(glm::vec3(color) * kPressedShade, color.a);
+                    } else if (focused == &object) {
+                        // The keyboard's focus shows brighter than anything around it.
+                        color = glm::vec4(glm::mix(glm::vec3(color), glm::vec3(1.0f), kFocusLift), color.a);
                     } else if (hovered_ == &object) {
                         color = glm::vec4(glm::vec3(color) * kHoverShade, color.a);
                     }

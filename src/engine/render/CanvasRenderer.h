@@ -21,6 +21,7 @@ class UiPainter;
 class CanvasRenderer final {
 public:
     static constexpr float kHoverShade = 0.9f;
+    static constexpr float kFocusLift = 0.35f;  // of the way to white
     static constexpr float kPressedShade = 0.72f;
     static constexpr float kDisabledAlpha = 0.5f;
 

@@ -35,7 +35,10 @@ void ActionShortcut::OnDisable() {
 
 void ActionShortcut::Release(bool click) {
     holding_ = false;
-    SceneObject& object = GetSceneObject();
+    Release(GetSceneObject(), click);
+}
+
+void ActionShortcut::Release(SceneObject& object, bool click) {
     // Every handler that took the down hears the up, even one hidden by now, so that a hold button
     // never stays held.
     for (std::size_t i = 0; i < object.Behaviours().size(); ++i) {

@@ -21,6 +21,9 @@ public:
     ActionShortcut(const ActionShortcut& other) : BehaviourOf(other), action(other.action), toggles(other.toggles) {}
 
     bool IsHolding() const { return holding_; }
+    // Lets go of a widget held as a pointer would hold it: every pointer handler on it hears the up,
+    // and with click the active ones are clicked, as when a pointer lifts over it.
+    static void Release(SceneObject& widget, bool click);
 
     void Update() override;
     void OnDisable() override;

@@ -1,0 +1,30 @@
+#pragma once
+#include "engine/scene/BehaviourOf.h"
+
+namespace Korvan::Engine {
+class Transform;
+}
+
+namespace Korvan::MenuScene {
+
+// Keeps the menu camera circling the stage: it looks at the target and moves sideways along its
+// own right axis at 1 unit a second, at the distance it started from (a straight step sideways
+// alone would carry it further out with every frame).
+class CameraRotateView final : public Engine::BehaviourOf<CameraRotateView> {
+public:
+    static constexpr float kSpeed = 1.0f;  // world units a second of scaled time
+
+    Engine::Transform* _target = nullptr;
+
+    CameraRotateView() = default;
+    CameraRotateView(const CameraRotateView& other) : BehaviourOf(other), _target(other._target) {}
+
+    void Start() override;
+    void Update() override;
+    void RemapReferences(const Engine::ObjectRemap& remap) override;
+
+private:
+    float _distance = -1.0f;  // m from the target; < 0 until the first look
+};
+
+}

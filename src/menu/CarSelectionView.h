@@ -1,0 +1,67 @@
+#pragma once
+#include "engine/scene/BehaviourOf.h"
+
+#include <cstdint>
+#include <map>
+
+namespace Korvan::Common::Stores::Impls {
+class CarSettings;
+struct Car;
+}
+
+namespace Korvan::Engine {
+class SceneObject;
+class Transform;
+}
+
+namespace Korvan::MenuScene {
+
+class CarUpgradeConfiguration;
+
+// The stage behind the menu panels: one car on show, the id of that car and a browsing position in
+// the catalogue. The garage steps through the owned cars, the showroom through the others; the car
+// on show becomes the selected car only through SelectCar.
+class CarSelectionView final : public Engine::BehaviourOf<CarSelectionView> {
+public:
+    using Car = Common::Stores::Impls::Car;
+    using Condition = bool (*)(const Car&);
+
+    Engine::Transform* _carSpawnPosition = nullptr;
+
+    CarSelectionView() = default;
+    // A copy has the spawn point; its car, records and position start afresh.
+    CarSelectionView(const CarSelectionView& other) : BehaviourOf(other), _carSpawnPosition(other._carSpawnPosition) {}
+
+    const std::map<std::int32_t, Car*>& Cars();
+    // The car on show.
+    Car& SelectedCar();
+    // The upgrade configuration of the car object on the stage.
+    const CarUpgradeConfiguration* UpgradeConfiguration() const;
+    Engine::SceneObject* CarObject() const { return _car; }
+    std::int32_t CurrentSelectedCarId() const { return _currentSelectedCarId; }
+    std::int32_t CurrentSelectedCarIndex() const { return _currentSelectedCarIndex; }
+
+    void NextCarGarage();
+    void PrevCarGarage();
+    void NextCarShowroom();
+    void PrevCarShowroom();
+    void RespawnSelectedCar();
+    void SelectCar();
+    void NextCar(int step, Condition condition);
+    void SpawnCar();
+
+    void Start() override;
+    void RemapReferences(const Engine::ObjectRemap& remap) override;
+    void Inspect(Engine::Readout& out) const override;
+
+private:
+    // The panels may ask before the stage's first frame: it starts then.
+    void EnsureStarted();
+
+    Engine::SceneObject* _car = nullptr;
+    Common::Stores::Impls::CarSettings* _settings = nullptr;
+    std::int32_t _currentSelectedCarId = 0;
+    std::int32_t _currentSelectedCarIndex = 0;
+};
+
+}

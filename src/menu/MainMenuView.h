@@ -1,0 +1,77 @@
+#pragma once
+#include "common/MenuViewBase.h"
+#include "engine/scene/BehaviourOf.h"
+
+#include <vector>
+
+namespace Korvan::Common {
+class SettingsMenu;
+}
+
+namespace Korvan::Engine {
+class Button;
+}
+
+namespace Korvan::MenuScene {
+
+class CarShowroomMenuView;
+class GameTypeSelectMenuView;
+class GarageMenuView;
+
+// The menu scene's front panel: opens the other panels from its buttons and comes back whenever
+// one of them closes. At start it opens the daily reward and the rate prompt by itself when they
+// are due. The reward panels' slots stay empty (and their buttons hidden) until those panels exist.
+// On a desktop, Esc (or the quit button) asks whether to leave the game.
+class MainMenuView final : public Engine::BehaviourOf<MainMenuView, Common::MenuViewBase> {
+public:
+    Common::SettingsMenu* _settingsMenu = nullptr;
+    CarShowroomMenuView* _carShowroomMenu = nullptr;
+    GarageMenuView* _garageMenu = nullptr;
+    GameTypeSelectMenuView* _gameTypeSelectMenu = nullptr;
+    Common::MenuViewBase* _luckyWheelMenu = nullptr;
+    Common::MenuViewBase* _dailyRewardMenu = nullptr;
+    Common::MenuViewBase* _rateGameMenu = nullptr;
+    Common::MenuViewBase* _quitMenu = nullptr;
+
+    Engine::Button* _gameButton = nullptr;
+    Engine::Button* _garageButton = nullptr;
+    Engine::Button* _showroomButton = nullptr;
+    Engine::Button* _settingsButton = nullptr;
+    Engine::Button* _luckyWheelButton = nullptr;
+    Engine::Button* _dailyRewardButton = nullptr;
+    Engine::Button* _quitButton = nullptr;
+
+    MainMenuView() = default;
+    // A copy has the panels and buttons but no listeners.
+    MainMenuView(const MainMenuView& other);
+
+    void GameTypeSelectMenuShow();
+    void GarageMenuShow();
+    void ShowroomMenuShow();
+    void SettingsShow();
+    void LuckyWheelShow();
+    void DailyRewardShow();
+    void RateGameShow();
+    void QuitShow();
+
+    void Awake() override;
+    void OnDestroy() override;
+    void RemapReferences(const Engine::ObjectRemap& remap) override;
+    void Inspect(Engine::Readout& out) const override;
+
+private:
+    void Open(Common::MenuViewBase* panel);
+
+    struct PanelLink {
+        Common::MenuViewBase* panel;
+        Engine::Signal<>::Handle handle;
+    };
+    struct ButtonLink {
+        Engine::Button* button;
+        Engine::Signal<>::Handle handle;
+    };
+    std::vector<PanelLink> _panelLinks;
+    std::vector<ButtonLink> _buttonLinks;
+};
+
+}
