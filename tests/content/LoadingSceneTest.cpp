@@ -41,6 +41,7 @@ protected:
         SceneLoader::Reset();
         Engine::Paths::SetDataDir(data.Path());
         app.Scenes().Register(0, "Loading", &LoadingSceneContent::Build);
+        app.Scenes().Register(1, "Menu", [](Engine::Scene&) {});
         app.Scenes().Register(2, "Game", [](Engine::Scene&) {});
     }
     ~LoadingSceneTest() override {
@@ -65,24 +66,20 @@ protected:
     Engine::Application app;
 };
 
-TEST_F(LoadingSceneTest, TheFirstStartWaitsForTheTextsThenGoesToTheGameWhileThereIsNoMenu) {
+// The first pass has no target: it goes on to the menu.
+TEST_F(LoadingSceneTest, TheFirstStartWaitsForTheTextsThenGoesToTheMenu) {
     app.Scenes().LoadScene(0);
     app.Scenes().EndFrame();
     EXPECT_EQ(Scene(), "Loading");
+    EXPECT_FALSE(SceneLoader::GetLoadScene().has_value());
     EXPECT_FALSE(Engine::Localization::Exists() && Engine::Localization::InitializationOperation().IsDone());
-    EXPECT_EQ(RunThroughLoading(), (std::vector<std::string>{"Loading", "Game"}));
+    EXPECT_EQ(RunThroughLoading(), (std::vector<std::string>{"Loading", "Menu"}));
     EXPECT_TRUE(Engine::Localization::InitializationOperation().IsDone());
     EXPECT_TRUE(Common::Stores::Storage::Exists());
     // The proxies came with the loading scene and stay.
     EXPECT_NO_THROW(Common::MobileAdsProxy::Instance());
     EXPECT_NO_THROW(Common::AnalyticsProxy::Instance());
     EXPECT_FALSE(Engine::AdsClient::Instance().BannerVisible());
-}
-
-TEST_F(LoadingSceneTest, TheFirstStartGoesToTheMenuOnceThereIsOne) {
-    app.Scenes().Register(1, "Menu", [](Engine::Scene&) {});
-    app.Scenes().LoadScene(0);
-    EXPECT_EQ(RunThroughLoading(), (std::vector<std::string>{"", "Loading", "Menu"}));
 }
 
 TEST_F(LoadingSceneTest, LeavingAPausedRunRestoresTimeAndSoundAndHidesTheBanner) {
@@ -99,16 +96,16 @@ TEST_F(LoadingSceneTest, LeavingAPausedRunRestoresTimeAndSoundAndHidesTheBanner)
     EXPECT_EQ(SceneLoader::GetLoadScene(), SceneIndexes::Game);
     EXPECT_FLOAT_EQ(Engine::Time::TimeScale(), 1.0f);  // before the loading scene opens
     EXPECT_FLOAT_EQ(Volume(), 1.0f);
-    EXPECT_EQ(RunThroughLoading(), (std::vector<std::string>{"Game", "Loading", "Game"}));
+    EXPECT_EQ(RunThroughLoading(), (std::vector<std::string>{"Menu", "Loading", "Game"}));
     EXPECT_FALSE(Engine::AdsClient::Instance().BannerVisible());
     // The second loading scene's proxies gave way to the first.
     EXPECT_EQ(&Common::MobileAdsProxy::Instance(), &ads);
     EXPECT_EQ(app.Scenes().FindObjects("MobileAdsProxy").size(), 1u);
     EXPECT_EQ(app.Scenes().FindObjects("AnalyticsProxy").size(), 1u);
 
-    // The menu target falls to the game while the build has no menu.
+    // Every later pass goes to the last target asked for.
     SceneLoader::LoadScene(SceneIndexes::Menu);
-    EXPECT_EQ(RunThroughLoading(), (std::vector<std::string>{"Game", "Loading", "Game"}));
+    EXPECT_EQ(RunThroughLoading(), (std::vector<std::string>{"Game", "Loading", "Menu"}));
 }
 
 TEST_F(LoadingSceneTest, WithSoundOffASceneChangeLeavesTheVolumeAsItWas) {

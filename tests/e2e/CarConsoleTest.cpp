@@ -9,7 +9,7 @@ using Json = nlohmann::json;
 namespace {
 RunResult RunCarScript(const std::string& script) {
     TempDir data;
-    return RunKorvan({"--headless", "--script", "-", "--data-dir", data.Path().string(), "--log-level", "error"},
+    return RunKorvan({"--headless", "--mode", "one-way", "--script", "-", "--data-dir", data.Path().string(), "--log-level", "error"},
                      script);
 }
 }

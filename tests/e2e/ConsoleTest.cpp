@@ -59,7 +59,7 @@ TEST(CommandLine, HeadlessRunsAFixedNumberOfFrames) {
 
 TEST(Console, StateAdvancesByFramesAndSeconds) {
     const RunResult r = RunScript(
-        "wait Startup\n"
+        "wait MainMenuView\n"
         "state\n"
         "frames 30   # half a second at 60 fps\n"
         "state\n"
@@ -70,7 +70,7 @@ TEST(Console, StateAdvancesByFramesAndSeconds) {
     const auto lines = Lines(r.out);
     ASSERT_EQ(lines.size(), 3u);
     const Json a = Json::parse(lines[0]), b = Json::parse(lines[1]), c = Json::parse(lines[2]);
-    EXPECT_EQ(a["scene"], "Game");
+    EXPECT_EQ(a["scene"], "Menu");
     EXPECT_EQ(b["frame"].get<int>() - a["frame"].get<int>(), 30);
     EXPECT_NEAR(b["time"].get<double>() - a["time"].get<double>(), 0.5, 1e-6);
     EXPECT_EQ(c["frame"].get<int>() - b["frame"].get<int>(), 60);
@@ -94,24 +94,25 @@ TEST(Console, FpsSetsTheHeadlessFrameTime) {
 }
 
 TEST(Console, GetAndWaitFindObjectsByPathSuffix) {
-    const RunResult r = RunScript("wait Startup 1\nget Startup\nquit\nstate\n");
+    const RunResult r = RunScript("wait MainMenuView 1\nget MainMenuView\nquit\nstate\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const auto lines = Lines(r.out);
     ASSERT_EQ(lines.size(), 1u);  // nothing after quit
     const Json object = Json::parse(lines[0]);
-    EXPECT_EQ(object["name"], "Startup");
+    EXPECT_EQ(object["name"], "MainMenuView");
+    EXPECT_EQ(object["path"], "MenuCanvas/MainMenuView");
     EXPECT_EQ(object["active"], true);
     EXPECT_TRUE(object["position"].contains("z"));
-    bool hasStartup = false;
-    for (const auto& b : object["behaviours"]) hasStartup |= b["type"] == "Startup";
-    EXPECT_TRUE(hasStartup) << lines[0];
+    bool hasView = false;
+    for (const auto& b : object["behaviours"]) hasView |= b["type"] == "MainMenuView";
+    EXPECT_TRUE(hasView) << lines[0];
 }
 
 TEST(Console, EveryErrorPrintsOneJsonLineWithItsLineAndExits2) {
     struct Case { std::string script; int line; std::string fragment; };
     const Case cases[] = {
         {"frames 1\nfly\n", 2, "unknown command"},
-        {"get Startup\n", 1, "no object"},  // the first frames belong to the loading scene
+        {"get MainMenuView\n", 1, "no object"},  // the first frames belong to the loading scene
         {"frames x\n", 1, "not a whole number"},
         {"frames -3\n", 1, "0 or more"},
         {"seconds\n", 1, "usage"},
@@ -119,7 +120,7 @@ TEST(Console, EveryErrorPrintsOneJsonLineWithItsLineAndExits2) {
         {"# comment\nget NoSuchObject\n", 2, "no object"},
         {"wait NoSuchObject 0.5\n", 1, "did not become active"},
         {"wait Startup abc\n", 1, "not a number"},
-        {"wait Startup\nget Camera/NoSuchChild\n", 2, "no object"},
+        {"wait MainMenuView\nget Camera/NoSuchChild\n", 2, "no object"},
         {"seconds nan\n", 1, "not a number"},
     };
     for (const auto& c : cases) {
@@ -155,18 +156,29 @@ TEST(Console, SameSeedAndScriptGiveTheSameRun) {
     EXPECT_EQ(Lines(a.out).size(), 2u);
 }
 
-TEST(Console, ALaunchOpensTheLoadingSceneAndThenTheGame) {
-    const RunResult r = RunScript("state\nwait Startup 5\nstate\n");
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    const auto lines = Lines(r.out);
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(Json::parse(lines[0])["scene"], "Loading");
-    EXPECT_EQ(Json::parse(lines[0])["frame"], 0);
-    EXPECT_EQ(Json::parse(lines[1])["scene"], "Game");
+// A plain launch opens the main menu; --mode goes straight into a run.
+TEST(Console, ALaunchOpensTheLoadingSceneAndThenTheMenuOrTheRun) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* waitFor;
+        const char* scene;
+    };
+    const Case cases[] = {{{}, "MainMenuView", "Menu"}, {{"--mode", "one-way"}, "Startup", "Game"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        const RunResult r = RunScript(std::string("state\nwait ") + c.waitFor + " 5\nstate\n", c.args);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const auto lines = Lines(r.out);
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(Json::parse(lines[0])["scene"], "Loading");
+        EXPECT_EQ(Json::parse(lines[0])["frame"], 0);
+        EXPECT_EQ(Json::parse(lines[1])["scene"], c.scene);
+    }
 }
 
 TEST(Console, TheGameSceneAsksForTheBanner) {
-    const RunResult r = RunScript("wait Startup 5\nseconds 3\nstate\n");  // the banner loads after a short delay
+    // The banner loads after a short delay.
+    const RunResult r = RunScript("wait Startup 5\nseconds 3\nstate\n", {"--mode", "one-way"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const Json state = Json::parse(Lines(r.out).at(0));
     EXPECT_EQ(state["ads"]["bannerVisible"], true) << state["ads"].dump();

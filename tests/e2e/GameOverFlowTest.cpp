@@ -119,7 +119,7 @@ TEST(GameOverFlow, OneWayContinuesOnceAfterARewardedAdAndPaysBothEnds) {
                              "seconds 2.9\nstate\nseconds 0.2\nstate\n"
                              "wait GameOverMenuView 150\nstate\n"
                              "click GameOverMenuView/ClaimX2\nframes 2\nstate\n"
-                             "click GameOverMenuView/MainMenu\nframes 2\nwait Startup\nframes 1\nstate\nanalytics\n",
+                             "click GameOverMenuView/MainMenu\nframes 2\nwait MainMenuView\nframes 1\nstate\nanalytics\n",
                              data);
     ASSERT_EQ(states.size(), 8u);
     const Json& first = states[0];
@@ -149,7 +149,8 @@ TEST(GameOverFlow, OneWayContinuesOnceAfterARewardedAdAndPaysBothEnds) {
     EXPECT_EQ(bonus["data"]["currency"].get<long long>(), paid + 500);
     EXPECT_FALSE(bonus["gameOver"]["buttons"]["claimX2"].get<bool>());
 
-    // The main menu (the game scene until the menu exists) pays nothing more.
+    // The main menu pays nothing more.
+    EXPECT_EQ(states[6]["scene"], "Menu");
     EXPECT_EQ(states[6]["data"]["currency"].get<long long>(), paid + 500);
     std::vector<std::string> events;
     for (const Json& e : states[7]["events"]) events.push_back(e["event"]);

@@ -100,14 +100,21 @@ TEST(HudConsole, PausedRunTakesNoPressesOnTheDisplayUnderTheMenu) {
 }
 
 TEST(HudConsole, LeavingFromThePauseMenuPaysAndRecordsNothing) {
-    for (const char* button : {"MainMenuButton", "RestartButton"}) {
-        SCOPED_TRACE(button);
+    struct Case {
+        const char* button;
+        const char* arrival;  // what the scene it leads to shows
+        const char* scene;
+    };
+    for (const Case c : {Case{"MainMenuButton", "MainMenuView", "Menu"}, Case{"RestartButton", "HudCanvas", "Game"}}) {
+        SCOPED_TRACE(c.button);
         const auto states = States("one-way", std::string("wait Startup\njoystick 0 1\nseconds 8\nstate\nclick PauseButton\nclick ") +
-                                                  button + "\nframes 2\nwait HudCanvas\nframes 2\nstate\n");
+                                                  c.button + "\nframes 2\nwait " + c.arrival + "\nframes 2\nstate\n");
         ASSERT_EQ(states.size(), 2u);
         ASSERT_GT(states[0]["player"]["score"].get<double>(), 1.0);
+        EXPECT_EQ(states[1]["scene"], c.scene);
         EXPECT_EQ(states[1]["data"], states[0]["data"]);
         EXPECT_EQ(states[1]["timeScale"], 1.0);
+        if (states[1]["player"].is_null()) continue;
         EXPECT_LT(states[1]["player"]["distance"].get<double>(), states[0]["player"]["distance"].get<double>())
             << "a new run";
     }

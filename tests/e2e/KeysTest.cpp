@@ -21,8 +21,8 @@ Json Behaviour(const std::string& line, const std::string& type) {
 
 TEST(Keys, WorkTheHudsButtonsAsFingersWould) {
     TempDir data;
-    const RunResult r = RunKorvan({"--headless", "--seed", "3", "--data-dir", data.Path().string(), "--log-level", "error",
-                                   "--script", "-"},
+    const RunResult r = RunKorvan({"--headless", "--seed", "3", "--mode", "one-way", "--data-dir", data.Path().string(),
+                                   "--log-level", "error", "--script", "-"},
                                   "frames 240\n"  // past the countdown
                                   "key space down\nkey h down\nframes 2\nget NitroButton\nget HornButton\n"
                                   "key space up\nkey h up\nframes 1\nget NitroButton\n"

@@ -55,7 +55,7 @@ RunResult RunWindowed(const TempDir& data, std::vector<std::string> extra, const
 TEST(Windowed, ScreenshotAfterFramesShowsSkyAboveAndTheRoadBelow) {
     TempDir data;
     const auto file = data.Path() / "shot.png";
-    const RunResult r = RunWindowed(data, {"--frames", "10", "--screenshot", file.string()});
+    const RunResult r = RunWindowed(data, {"--mode", "one-way", "--frames", "10", "--screenshot", file.string()});
     SKIP_WITHOUT_GL(r);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const Picture picture = Load(file);
@@ -102,7 +102,7 @@ TEST(Windowed, TheCountdownsDigitsAreDrawnInsideTheirLabel) {
     TempDir data;
     const auto three = data.Path() / "three.png", two = data.Path() / "two.png";
     // The car is held while the countdown runs, so between the two pictures little but the digit changes.
-    const RunResult r = RunWindowed(data, {"--script", "-"},
+    const RunResult r = RunWindowed(data, {"--mode", "one-way", "--script", "-"},
                                     "frames 50\nget CountDown\nscreenshot " + three.string() + "\nframes 25\nget CountDown\nscreenshot " +
                                         two.string() + "\nquit\n");
     SKIP_WITHOUT_GL(r);
@@ -135,7 +135,7 @@ TEST(Windowed, TheCountdownsDigitsAreDrawnInsideTheirLabel) {
 TEST(Windowed, ThePauseButtonsIconIsDrawnInsideTheButton) {
     TempDir data;
     const auto file = data.Path() / "pause.png";
-    const RunResult r = RunWindowed(data, {"--script", "-"}, "frames 3\nget PauseButton\nscreenshot " + file.string() + "\nquit\n");
+    const RunResult r = RunWindowed(data, {"--mode", "one-way", "--script", "-"}, "frames 3\nget PauseButton\nscreenshot " + file.string() + "\nquit\n");
     SKIP_WITHOUT_GL(r);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const auto lines = Lines(r.out);
