@@ -112,6 +112,7 @@ TEST_F(HudTest, ShowsTheRunningValuesInTheirFormats) {
         {0.4f, 0.125f, 0.5f, "0", "0.13 km", "1 km/h"},
         {-0.2f, -0.001f, -0.3f, "0", "0.00 km", "0 km/h"},  // a car rolling back shows no "-0"
         {-0.3f, 0.004f, 0.2f, "0", "0.00 km", "0 km/h"},  // the same texts again
+        {1.0f, 0.5f, -2.0f, "1", "0.50 km", "0 km/h"},  // a car pushed back after a crash is not driving
         {NAN, NAN, NAN, "NaN", "NaN km", "NaN km/h"},
         {0.1f, 0.001f, 0.4f, "0", "0.00 km", "0 km/h"},  // the numbers from before come back
     };

@@ -128,7 +128,8 @@ void GameplayMenuView::Show(Engine::Text* label, ShownNumber& shown, float value
 void GameplayMenuView::UpdateValues(float score, float distance, float speed) {
     Show(_score, _shownScore, score, 0);
     Show(_distance, _shownDistance, distance, 2, " km");
-    Show(_speed, _shownSpeed, speed, 0, " km/h");
+    // The car's forward speed goes below zero only while a crash pushes it back: it shows as standing.
+    Show(_speed, _shownSpeed, speed < 0.0f ? 0.0f : speed, 0, " km/h");
 }
 
 void GameplayMenuView::UpdateTimeLeft(float value) {
