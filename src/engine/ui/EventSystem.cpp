@@ -49,7 +49,11 @@ SceneObject* TopmostAt(SceneObject& object, glm::vec2 position) {
     glm::vec2 local = position;
     if (rect) {
         const glm::mat3 turn = rect->LocalPlacement();
-        if (turn != glm::mat3(1.0f)) local = glm::vec2(glm::inverse(turn) * glm::vec3(position, 1.0f));
+        if (turn != glm::mat3(1.0f)) {
+            // Scaled to nothing: nothing of it is on the screen to take a pointer.
+            if (glm::determinant(turn) == 0.0f) return nullptr;
+            local = glm::vec2(glm::inverse(turn) * glm::vec3(position, 1.0f));
+        }
     }
     const auto& children = object.GetTransform().Children();
     for (auto child = children.rbegin(); child != children.rend(); ++child) {

@@ -76,13 +76,18 @@ Canvas* RectTransform::RootCanvas() const { return Widgets::RootCanvas(GetSceneO
 
 glm::mat3 RectTransform::LocalPlacement() const {
     const float degrees = GetTransform().LocalEulerAngles().z;
-    if (degrees == 0.0f) return glm::mat3(1.0f);
+    const glm::vec3 size = GetTransform().LocalScale();
+    if (degrees == 0.0f && size.x == 1.0f && size.y == 1.0f) return glm::mat3(1.0f);
     const Rect rect = ScreenRect();
     const glm::vec2 at = rect.Min() + pivot * glm::vec2(rect.width, rect.height);
     // The screen's y grows downward, so counter-clockwise there is a negative angle.
     const float a = -glm::radians(degrees);
     const float c = std::cos(a), s = std::sin(a);
-    return {c, s, 0.0f, -s, c, 0.0f, at.x - c * at.x + s * at.y, at.y - s * at.x - c * at.y, 1.0f};
+    // Scaled, then turned, both about the pivot.
+    const glm::vec2 x{c * size.x, s * size.x};
+    const glm::vec2 y{-s * size.y, c * size.y};
+    const glm::vec2 shift = at - x * at.x - y * at.y;
+    return {x.x, x.y, 0.0f, y.x, y.y, 0.0f, shift.x, shift.y, 1.0f};
 }
 
 glm::mat3 RectTransform::ScreenPlacement() const {

@@ -34,9 +34,10 @@ public:
     // The root canvas this widget is drawn on, or nullptr.
     Canvas* RootCanvas() const;
 
-    // Layout ignores turns: a widget turned about z (the lucky wheel) is drawn turned about its
-    // pivot, with everything under it, and a positive angle turns counter-clockwise on the screen.
-    // This is its own turn, screen pixels to screen pixels (the identity when it is not turned).
+    // Layout ignores turns and scales: a widget turned about z (the lucky wheel) or scaled in x and
+    // y (a reward growing into view) is drawn so about its pivot, with everything under it; a
+    // positive angle turns counter-clockwise on the screen. This is its own placement, screen
+    // pixels to screen pixels (the identity when it is neither turned nor scaled).
     glm::mat3 LocalPlacement() const;
     // Every turn from the canvas down to this widget: carries ScreenRect to where it is drawn.
     // The painter draws through it and the event system hit-tests through its inverse.

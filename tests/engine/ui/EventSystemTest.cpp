@@ -298,6 +298,31 @@ TEST_F(EventSystemTest, TurnedWidgetsTakeExactlyThePointersInsideTheirDrawnShape
     EXPECT_EQ(heard.clicks, 1);
 }
 
+TEST_F(EventSystemTest, ScaledWidgetsTakeThePointersInsideTheirDrawnSizeAndNoneAtZero) {
+    Canvas& canvas = MakeCanvas("Reveal");  // 1280x720: one canvas unit is one pixel
+    // 200 px square about (640, 360), drawn at half its size: 100 px, 590..690.
+    Button& half = MakeButton(canvas.GetSceneObject(), "Half", {.5f, .5f}, {200, 200});
+    half.GetTransform().SetLocalScale({0.5f, 0.5f, 1.0f});
+    Button& gone = MakeButton(canvas.GetSceneObject(), "Gone", {0, 0}, {200, 200}, {200, 200});
+    gone.GetTransform().SetLocalScale({0.0f, 0.0f, 0.0f});
+    struct Case {
+        const char* what;
+        glm::vec2 point;
+        const Behaviour* want;
+    };
+    const Case cases[] = {
+        {"the centre", {640, 360}, &half},
+        {"inside the drawn half", {685, 360}, &half},
+        {"inside the laid-out square only", {720, 360}, nullptr},
+        {"a widget scaled to nothing", {200, 200}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SceneObject* got = events.Raycast(c.point).object;
+        EXPECT_EQ(got, c.want ? &c.want->GetSceneObject() : nullptr) << (got ? got->Name() : "nothing");
+    }
+}
+
 TEST_F(EventSystemTest, ATurnedSliderFollowsThePointerAlongItsDrawnTrack) {
     Canvas& canvas = MakeCanvas("Settings");
     // 400 px across the centre, a quarter turn counter-clockwise: its low end at the bottom, y 560.
