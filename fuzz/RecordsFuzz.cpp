@@ -1,11 +1,14 @@
 // libFuzzer target: the three record loaders. Whatever the bytes, a loader either refuses them with
-// a reason or gives a record that writes a file it reads back to the same text; and a CarSettings
-// file merged with the catalogue always gives levels 1..5 and a selected car that exists.
+// a reason or gives a record that writes a file it reads back to the same text and that keeps every
+// entry of its arrays (those of unknown types too); and a CarSettings file merged with the catalogue
+// always gives levels 1..5 and a selected car that exists.
 #include "common/stores/CarSettings.h"
 #include "common/stores/GameData.h"
 #include "common/stores/GameSettings.h"
 #include "common/stores/PlayerCars.h"
 #include "engine/core/Log.h"
+
+#include <nlohmann/json.hpp>
 
 #include <cstdint>
 #include <cstdlib>
@@ -36,6 +39,23 @@ void RoundTrip(std::string_view text) {
     std::string twice;
     T::ToText(*again, twice);
     CHECK(once == twice);
+}
+
+// An accepted file loses no entry of the array under key on its way through a save, be its type
+// known to this version or not.
+template <class T>
+void KeepsEveryEntry(std::string_view text, const char* key) {
+    std::string error;
+    const auto record = T::FromText(text, error);
+    if (!record) return;
+    const auto read = nlohmann::json::parse(text, nullptr, false);
+    CHECK(read.is_object());
+    const auto entries = read.find(key);
+    if (entries == read.end() || !entries->is_array()) return;
+    std::string once;
+    T::ToText(*record, once);
+    const auto written = nlohmann::json::parse(once, nullptr, false);
+    CHECK(written.is_object() && written.at(key).size() == entries->size());
 }
 
 const PlayerCars& Catalogue() {
@@ -93,6 +113,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     RoundTrip<GameData>(text);
     RoundTrip<GameSettings>(text);
     RoundTrip<CarSettings>(text);
+    KeepsEveryEntry<GameData>(text, "_highScore");
+    KeepsEveryEntry<CarSettings>(text, "_freeUpgrades");
     Merge(text);
     return 0;
 }

@@ -49,9 +49,11 @@ void CarSettings::LoadData(const PlayerCars& playerCars) {
         _carId = record->_carId;
         stored = std::move(record->_cars);
         _freeUpgrades = std::move(record->_freeUpgrades);
+        _unknownFreeUpgrades = std::move(record->_unknownFreeUpgrades);
     } else {
         _carId = 1;
         _freeUpgrades.clear();
+        _unknownFreeUpgrades.clear();
     }
 
     // An empty stored list and no list give the same result: every car new from the catalogue.
@@ -128,13 +130,13 @@ std::int32_t CarSettings::CarIdToIndex(std::int32_t id) const {
 }
 
 std::unique_ptr<CarSettings> CarSettings::FromText(std::string_view text, std::string& error) {
-    nlohmann::json root;
+    RecordJson root;
     if (!JsonFieldReader::ParseObject(text, root, error)) return nullptr;
     std::unique_ptr<CarSettings> record(new CarSettings());
     JsonFieldReader fields(root, {}, error);
     if (!fields.Int32("_carIndex", record->_carIndex) || !fields.Int32("_carId", record->_carId)) return nullptr;
 
-    const nlohmann::json* cars = fields.Array("_cars");
+    const RecordJson* cars = fields.Array("_cars");
     if (!error.empty()) return nullptr;
     if (cars) {
         record->_cars.resize(cars->size());
@@ -156,7 +158,7 @@ std::unique_ptr<CarSettings> CarSettings::FromText(std::string_view text, std::s
         }
     }
 
-    const nlohmann::json* free = fields.Array("_freeUpgrades");
+    const RecordJson* free = fields.Array("_freeUpgrades");
     if (!error.empty()) return nullptr;
     if (free) {
         for (std::size_t i = 0; i < free->size(); ++i) {
@@ -168,7 +170,13 @@ std::unique_ptr<CarSettings> CarSettings::FromText(std::string_view text, std::s
             }
             std::int32_t type = 0;
             std::int32_t count = 0;
-            if (!entry.Range("type", 0, kUpgradeTypeCount - 1, type) || !entry.Int32("count", count)) return nullptr;
+            if (!entry.Int32("type", type)) return nullptr;
+            if (type < 0 || type >= kUpgradeTypeCount) {
+                // An upgrade type of a newer version: kept for it, unused here.
+                record->_unknownFreeUpgrades.push_back(JsonFieldReader::Compact(item));
+                continue;
+            }
+            if (!entry.Int32("count", count)) return nullptr;
             if (!record->_freeUpgrades.emplace(static_cast<UpgradeType>(type), count).second) {
                 entry.Fail(fmt::format("the type {} is listed twice", type));
                 return nullptr;
@@ -221,6 +229,7 @@ void CarSettings::ToText(const CarSettings& data, std::string& out) {
         json.Int(count);
         json.EndObject();
     }
+    for (const auto& entry : data._unknownFreeUpgrades) json.Raw(entry);
     json.EndArray();
     json.Key("_carId");
     json.Int(data._carId);

@@ -57,6 +57,7 @@ private:
     std::int32_t _carId = 0;
     std::map<std::int32_t, Car*> _carsDict;
     std::vector<std::string> _carNames;  // template name of each car, written as its "car" key
+    std::vector<std::string> _unknownFreeUpgrades;  // entries of upgrade types this version lacks, as read
 };
 
 }

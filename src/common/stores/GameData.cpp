@@ -14,6 +14,8 @@ void GameData::LoadData() {
     const auto stored = ReadFromStore();
     if (stored) {
         _currency = stored->_currency;
+        _unknownHighScores = std::move(stored->_unknownHighScores);
+        // Only entries of unknown types count as none: this version still needs its five.
         if (!stored->_highScore.empty()) {
             _highScore = stored->_highScore;
             return;
@@ -35,12 +37,12 @@ void GameData::AddCurrency(std::uint32_t amount) {
 }
 
 std::unique_ptr<GameData> GameData::FromText(std::string_view text, std::string& error) {
-    nlohmann::json root;
+    RecordJson root;
     if (!JsonFieldReader::ParseObject(text, root, error)) return nullptr;
     std::unique_ptr<GameData> record(new GameData());
     JsonFieldReader fields(root, {}, error);
     if (!fields.UInt32("_currency", record->_currency)) return nullptr;
-    const nlohmann::json* scores = fields.Array("_highScore");
+    const RecordJson* scores = fields.Array("_highScore");
     if (!error.empty()) return nullptr;
     if (!scores) return record;
     record->_highScore.reserve(scores->size());
@@ -53,7 +55,13 @@ std::unique_ptr<GameData> GameData::FromText(std::string_view text, std::string&
         }
         std::int32_t type = 0;
         std::uint32_t score = 0;
-        if (!entry.Range("type", 0, kGameTypeCount - 1, type) || !entry.UInt32("score", score)) return nullptr;
+        if (!entry.Int32("type", type)) return nullptr;
+        if (type < 0 || type >= kGameTypeCount) {
+            // A game type of a newer version: not this version's to show or change, but the player's.
+            record->_unknownHighScores.push_back(JsonFieldReader::Compact(item));
+            continue;
+        }
+        if (!entry.UInt32("score", score)) return nullptr;
         record->_highScore.emplace_back(static_cast<GameType>(type), score);
     }
     return record;
@@ -74,6 +82,7 @@ void GameData::ToText(const GameData& data, std::string& out) {
         json.UInt(entry.score);
         json.EndObject();
     }
+    for (const auto& entry : data._unknownHighScores) json.Raw(entry);
     json.EndArray();
     json.EndObject();
 }

@@ -45,6 +45,7 @@ private:
 
     std::uint32_t _currency = 0;
     std::vector<HighScoreKeyValue> _highScore;
+    std::vector<std::string> _unknownHighScores;  // entries of game types this version lacks, as read
 };
 
 }

@@ -35,7 +35,7 @@ void GameSettings::ApplyQuality(Quality quality) {
 }
 
 std::unique_ptr<GameSettings> GameSettings::FromText(std::string_view text, std::string& error) {
-    nlohmann::json root;
+    RecordJson root;
     if (!JsonFieldReader::ParseObject(text, root, error)) return nullptr;
     std::unique_ptr<GameSettings> record(new GameSettings());
     JsonFieldReader fields(root, {}, error);

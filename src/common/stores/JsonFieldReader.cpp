@@ -10,7 +10,7 @@
 
 namespace Korvan::Common::Stores {
 
-using nlohmann::json;
+using json = RecordJson;
 
 namespace {
 
@@ -140,6 +140,10 @@ bool JsonFieldReader::String(const char* key, std::string& out) {
     if (!it->is_string()) return Fail(fmt::format("\"{}\" is not a text", key));
     out = it->get<std::string>();
     return true;
+}
+
+std::string JsonFieldReader::Compact(const json& value) {
+    return value.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 const json* JsonFieldReader::Array(const char* key) {

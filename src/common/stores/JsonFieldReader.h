@@ -7,12 +7,15 @@
 
 namespace Korvan::Common::Stores {
 
+// Keys keep the file's order, so that an entry kept as read is written back the same.
+using RecordJson = nlohmann::ordered_json;
+
 // Reads the typed fields of one JSON object strictly: a key that is absent leaves the field as it
 // is, a key of the wrong JSON type or out of the field's range is an error (the game never writes
 // one). The first error is kept, with the object's place in the file.
 class JsonFieldReader final {
 public:
-    JsonFieldReader(const nlohmann::json& object, std::string place, std::string& error);
+    JsonFieldReader(const RecordJson& object, std::string place, std::string& error);
 
     bool Bool(const char* key, bool& out);
     bool Int32(const char* key, std::int32_t& out);
@@ -22,18 +25,21 @@ public:
     bool Float(const char* key, float& out);
     bool String(const char* key, std::string& out);
     // The array under key, or nullptr when the key is absent or null; an error for anything else.
-    const nlohmann::json* Array(const char* key);
+    const RecordJson* Array(const char* key);
 
     bool Fail(const std::string& what);
 
+    // The object as compact JSON, to keep an entry this version cannot use and write it back.
+    static std::string Compact(const RecordJson& value);
+
     // Parses text as one JSON object; false and an error for anything else.
-    static bool ParseObject(std::string_view text, nlohmann::json& out, std::string& error);
+    static bool ParseObject(std::string_view text, RecordJson& out, std::string& error);
 
 private:
     // False only on an error; found tells whether the key was there.
     bool Integer(const char* key, std::int64_t lo, std::int64_t hi, std::int64_t& out, bool& found);
 
-    const nlohmann::json& object_;
+    const RecordJson& object_;
     std::string place_;
     std::string& error_;
 };

@@ -94,4 +94,9 @@ void JsonTextWriter::String(std::string_view value) {
     out_.push_back('"');
 }
 
+void JsonTextWriter::Raw(std::string_view json) {
+    Separate();
+    out_.append(json);
+}
+
 }

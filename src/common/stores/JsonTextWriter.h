@@ -23,6 +23,8 @@ public:
     void UInt(std::uint64_t value);
     void Float(float value);
     void String(std::string_view value);
+    // A value that is already compact JSON (an entry kept as it was read), written as it stands.
+    void Raw(std::string_view json);
 
 private:
     void Separate();

@@ -10,7 +10,7 @@
 
 namespace Korvan::Common::Stores {
 
-using nlohmann::json;
+using json = RecordJson;
 
 namespace {
 

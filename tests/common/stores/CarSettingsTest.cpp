@@ -1,6 +1,7 @@
 #include "common/stores/CarSettings.h"
 
 #include "common/stores/RecordsFixture.h"
+#include "support/LogCapture.h"
 
 #include <nlohmann/json.hpp>
 
@@ -163,6 +164,20 @@ TEST_F(RecordsTest, FreeUpgradesAreAddedAndUsedOneAtATime) {
 
     CarSettings reloaded(dir.Path(), Catalogue({{1, 10}}));
     EXPECT_EQ(reloaded.FreeUpgrades(), settings.FreeUpgrades());
+}
+
+TEST_F(RecordsTest, FreeUpgradesOfAnUnknownTypeAreKeptAcrossASave) {
+    const std::string unknown = R"({"type":3,"count":4,"tier":"gold"})";
+    Write("CarSettings", R"({"_carIndex":0,"_cars":[],"_freeUpgrades":[{"type":1,"count":2},)" + unknown + R"(],"_carId":1})");
+    Korvan::Testing::LogCapture log;
+    CarSettings settings(dir.Path(), Catalogue({{1, 10}}));
+    EXPECT_EQ(settings.FreeUpgrades(), (std::map<UpgradeType, std::int32_t>{{UpgradeType::Handling, 2}}));
+    EXPECT_TRUE(Aside("CarSettings").empty());
+    EXPECT_TRUE(log.Errors().empty());
+
+    settings.UseFreeUpgrade(UpgradeType::Handling);
+    EXPECT_NE(Text("CarSettings").find(R"("_freeUpgrades":[{"type":1,"count":1},)" + unknown + "]"), std::string::npos)
+        << Text("CarSettings");
 }
 
 TEST_F(RecordsTest, CarIdToIndexGivesZeroForAnUnknownId) {

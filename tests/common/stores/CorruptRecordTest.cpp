@@ -40,7 +40,8 @@ const Case kCorrupt[] = {
     {"GameData", R"({"_currency":10.5})"},
     {"GameData", R"({"_highScore":{"type":0}})"},
     {"GameData", R"({"_highScore":[5]})"},
-    {"GameData", R"({"_highScore":[{"type":5,"score":1}]})"},
+    {"GameData", R"({"_highScore":[{"type":"5","score":1}]})"},
+    {"GameData", R"({"_highScore":[{"type":2147483648,"score":1}]})"},  // no game type can be
     {"GameData", R"({"_highScore":[{"type":0,"score":-3}]})"},
     {"GameSettings", R"({"_soundEnabled":1})"},
     {"GameSettings", R"({"_graphicsQuality":3})"},
@@ -56,7 +57,7 @@ const Case kCorrupt[] = {
     {"CarSettings", R"({"_cars":[{"id":1,"unlocked":"yes"}]})"},
     {"CarSettings", R"({"_cars":[7]})"},
     {"CarSettings", R"({"_freeUpgrades":{"0":2}})"},
-    {"CarSettings", R"({"_freeUpgrades":[{"type":3,"count":1}]})"},
+    {"CarSettings", R"({"_freeUpgrades":[{"type":1.5,"count":1}]})"},
     {"CarSettings", R"({"_freeUpgrades":[{"type":1,"count":1},{"type":1,"count":2}]})"},
 };
 

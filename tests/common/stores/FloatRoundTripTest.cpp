@@ -32,7 +32,7 @@ bool ReadsBack(float value, std::string& text, std::string& error) {
     json.Key("f");
     json.Float(value);
     json.EndObject();
-    nlohmann::json root;
+    RecordJson root;
     if (!JsonFieldReader::ParseObject(text, root, error)) return false;
     float back = -1.0f;
     JsonFieldReader fields(root, {}, error);

@@ -1,6 +1,7 @@
 #include "common/stores/GameData.h"
 
 #include "common/stores/RecordsFixture.h"
+#include "support/LogCapture.h"
 
 namespace Korvan::GameScene::Data {
 enum class GameType { OneWay = 0, TwoWay = 1, TimeAttack = 2, BombAttack = 3, Multiplayer = 4 };
@@ -42,6 +43,35 @@ TEST_F(RecordsTest, GameDataUsesAStoredHighScoreArrayUnchangedEvenWithATypeMissi
     EXPECT_EQ(data.HighScore()[0], GameData::HighScoreKeyValue(GameType::BombAttack, 12));
     EXPECT_EQ(data.HighScore()[1].score, 4000000000u);
     EXPECT_EQ(Text("GameData"), file) << "a usable array is not saved again";
+}
+
+TEST_F(RecordsTest, GameDataKeepsEntriesOfUnknownGameTypesAcrossASave) {
+    // A file from a newer version with a sixth game type.
+    const std::string unknown = R"({"type":5,"score":77,"laps":[1,2]})";
+    const std::string known = R"({"type":0,"score":10},{"type":1,"score":0},{"type":2,"score":0},)"
+                              R"({"type":3,"score":0},{"type":4,"score":3})";
+    Write("GameData", R"({"_currency":4321,"_highScore":[)" + known + "," + unknown + "]}");
+    Korvan::Testing::LogCapture log;
+    GameData data(dir.Path());
+    EXPECT_EQ(data.Currency(), 4321u);
+    ASSERT_EQ(data.HighScore().size(), 5u);
+    EXPECT_EQ(data.HighScore()[0].score, 10u);
+    EXPECT_TRUE(Aside("GameData").empty());
+    EXPECT_TRUE(log.Errors().empty());
+
+    data.SetCurrency(4000);
+    EXPECT_EQ(Text("GameData"), R"({"_currency":4000,"_highScore":[)" + known + "," + unknown + "]}");
+    EXPECT_EQ(GameData(dir.Path()).HighScore().size(), 5u);
+}
+
+TEST_F(RecordsTest, GameDataWithOnlyUnknownGameTypesGetsItsFiveZerosBesideThem) {
+    Write("GameData", R"({"_currency":9,"_highScore":[{"type":7,"score":1}]})");
+    GameData data(dir.Path());
+    EXPECT_EQ(data.Currency(), 9u);
+    EXPECT_EQ(data.HighScore().size(), 5u);
+    EXPECT_EQ(Text("GameData"),
+              R"({"_currency":9,"_highScore":[{"type":0,"score":0},{"type":1,"score":0},{"type":2,"score":0},)"
+              R"({"type":3,"score":0},{"type":4,"score":0},{"type":7,"score":1}]})");
 }
 
 TEST_F(RecordsTest, GameDataSettersWriteOnlyChanges) {
