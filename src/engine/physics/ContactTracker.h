@@ -8,8 +8,8 @@ namespace Korvan::Engine {
 
 // Turns "these pairs touch now" into "these pairs began to touch": a pair touching in this step
 // and not in the previous one begins, however many contact points or manifolds it has. A pair
-// that parts for no longer than the grace and touches again is still the same touch: a car that
-// rocks against what it crashed into, or bounces on it, has hit it once.
+// that parts for no longer than the grace and touches again is still the same touch: a contact
+// that Bullet's manifold loses for a step or two while a car scrapes along a rail is one hit.
 class ContactTracker final {
 public:
     using Key = std::uint64_t;

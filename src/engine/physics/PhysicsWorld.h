@@ -44,7 +44,10 @@ public:
 
     // How long a touching pair may part and still be the same touch (s); see ContactTracker.
     void SetContactGrace(float seconds);
-    static constexpr float kDefaultContactGrace = 1.0f;  // s
+    // Seven steps. Bullet's manifolds lose a pressed or scraping contact for a step or a few and
+    // find it again, at almost no approach speed; a pair apart for eight steps or more comes back
+    // about as fast as a first touch, so that is a new hit.
+    static constexpr float kDefaultContactGrace = 0.14f;  // s
 
     void SetCollisionMatrix(const CollisionMatrix& matrix);
     const CollisionMatrix& Matrix() const { return matrix_; }

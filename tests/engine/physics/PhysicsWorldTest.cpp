@@ -61,13 +61,6 @@ TEST(PhysicsWorld, ContactBeginsOncePerTouchAndAgainAfterSeparating) {
     // Parted for longer than the grace: touching again is a new touch.
     holdAloft(3.0f, 60);
     EXPECT_EQ(StepCountingBegins(world, 100), 1);
-    // Parted only briefly (a bounce, a car rocking against what it hit): the same touch.
-    holdAloft(0.6f, 20);
-    EXPECT_EQ(StepCountingBegins(world, 50), 0);
-    // Without a grace every parting counts.
-    world.SetContactGrace(0.0f);
-    holdAloft(0.6f, 2);
-    EXPECT_EQ(StepCountingBegins(world, 50), 1);
 
     // The event names both bodies and the impact speed of the landing (3 m of fall from rest).
     holdAloft(3.5f, 1);
@@ -80,6 +73,43 @@ TEST(PhysicsWorld, ContactBeginsOncePerTouchAndAgainAfterSeparating) {
     EXPECT_TRUE((landing.a == box && landing.b == ground) || (landing.a == ground && landing.b == box));
     EXPECT_NEAR(landing.relativeSpeed, 7.67f, 0.5f);  // sqrt(2 g 3)
     EXPECT_NEAR(landing.point.y, 0.0f, 0.05f);
+}
+
+// Bullet's manifolds can lose a pressed contact for a step or a few and find it again: that is
+// still the touch that was. Apart any longer, touching again is a new touch (a second hit); a
+// grace of a second would merge those too.
+TEST(PhysicsWorld, APartingOfAFewStepsIsTheSameTouchAndALongerOneANewTouch) {
+    struct Case { float grace; int apartSteps; int begins; };
+    const Case cases[] = {
+        {PhysicsWorld::kDefaultContactGrace, 1, 0},
+        {PhysicsWorld::kDefaultContactGrace, 3, 0},
+        {PhysicsWorld::kDefaultContactGrace, 7, 0},
+        {PhysicsWorld::kDefaultContactGrace, 8, 1},
+        {PhysicsWorld::kDefaultContactGrace, 15, 1},  // 0.3 s: a bounce and a second hit
+        {PhysicsWorld::kDefaultContactGrace, 49, 1},
+        {0.0f, 1, 1},                                 // without a grace every parting counts
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "grace " << c.grace << " apart " << c.apartSteps << " steps");
+        PhysicsWorld world;
+        world.SetContactGrace(c.grace);
+        world.CreateBody(Box(0.0f, {0.5f, 1, 1}), {0, 0, 0}, kIdentity);  // a wall
+        BodySettings floating = Box(1.0f, {0.5f, 0.5f, 0.5f});
+        floating.useGravity = false;
+        PhysicsBody* box = world.CreateBody(floating, {0.999f, 0, 0}, kIdentity);
+        auto holdAt = [&](float x, int steps) {
+            int begins = 0;
+            for (int i = 0; i < steps; ++i) {
+                box->SetPose({x, 0, 0}, kIdentity);
+                box->SetVelocity({0, 0, 0});
+                begins += StepCountingBegins(world, 1);
+            }
+            return begins;
+        };
+        EXPECT_EQ(holdAt(0.999f, 5), 1);  // pressed 1 mm into the wall
+        EXPECT_EQ(holdAt(3.0f, c.apartSteps), 0);
+        EXPECT_EQ(holdAt(0.999f, 5), c.begins);
+    }
 }
 
 TEST(PhysicsWorld, NearMissesWithinTheMarginAreNoContact) {

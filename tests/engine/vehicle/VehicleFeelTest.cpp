@@ -128,7 +128,9 @@ TEST(VehicleFeel, EveryCarBrakesFrom120To30InUnder4Seconds) {
     }
 }
 
-TEST(VehicleFeel, ATopSpeedCrashIntoAStandingCarIsOneContactAndNoTunnel) {
+// The crash is one contact; the car bounces a few centimetres back and, under full throttle,
+// rolls into the standing car once more, slowly, a third to two thirds of a second later.
+TEST(VehicleFeel, ATopSpeedCrashIntoAStandingCarIsOneHardContactAndNoTunnel) {
     for (const CatalogueCar& entry : Catalogue()) {
         const float top = entry.levelSpeeds.back();
         SCOPED_TRACE(testing::Message() << entry.name << " at " << top);
@@ -145,12 +147,22 @@ TEST(VehicleFeel, ATopSpeedCrashIntoAStandingCarIsOneContactAndNoTunnel) {
         track.chassis->SetPose({0, 0, 0}, glm::quat(1, 0, 0, 0));
         track.chassis->SetVelocity({0, 0, top / 3.6f});
         track.controls.own.throttle = 1.0f;
-        int begins = 0;
+        int hard = 0;
+        int soft = 0;
         for (int i = 0; i < 600; ++i) {
             track.world.Step();
-            for (const ContactEvent& e : track.world.ContactBegins()) begins += (e.a == standing || e.b == standing);
+            for (const ContactEvent& e : track.world.ContactBegins()) {
+                if (e.a != standing && e.b != standing) continue;
+                const bool crash = e.relativeSpeed > 5.0f;
+                if (!crash) {
+                    EXPECT_EQ(hard, 1) << "a slow touch before the crash";
+                    EXPECT_LT(e.relativeSpeed, 1.5f);
+                }
+                ++(crash ? hard : soft);
+            }
         }
-        EXPECT_EQ(begins, 1);
+        EXPECT_EQ(hard, 1);
+        EXPECT_LE(soft, 1);
         EXPECT_LT(track.chassis->Position().z, 400.0f);
     }
 }
