@@ -1,6 +1,7 @@
 // Physics costs: one step of a road, the player's raycast car and N traffic bodies, and single
 // casts among 30 bodies. Traffic is built the way the game can afford it (no gravity, height and
 // tilt locked, never paired with the road) and, for comparison, as plain falling boxes on the road.
+#include "common/stores/CarTunings.h"
 #include "engine/physics/BodySettings.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -41,7 +42,7 @@ struct Highway {
         piece.shapes.push_back(slab);
         for (int i = 0; i < 10; ++i) world.CreateBody(piece, {0, 0, -100.0f + 39.9f * i}, kIdentity);
 
-        const CarTuning& tuning = CarTuningTable::Shared().Get("CarCompact");
+        const CarTuning& tuning = Korvan::Common::Stores::CarTunings::Shared().Get("CarCompact");
         PhysicsBody* chassis = world.CreateBody(Vehicle::ChassisSettings(tuning, kCarLayer), {0, 0, 0}, kIdentity);
         controls.canControl = true;
         controls.externallyDriven = true;

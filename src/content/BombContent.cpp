@@ -1,5 +1,6 @@
 #include "content/BombContent.h"
 
+#include "common/stores/CarTunings.h"
 #include "common/stores/PlayerCars.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ClipSynth.h"
@@ -35,7 +36,7 @@ Engine::SceneObject& Part(Engine::SceneObject& parent, const char* name, const E
 }
 
 void BombContent::AddBombs(const Common::Stores::PlayerCars& playerCars) {
-    const Engine::CarTuningTable& tunings = Engine::CarTuningTable::Shared();
+    const Engine::CarTuningTable& tunings = Common::Stores::CarTunings::Shared();
     for (const auto& car : playerCars.cars) {
         Engine::SceneObject* root = Engine::Templates::Find(car.carName);
         if (!root || root->GetComponent<GameScene::CarBombView>()) continue;

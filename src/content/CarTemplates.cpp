@@ -1,5 +1,6 @@
 #include "content/CarTemplates.h"
 
+#include "common/stores/CarTunings.h"
 #include "common/stores/CarUpgradeConfiguration.h"
 #include "common/stores/PlayerCars.h"
 #include "content/BombContent.h"
@@ -31,7 +32,7 @@ void BuildCarTemplates(const Common::Stores::PlayerCars& playerCars) {
         }
         if (root->GetComponent<Engine::CarController>() == nullptr) {
             Engine::CarController& controller =
-                Engine::CarBuilder::Build(*root, Engine::CarTuningTable::Shared().Get(car.carName), GameLayers::Player);
+                Engine::CarBuilder::Build(*root, Common::Stores::CarTunings::Shared().Get(car.carName), GameLayers::Player);
             // The catalogue's base top speed; engine upgrades raise it on the template (upgrade rule).
             if (car.upgradeConfiguration.speed > 0.0f) controller.SetMaxSpeed(car.upgradeConfiguration.speed);
         }

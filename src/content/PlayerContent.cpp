@@ -1,5 +1,6 @@
 #include "content/PlayerContent.h"
 
+#include "common/stores/CarTunings.h"
 #include "common/stores/PlayerCars.h"
 #include "content/CarShapes.h"
 #include "engine/input/OnScreenJoystick.h"
@@ -239,7 +240,7 @@ PlayerContent::Views PlayerContent::BuildViews() {
 }
 
 void PlayerContent::AddCarBodies(const Common::Stores::PlayerCars& playerCars) {
-    const Engine::CarTuningTable& tunings = Engine::CarTuningTable::Shared();
+    const Engine::CarTuningTable& tunings = Common::Stores::CarTunings::Shared();
     for (const auto& car : playerCars.cars) {
         Engine::SceneObject* root = Engine::Templates::Find(car.carName);
         if (!root || root->GetComponent<GameScene::CarView>()) continue;

@@ -1,6 +1,7 @@
 #include "content/PlayerContent.h"
 
 #include "common/SceneIndexes.h"
+#include "common/stores/CarTunings.h"
 #include "common/stores/PlayerCars.h"
 #include "content/CarTemplates.h"
 #include "content/RegisterScenes.h"
@@ -53,7 +54,7 @@ TEST_F(PlayerContentTest, EveryCarTemplateShowsABodyThatFitsItsCollisionBox) {
         EXPECT_EQ(body->Name(), "Body");
         EXPECT_EQ(&body->GetTransform().Parent()->GetSceneObject(), &root);
 
-        const Engine::CarTuning& tuning = Engine::CarTuningTable::Shared().Get(car.carName);
+        const Engine::CarTuning& tuning = Common::Stores::CarTunings::Shared().Get(car.carName);
         std::vector<Engine::MeshRenderer*> parts;
         Engine::Bounds seen;
         bool first = true;

@@ -5,7 +5,7 @@
 
 namespace Korvan::Engine {
 
-// How one car model is built and how it drives: data, loaded from assets/CarTuning.json.
+// How one car model is built and how it drives: data, loaded from the tuning table the game names.
 // Geometry is in the car's frame: origin on the road under the middle of the car, +z forward,
 // +x right, y up. Runtime state lives in CarControls and Vehicle, never here.
 struct CarTuning {

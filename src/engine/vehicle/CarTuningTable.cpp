@@ -2,7 +2,6 @@
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
-#include "engine/core/Paths.h"
 
 #include <nlohmann/json.hpp>
 
@@ -185,15 +184,6 @@ std::vector<std::string> CarTuningTable::Names() const {
     std::vector<std::string> names;
     for (const auto& [name, tuning] : cars_) names.push_back(name);
     return names;
-}
-
-const CarTuningTable& CarTuningTable::Shared() {
-    static const CarTuningTable table = [] {
-        CarTuningTable t;
-        t.LoadFile(Paths::AssetsDir() / "CarTuning.json");
-        return t;
-    }();
-    return table;
 }
 
 }

@@ -11,7 +11,8 @@
 namespace Korvan::Engine {
 
 // Car tunings by car template name, read from a JSON file of {"defaults": {...}, "cars": {NAME: {...}}}.
-// Keys carry their unit ("mass_kg"); a car names only what differs from the defaults.
+// Keys carry their unit ("mass_kg"); a car names only what differs from the defaults. The game
+// names the file and keeps the table.
 class CarTuningTable final {
 public:
     // A file that cannot be read, is not a JSON object or has no "cars" object is refused with one
@@ -25,9 +26,6 @@ public:
     const CarTuning& Get(std::string_view name) const;
     std::vector<std::string> Names() const;
     const CarTuning& Defaults() const { return defaults_; }
-
-    // assets/CarTuning.json, loaded once.
-    static const CarTuningTable& Shared();
 
 private:
     bool Refuse(std::string_view source, std::string_view why);

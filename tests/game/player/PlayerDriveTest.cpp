@@ -1,5 +1,6 @@
 // The player's car in a real headless game scene on a flat road: the countdown, the input path
 // from the on-screen joystick to the car controller, the camera, and the feel of a lane change.
+#include "common/stores/CarTunings.h"
 #include "common/stores/UpgradeType.h"
 #include "common/stores/CarSettings.h"
 #include "common/stores/CarUpgradeConfiguration.h"
@@ -64,7 +65,7 @@ void BuildCarTemplates() {
         Engine::SceneObject& root = Engine::Templates::Create(car.carName);
         root.AddComponent<MenuScene::CarUpgradeConfiguration>(car.upgradeConfiguration);
         Engine::CarController& controller =
-            Engine::CarBuilder::Build(root, Engine::CarTuningTable::Shared().Get(car.carName), kCarLayer);
+            Engine::CarBuilder::Build(root, Common::Stores::CarTunings::Shared().Get(car.carName), kCarLayer);
         controller.SetMaxSpeed(car.upgradeConfiguration.speed);
         Engine::SceneObject* body = root.GetTransform().Child(0) ? &root.GetTransform().Child(0)->GetSceneObject() : nullptr;
         root.AddComponent<CarView>().car = body;
