@@ -23,6 +23,7 @@ public:
         t.SetPosition(t.Position() + glm::vec3(0.0f, 0.0f, 0.01f));
     }
     void FixedUpdate() override { steps += 1; }
+    static void Fields(auto&) {}
     int steps = 0;
 };
 

@@ -17,15 +17,6 @@ FPSCounter::FPSCounter() {
     for (std::size_t i = 0; i < _nums.size(); ++i) _nums[i] = fmt::format("{:02}", i);
 }
 
-// The buffer and the results are this copy's own, made on its first frame.
-FPSCounter::FPSCounter(const FPSCounter& other)
-    : BehaviourOf(other),
-      _frameRange(other._frameRange),
-      _avgField(other._avgField),
-      _minField(other._minField),
-      _maxField(other._maxField),
-      _nums(other._nums) {}
-
 std::int32_t FPSCounter::FrameRate(float unscaledSeconds) {
     // In float, as the rate is meant: 1 / 0.2f is 5 here, 4.999... in double.
     const float rate = 1.0f / unscaledSeconds;
@@ -77,18 +68,6 @@ void FPSCounter::Tick(float unscaledSeconds) {
 
 const std::string& FPSCounter::Label(std::int32_t value) const {
     return _nums[static_cast<std::size_t>(std::clamp(value, 0, 99))];
-}
-
-void FPSCounter::RemapReferences(const Engine::ObjectRemap& remap) {
-    remap.Remap(_avgField);
-    remap.Remap(_minField);
-    remap.Remap(_maxField);
-}
-
-void FPSCounter::Inspect(Engine::Readout& out) const {
-    out.Add("average", _averageFPS);
-    out.Add("lowest", _lowersFPS);
-    out.Add("highest", _highestPFS);
 }
 
 }

@@ -17,7 +17,16 @@ namespace Korvan::Common {
 class FPSCounter final : public Engine::BehaviourOf<FPSCounter> {
 public:
     FPSCounter();
-    FPSCounter(const FPSCounter& other);
+    // The buffer and the results are each copy's own, made on its first frame.
+    static void Fields(auto& field) {
+        field(&Self::_frameRange);
+        field(&Self::_avgField);
+        field(&Self::_minField);
+        field(&Self::_maxField);
+        field.Shown(&Self::_averageFPS, "average");
+        field.Shown(&Self::_lowersFPS, "lowest");
+        field.Shown(&Self::_highestPFS, "highest");
+    }
 
     // One frame of unscaledSeconds. A frame of no length (or a rate past the integer range)
     // counts as the largest rate rather than overflowing; a rate that is not a number counts as 0.
@@ -30,8 +39,6 @@ public:
     int LowestFPS() const { return _lowersFPS; }
 
     void Update() override;
-    void RemapReferences(const Engine::ObjectRemap& remap) override;
-    void Inspect(Engine::Readout& out) const override;
 
     // Scene content.
     std::int32_t _frameRange = 60;

@@ -15,9 +15,4 @@ void CountDownLabel::Update() {
     if (text) text->SetText(countDown->Text());
 }
 
-void CountDownLabel::RemapReferences(const Engine::ObjectRemap& remap) {
-    remap.Remap(countDown);
-    remap.Remap(text);
-}
-
 }

@@ -16,7 +16,10 @@ namespace Korvan::Content {
 class CountDownLabel final : public Engine::BehaviourOf<CountDownLabel> {
 public:
     void Update() override;
-    void RemapReferences(const Engine::ObjectRemap& remap) override;
+    static void Fields(auto& field) {
+        field(&Self::countDown);
+        field(&Self::text);
+    }
 
     const GameScene::CountDownView* countDown = nullptr;
     Engine::Text* text = nullptr;

@@ -12,9 +12,4 @@ void RoadMarkings::Awake() {
     if (twoWayLine) twoWayLine->SetActive(twoWay);
 }
 
-void RoadMarkings::RemapReferences(const Engine::ObjectRemap& remap) {
-    remap.Remap(oneWayLine);
-    remap.Remap(twoWayLine);
-}
-
 }

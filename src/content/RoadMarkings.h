@@ -13,7 +13,10 @@ namespace Korvan::Content {
 class RoadMarkings final : public Engine::BehaviourOf<RoadMarkings> {
 public:
     void Awake() override;
-    void RemapReferences(const Engine::ObjectRemap& remap) override;
+    static void Fields(auto& field) {
+        field(&Self::oneWayLine);
+        field(&Self::twoWayLine);
+    }
 
     Engine::SceneObject* oneWayLine = nullptr;
     Engine::SceneObject* twoWayLine = nullptr;

@@ -37,10 +37,4 @@ void TrafficWheels::Update() {
     }
 }
 
-void TrafficWheels::RemapReferences(const Engine::ObjectRemap& remap) {
-    for (Engine::Transform*& wheel : wheels) remap.Remap(wheel);
-}
-
-void TrafficWheels::Inspect(Engine::Readout& out) const { out.Add("wheelAngle", angle_); }
-
 }

@@ -19,8 +19,12 @@ public:
 
     void OnEnable() override;
     void Update() override;
-    void RemapReferences(const Engine::ObjectRemap& remap) override;
-    void Inspect(Engine::Readout& out) const override;
+    static void Fields(auto& field) {
+        field(&Self::wheels);
+        field(&Self::wheelCount);
+        field(&Self::radius);
+        field.Shown(&Self::angle_, "wheelAngle");
+    }
 
     // The wheel objects, each placed at its wheel's centre with its axle along x; set when the car is built.
     std::array<Engine::Transform*, kMaxWheels> wheels{};

@@ -62,6 +62,4 @@ float TwoWayCruise::WantedSpeed() const {
     return wanted;
 }
 
-void TwoWayCruise::Inspect(Engine::Readout& out) const { out.Add("speed", speed_); }
-
 }

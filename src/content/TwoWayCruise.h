@@ -28,7 +28,7 @@ public:
 
     void OnEnable() override;
     void FixedUpdate() override;
-    void Inspect(Engine::Readout& out) const override;
+    static void Fields(auto& field) { field.Shown(&Self::speed_, "speed"); }
 
     float Speed() const { return speed_; }
 

@@ -8,6 +8,7 @@ namespace Korvan::LoadingScene {
 // first start).
 class SceneChangerView final : public Engine::BehaviourOf<SceneChangerView> {
 public:
+    static void Fields(auto&) {}
     void Start() override;
 
 private:

@@ -37,6 +37,7 @@ using namespace GameScene::Components;
 class Driver final : public Engine::BehaviourOf<Driver> {
 public:
     void FixedUpdate() override { onFixed(); }
+    static void Fields(auto& field) { field(&Self::onFixed); }
     std::function<void()> onFixed;
 };
 

@@ -27,6 +27,7 @@ public:
     void ContinueButton() { CallLogEvent("ContinueButton"); }
     void Get2xButton() { CallLogEvent("Get2xButton"); }
 
+    static void Fields(auto&) {}
     ~AnalyticsProxy() override;
     void Awake() override;
     void OnDestroy() override;

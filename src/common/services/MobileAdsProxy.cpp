@@ -18,13 +18,6 @@ using Engine::Log;
 
 MobileAdsProxy::MobileAdsProxy() = default;
 
-MobileAdsProxy::MobileAdsProxy(const MobileAdsProxy& other)
-    : BehaviourOf(other),
-      interstitialAdUnitId(other.interstitialAdUnitId),
-      rewardAdUnitId(other.rewardAdUnitId),
-      bannerAdUnitId(other.bannerAdUnitId),
-      testDeviceIds(other.testDeviceIds) {}
-
 MobileAdsProxy::~MobileAdsProxy() {
     if (instance == this) instance = nullptr;
 }
@@ -148,7 +141,6 @@ bool MobileAdsProxy::CanShowReward() const { return _rewardedAd && _rewardedAd->
 void MobileAdsProxy::Inspect(Engine::Readout& out) const {
     out.Add("interstitialLoaded", _interstitial && _interstitial->IsLoaded());
     out.Add("rewardLoaded", CanShowReward());
-    out.Add("showBanner", _showBanner);
 }
 
 }

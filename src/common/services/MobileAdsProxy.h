@@ -42,7 +42,13 @@ public:
 
     MobileAdsProxy();
     // A copy takes the settings only: the ads belong to the proxy that requested them.
-    MobileAdsProxy(const MobileAdsProxy& other);
+    static void Fields(auto& field) {
+        field(&Self::interstitialAdUnitId);
+        field(&Self::rewardAdUnitId);
+        field(&Self::bannerAdUnitId);
+        field(&Self::testDeviceIds);
+        field.Shown(&Self::_showBanner, "showBanner");
+    }
     ~MobileAdsProxy() override;
     void Awake() override;
     void OnDestroy() override;

@@ -13,9 +13,15 @@ public:
 
     CarUpgradeConfiguration() = default;
     explicit CarUpgradeConfiguration(const CarUpgradeValues& values) : CarUpgradeValues(values) {}
-    CarUpgradeConfiguration(const CarUpgradeConfiguration&) = default;
 
-    void Inspect(Engine::Readout& out) const override;
+    static void Fields(auto& field) {
+        field(&Self::speed, "speed");
+        field(&Self::handling, "handling");
+        field(&Self::braking, "braking");
+        field(&Self::maxUpgradeSpeed, "maxUpgradeSpeed");
+        field(&Self::maxUpgradeHandling, "maxUpgradeHandling");
+        field(&Self::maxUpgradeBrake, "maxUpgradeBrake");
+    }
 };
 
 }

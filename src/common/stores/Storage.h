@@ -1,6 +1,6 @@
 #pragma once
 #include "common/stores/PlayerCars.h"
-#include "engine/scene/Behaviour.h"
+#include "engine/scene/BehaviourOf.h"
 
 #include <memory>
 
@@ -14,7 +14,7 @@ class GameSettings;
 
 // The one owner of the three records for the life of the process, on a scene object kept across
 // loads. The first Storage wins: a second one destroys its own object.
-class Storage final : public Engine::Behaviour {
+class Storage final : public Engine::BehaviourOf<Storage> {
 public:
     static constexpr const char* playerCarsPath = PlayerCars::kAssetName;
 
@@ -36,9 +36,9 @@ public:
     void Awake() override;
     void OnDestroy() override;
     void Inspect(Engine::Readout& out) const override;
-    const char* TypeName() const override { return "Storage"; }
     // A copy is a new Storage: it has no records of its own and, once awake, gives way to the first.
-    std::unique_ptr<Engine::Behaviour> Clone() const override { return std::make_unique<Storage>(); }
+    // A copy starts empty: the records belong to the one instance.
+    static void Fields(auto&) {}
 
 private:
     // The creation step; Instance runs it at once when Awake has to wait for a scene being built.

@@ -204,7 +204,7 @@ void AutomationConsole::PrintObject(const std::string& path) {
     Json behaviours = Json::array();
     for (const auto& behaviour : object.Behaviours()) {
         Readout inspection;
-        behaviour->Inspect(inspection);
+        behaviour->ReadOut(inspection);
         Json entry;
         entry["type"] = behaviour->TypeName();
         entry["enabled"] = behaviour->Enabled();

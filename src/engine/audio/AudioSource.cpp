@@ -79,11 +79,6 @@ void AudioSource::Update() {
 }
 
 void AudioSource::Inspect(Readout& out) const {
-    out.Add("clip", clip);
-    out.Add("playing", playing_);
-    out.Add("loop", loop);
-    out.Add("volume", volume);
-    out.Add("spatial", spatial);
     out.Add("gain", AudibleGain());
 }
 

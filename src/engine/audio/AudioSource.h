@@ -48,6 +48,15 @@ public:
     void OnEnable() override;
     void OnDisable() override { Stop(); }
     void Update() override;
+    static void Fields(auto& field) {
+        field(&Self::clip, "clip");
+        field.Shown(&Self::playing_, "playing");
+        field(&Self::loop, "loop");
+        field(&Self::volume, "volume");
+        field(&Self::spatial, "spatial");
+        field(&Self::playOnAwake);
+        field(&Self::outputGroup);
+    }
     void Inspect(Readout& out) const override;
 
 private:

@@ -31,6 +31,11 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
+    static void Fields(auto& field) {
+        field(&Self::outputGroup);
+        field(&Self::tyreVolume);
+        field(&Self::nitroVolume);
+    }
     void Inspect(Readout& out) const override;
 
 private:

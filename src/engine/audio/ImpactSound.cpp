@@ -27,9 +27,4 @@ void ImpactSound::OnCollisionEnter(const Collision& collision) {
     }
 }
 
-void ImpactSound::Inspect(Readout& out) const {
-    out.Add("clip", clip);
-    out.Add("minSpeed", minSpeed);
-}
-
 }

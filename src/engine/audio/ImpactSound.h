@@ -24,7 +24,14 @@ public:
     float Loudness(float relativeSpeed) const;
 
     void OnCollisionEnter(const Collision& collision) override;
-    void Inspect(Readout& out) const override;
+    static void Fields(auto& field) {
+        field(&Self::clip, "clip");
+        field(&Self::minSpeed, "minSpeed");
+        field(&Self::outputGroup);
+        field(&Self::fullSpeed);
+        field(&Self::volume);
+        field(&Self::spatial);
+    }
 
 private:
     double lastHit_ = -1.0e9;  // s, unscaled time

@@ -22,6 +22,7 @@ public:
     void OnPointerDown() override {}
     void OnPointerUp() override { Release(); }
     void OnPointerDrag(const PointerEvent& event) override;
+    static void Fields(auto&) {}
     void Inspect(Readout& out) const override;
 
 private:

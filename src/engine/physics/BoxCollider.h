@@ -1,21 +1,18 @@
 #pragma once
 #include "engine/physics/Collider.h"
-
-#include <memory>
+#include "engine/scene/BehaviourOf.h"
 
 namespace Korvan::Engine {
 
-class BoxCollider final : public Collider {
+class BoxCollider final : public BehaviourOf<BoxCollider, Collider> {
 public:
     BoxCollider() = default;
     BoxCollider(glm::vec3 center, glm::vec3 size);
-    BoxCollider(const BoxCollider&) = default;
 
     glm::vec3 Size() const { return size_; }
     void SetSize(glm::vec3 size);
     ColliderShape LocalShape() const override;
-    std::unique_ptr<Behaviour> Clone() const override { return std::make_unique<BoxCollider>(*this); }
-    const char* TypeName() const override { return "BoxCollider"; }
+    static void Fields(auto& field) { field(&Self::size_); }
 
 private:
     glm::vec3 size_{1.0f};  // m, edge lengths

@@ -1,24 +1,25 @@
 #pragma once
 #include "engine/physics/Collider.h"
-
-#include <memory>
+#include "engine/scene/BehaviourOf.h"
 
 namespace Korvan::Engine {
 
-class CapsuleCollider final : public Collider {
+class CapsuleCollider final : public BehaviourOf<CapsuleCollider, Collider> {
 public:
     CapsuleCollider() = default;
     // axis: 0 x, 1 y, 2 z.
     CapsuleCollider(glm::vec3 center, float radius, float height, int axis);
-    CapsuleCollider(const CapsuleCollider&) = default;
 
     float Radius() const { return radius_; }
     float Height() const { return height_; }
     int Axis() const { return axis_; }
     void SetDimensions(float radius, float height, int axis);
     ColliderShape LocalShape() const override;
-    std::unique_ptr<Behaviour> Clone() const override { return std::make_unique<CapsuleCollider>(*this); }
-    const char* TypeName() const override { return "CapsuleCollider"; }
+    static void Fields(auto& field) {
+        field(&Self::radius_);
+        field(&Self::height_);
+        field(&Self::axis_);
+    }
 
 private:
     float radius_ = 0.5f;  // m

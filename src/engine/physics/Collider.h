@@ -30,6 +30,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+    static void Fields(auto& field) { field(&Collider::center_); }
+
     // The shapes of root's enabled colliders and of its children's (not below another rigid body),
     // placed and scaled in root's frame.
     static void Gather(const SceneObject& root, const Collider* excluding, std::vector<ColliderShape>& shapes,
@@ -37,7 +39,6 @@ public:
 
 protected:
     Collider() = default;
-    Collider(const Collider& other) : Behaviour(other), center_(other.center_) {}
     // A size changed: whatever body the collider is part of is made anew.
     void Changed();
 

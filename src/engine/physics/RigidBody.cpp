@@ -14,12 +14,6 @@ namespace Korvan::Engine {
 
 RigidBody::RigidBody(const BodySettings& settings) : settings_(settings) { settings_.shapes.clear(); }
 
-RigidBody::RigidBody(const RigidBody& other)
-    : BehaviourOf<RigidBody>(other),
-      settings_(other.settings_),
-      startVelocity_(other.Velocity()),
-      startAngularVelocity_(other.AngularVelocity()) {}
-
 RigidBody::~RigidBody() { DestroyBody(); }
 
 void RigidBody::OnEnable() { CreateBody(nullptr); }

@@ -21,7 +21,6 @@ public:
     RigidBody() = default;
     // Shapes in `settings` are ignored: colliders supply them.
     explicit RigidBody(const BodySettings& settings);
-    RigidBody(const RigidBody& other);
     ~RigidBody() override;
 
     const BodySettings& Settings() const { return settings_; }
@@ -57,6 +56,12 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    // A copy of a moving body starts at the velocities it has.
+    static void Fields(auto& field) {
+        field(&Self::settings_);
+        field.Copied(&Self::startVelocity_, &Self::Velocity);
+        field.Copied(&Self::startAngularVelocity_, &Self::AngularVelocity);
+    }
     void Inspect(Readout& inspection) const override;
 
 private:

@@ -1,21 +1,18 @@
 #pragma once
 #include "engine/physics/Collider.h"
-
-#include <memory>
+#include "engine/scene/BehaviourOf.h"
 
 namespace Korvan::Engine {
 
-class SphereCollider final : public Collider {
+class SphereCollider final : public BehaviourOf<SphereCollider, Collider> {
 public:
     SphereCollider() = default;
     SphereCollider(glm::vec3 center, float radius);
-    SphereCollider(const SphereCollider&) = default;
 
     float Radius() const { return radius_; }
     void SetRadius(float radius);
     ColliderShape LocalShape() const override;
-    std::unique_ptr<Behaviour> Clone() const override { return std::make_unique<SphereCollider>(*this); }
-    const char* TypeName() const override { return "SphereCollider"; }
+    static void Fields(auto& field) { field(&Self::radius_); }
 
 private:
     float radius_ = 0.5f;  // m

@@ -49,9 +49,6 @@ glm::vec3 Camera::WorldToViewportPoint(glm::vec3 world, float aspect) const {
 }
 
 void Camera::Inspect(Readout& out) const {
-    out.Add("fieldOfView", fieldOfView);
-    out.Add("nearClipPlane", nearClipPlane);
-    out.Add("farClipPlane", farClipPlane);
     if (depth != 0.0f) out.Add("depth", depth);
     if (viewport.x != 0.0f || viewport.y != 0.0f || viewport.width != 1.0f || viewport.height != 1.0f) {
         out.Add("viewport", fmt::format("{} {} {} {}", viewport.x, viewport.y, viewport.width, viewport.height));

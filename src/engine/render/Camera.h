@@ -51,6 +51,16 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    static void Fields(auto& field) {
+        field(&Self::fieldOfView, "fieldOfView");
+        field(&Self::nearClipPlane, "nearClipPlane");
+        field(&Self::farClipPlane, "farClipPlane");
+        field(&Self::depth);
+        field(&Self::viewport);
+        field(&Self::cullingMask);
+        field(&Self::clearDepthOnly);
+    }
+    // Beyond the list: depth, viewport, mask and depth clearing, only where they differ from the defaults.
     void Inspect(Readout& out) const override;
 
 private:

@@ -14,9 +14,4 @@ void Light::OnEnable() {
 
 void Light::OnDisable() { std::erase(enabled_, this); }
 
-void Light::Inspect(Readout& out) const {
-    out.Add("intensity", intensity);
-    out.Add("shadows", shadows);
-}
-
 }

@@ -19,7 +19,11 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    void Inspect(Readout& out) const override;
+    static void Fields(auto& field) {
+        field(&Self::intensity, "intensity");
+        field(&Self::shadows, "shadows");
+        field(&Self::color);
+    }
 
 private:
     static inline std::vector<Light*> enabled_;

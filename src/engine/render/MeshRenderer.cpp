@@ -13,14 +13,6 @@ MeshRenderer::MeshRenderer(std::shared_ptr<const Mesh> mesh, Material material) 
     SetMesh(std::move(mesh));
 }
 
-MeshRenderer::MeshRenderer(const MeshRenderer& other)
-    : BehaviourOf<MeshRenderer>(other),
-      castShadows(other.castShadows),
-      minimumQualityLevel(other.minimumQualityLevel),
-      mesh_(other.mesh_),
-      material_(other.material_),
-      localBounds_(other.localBounds_) {}
-
 MeshRenderer::~MeshRenderer() { Unlist(); }
 
 void MeshRenderer::OnEnable() {

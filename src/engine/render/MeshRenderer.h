@@ -21,7 +21,6 @@ public:
 
     MeshRenderer() = default;
     MeshRenderer(std::shared_ptr<const Mesh> mesh, Material material);
-    MeshRenderer(const MeshRenderer& other);
     ~MeshRenderer() override;
 
     // Those that are active and enabled now, in no particular order.
@@ -41,6 +40,13 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    static void Fields(auto& field) {
+        field(&Self::castShadows);
+        field(&Self::minimumQualityLevel);
+        field(&Self::mesh_);
+        field(&Self::material_);
+        field(&Self::localBounds_);
+    }
     void Inspect(Readout& out) const override;
 
 private:

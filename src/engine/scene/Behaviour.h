@@ -42,7 +42,12 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnCollisionEnter(const Collision&) {}
-    // What the automation console shows of this behaviour.
+    // What the automation console shows of this behaviour: the fields its list names, then Inspect's.
+    void ReadOut(Readout& out) const {
+        InspectFields(out);
+        Inspect(out);
+    }
+    // What the console shows beyond the listed fields: values worked out, or kept elsewhere.
     virtual void Inspect(Readout&) const {}
     // A short type name for the console and the log.
     virtual const char* TypeName() const { return "Behaviour"; }
@@ -50,7 +55,9 @@ public:
     // A copy of this behaviour's fields, not yet on any object.
     virtual std::unique_ptr<Behaviour> Clone() const = 0;
     // After a tree is copied: point references into the original tree at the copies.
-    virtual void RemapReferences(const ObjectRemap&) {}
+    virtual void RemapReferences(const ObjectRemap&) = 0;
+    // Appends the address of everything this behaviour's listed fields point at.
+    virtual void CollectReferences(std::vector<const void*>& out) const = 0;
 
     // Starts routine now (it runs to its first wait), on this behaviour: it stops when the object
     // is deactivated or destroyed, or by StopAllRoutines. Refused, with an error line, when the
@@ -63,8 +70,11 @@ protected:
     static std::string ShortTypeName(const std::type_info& type);
 
     Behaviour() = default;
-    // Copies only what the behaviour's author set (enabled); the lifecycle state starts afresh.
-    Behaviour(const Behaviour& other) : enabled_(other.enabled_) {}
+    // A behaviour is copied through its field list only (BehaviourOf).
+    Behaviour(const Behaviour&) = delete;
+    // Of the base's state a copy takes only what the behaviour's author set; the lifecycle starts afresh.
+    void CopyEnabled(const Behaviour& other) { enabled_ = other.enabled_; }
+    virtual void InspectFields(Readout&) const = 0;
 
 private:
     friend class SceneObject;

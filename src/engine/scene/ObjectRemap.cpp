@@ -9,6 +9,8 @@ void ObjectRemap::AddObject(const SceneObject& original, SceneObject& copy) {
     transforms_[&original.GetTransform()] = &copy.GetTransform();
 }
 
-void ObjectRemap::AddBehaviour(const Behaviour& original, Behaviour& copy) { behaviours_[&original] = &copy; }
+void ObjectRemap::AddBehaviour(const Behaviour& original, Behaviour& copy) {
+    behaviours_[dynamic_cast<const void*>(&original)] = dynamic_cast<void*>(&copy);
+}
 
 }

@@ -12,6 +12,9 @@ class Transform;
 // Maps objects of a copied tree to their copies. Anything outside the tree maps to itself.
 class ObjectRemap final {
 public:
+    // T may be incomplete here (a field list's pointer). A behaviour is found by the address of
+    // its most-derived object, which is also its own class's and every base's along its first
+    // bases: a pointer typed as a later base (an interface) is left as it is.
     template <class T>
     T* Map(T* pointer) const {
         using U = std::remove_const_t<T>;
@@ -21,10 +24,7 @@ public:
         } else if constexpr (std::is_same_v<U, Transform>) {
             return Lookup(transforms_, pointer);
         } else {
-            static_assert(std::is_base_of_v<Behaviour, U>, "ObjectRemap maps scene objects, transforms and behaviours");
-            const Behaviour* base = static_cast<const Behaviour*>(pointer);
-            const auto it = behaviours_.find(base);
-            return it == behaviours_.end() ? pointer : static_cast<T*>(static_cast<U*>(it->second));
+            return Lookup(behaviours_, pointer);
         }
     }
     template <class T>
@@ -38,13 +38,13 @@ public:
 private:
     template <class T>
     static T* Lookup(const std::unordered_map<const void*, void*>& map, T* pointer) {
-        const auto it = map.find(pointer);
+        const auto it = map.find(static_cast<const void*>(pointer));
         return it == map.end() ? pointer : static_cast<T*>(it->second);
     }
 
     std::unordered_map<const void*, void*> objects_;
     std::unordered_map<const void*, void*> transforms_;
-    std::unordered_map<const Behaviour*, Behaviour*> behaviours_;
+    std::unordered_map<const void*, void*> behaviours_;  // most-derived addresses
 };
 
 }

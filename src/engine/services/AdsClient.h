@@ -59,7 +59,7 @@ public:
     void RefreshBanner();
 
     AdsClient() = default;
-    AdsClient(const AdsClient&) : BehaviourOf() {}
+    static void Fields(auto&) {}
     ~AdsClient() override;
     void Awake() override;
     void Update() override;

@@ -38,7 +38,7 @@ public:
     const std::vector<Event>& Events() const { return events_; }
 
     AnalyticsClient() = default;
-    AnalyticsClient(const AnalyticsClient&) : BehaviourOf() {}
+    static void Fields(auto&) {}
     ~AnalyticsClient() override;
     void Awake() override;
     void Update() override;

@@ -42,7 +42,7 @@ public:
     const std::string& GetLocalizedString(std::string_view table, std::string_view key);
 
     Localization() = default;
-    Localization(const Localization&) : BehaviourOf() {}
+    static void Fields(auto&) {}
     ~Localization() override;
     void Awake() override;
     void Update() override;

@@ -59,11 +59,4 @@ bool ActionShortcut::Reachable() const {
     return hit.handler == &GetSceneObject() && hit.interactable;
 }
 
-void ActionShortcut::RemapReferences(const ObjectRemap& remap) { remap.Remap(toggles); }
-
-void ActionShortcut::Inspect(Readout& out) const {
-    out.Add("action", static_cast<int>(action));
-    out.Add("holding", holding_);
-}
-
 }

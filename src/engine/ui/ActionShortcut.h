@@ -18,7 +18,6 @@ public:
 
     ActionShortcut() = default;
     ActionShortcut(DeviceAction a, SceneObject* target = nullptr) : action(a), toggles(target) {}
-    ActionShortcut(const ActionShortcut& other) : BehaviourOf(other), action(other.action), toggles(other.toggles) {}
 
     bool IsHolding() const { return holding_; }
     // Lets go of a widget held as a pointer would hold it: every pointer handler on it hears the up,
@@ -27,8 +26,11 @@ public:
 
     void Update() override;
     void OnDisable() override;
-    void RemapReferences(const ObjectRemap& remap) override;
-    void Inspect(Readout& out) const override;
+    static void Fields(auto& field) {
+        field(&Self::action, "action");
+        field(&Self::toggles);
+        field.Shown(&Self::holding_, "holding");
+    }
 
 private:
     bool Reachable() const;

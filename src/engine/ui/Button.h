@@ -20,7 +20,6 @@ public:
 
     Button() = default;
     // A copy starts with no listeners: they belong to whoever connected them to the original.
-    Button(const Button& other) : BehaviourOf(other), clickClip(other.clickClip), clickVolume(other.clickVolume) {}
 
     // Some pointer is holding it down.
     bool IsPressed() const { return pressed_ > 0; }
@@ -29,6 +28,10 @@ public:
     void OnPointerUp() override;
     void OnPointerClick() override;
     void OnDisable() override { pressed_ = 0; }
+    static void Fields(auto& field) {
+        field(&Self::clickClip);
+        field(&Self::clickVolume);
+    }
     void Inspect(Readout& out) const override;
 
 private:

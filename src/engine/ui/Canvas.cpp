@@ -51,7 +51,6 @@ void Canvas::OnDisable() { std::erase(live_, this); }
 
 void Canvas::Inspect(Readout& out) const {
     out.Add("scale", ScaleFactor());
-    out.Add("sortOrder", sortOrder);
 }
 
 }

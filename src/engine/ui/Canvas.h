@@ -30,10 +30,14 @@ public:
     static void DrawOrder(std::vector<Canvas*>& out);
 
     Canvas() = default;
-    Canvas(const Canvas&) = default;
     ~Canvas() override;
     void OnEnable() override;
     void OnDisable() override;
+    static void Fields(auto& field) {
+        field(&Self::referenceResolution);
+        field(&Self::matchWidthOrHeight);
+        field(&Self::sortOrder, "sortOrder");
+    }
     void Inspect(Readout& out) const override;
 
 private:

@@ -12,7 +12,12 @@ public:
     bool blocksRaycasts = true;     // false: the pointer passes through to what lies beneath
     bool ignoreParentGroups = false;
 
-    void Inspect(Readout& out) const override;
+    static void Fields(auto& field) {
+        field(&Self::alpha, "alpha");
+        field(&Self::interactable, "interactable");
+        field(&Self::blocksRaycasts, "blocksRaycasts");
+        field(&Self::ignoreParentGroups);
+    }
 };
 
 }

@@ -56,7 +56,7 @@ public:
     int FreePointer() const;
 
     EventSystem() = default;
-    EventSystem(const EventSystem&) : BehaviourOf() {}
+    static void Fields(auto&) {}
     ~EventSystem() override;
     void Awake() override;
     void OnDestroy() override;

@@ -15,9 +15,13 @@ public:
     // color with the canvas groups' alpha applied.
     glm::vec4 DrawColor() const;
 
+    static void Fields(auto& field) {
+        field(&Graphic::color);
+        field(&Graphic::raycastTarget);
+    }
+
 protected:
     Graphic() = default;
-    Graphic(const Graphic&) = default;
 };
 
 }

@@ -11,6 +11,7 @@ class Image final : public BehaviourOf<Image, Graphic> {
 public:
     std::string sprite;
 
+    static void Fields(auto& field) { field(&Self::sprite); }
     void Inspect(Readout& out) const override;
 };
 

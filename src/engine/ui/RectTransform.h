@@ -49,6 +49,13 @@ public:
     // The layout rule on its own: this transform's rectangle inside parent.
     Rect Resolve(const Rect& parent) const;
 
+    static void Fields(auto& field) {
+        field(&Self::anchorMin);
+        field(&Self::anchorMax);
+        field(&Self::pivot);
+        field(&Self::anchoredPosition);
+        field(&Self::sizeDelta);
+    }
     void Inspect(Readout& out) const override;
 };
 

@@ -16,9 +16,10 @@ public:
     void OnPointerDown() override {}
     void OnPointerUp() override {}
 
+    static void Fields(auto& field) { field(&Selectable::interactable); }
+
 protected:
     Selectable() = default;
-    Selectable(const Selectable&) = default;
     // "interactable" and the common widget fields.
     void InspectSelectable(Readout& out) const;
 };

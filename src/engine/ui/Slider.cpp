@@ -63,12 +63,7 @@ void Slider::UpdateFill() {
     fill->sizeDelta = {0.0f, 0.0f};
 }
 
-void Slider::RemapReferences(const ObjectRemap& remap) { remap.Remap(fill); }
-
 void Slider::Inspect(Readout& out) const {
-    out.Add("value", value_);
-    out.Add("min", min_);
-    out.Add("max", max_);
     InspectSelectable(out);
 }
 

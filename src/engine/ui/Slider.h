@@ -17,9 +17,6 @@ public:
     bool wholeNumbers = false;
 
     Slider() = default;
-    Slider(const Slider& other)
-        : BehaviourOf(other), fill(other.fill), wholeNumbers(other.wholeNumbers), min_(other.min_), max_(other.max_),
-          value_(other.value_) {}
 
     float MinValue() const { return min_; }
     float MaxValue() const { return max_; }
@@ -35,7 +32,13 @@ public:
 
     void Awake() override { UpdateFill(); }
     void OnPointerDrag(const PointerEvent& event) override { SetFromPointer(event); }
-    void RemapReferences(const ObjectRemap& remap) override;
+    static void Fields(auto& field) {
+        field(&Self::fill);
+        field(&Self::wholeNumbers);
+        field(&Self::value_, "value");
+        field(&Self::min_, "min");
+        field(&Self::max_, "max");
+    }
     void Inspect(Readout& out) const override;
 
 private:

@@ -5,7 +5,6 @@
 namespace Korvan::Engine {
 
 void Text::Inspect(Readout& out) const {
-    out.Add("text", text_);
     Widgets::AddCommon(out, *this);
 }
 

@@ -29,6 +29,13 @@ public:
     glm::vec4 shadowColor{0.0f};
     glm::vec2 shadowOffset{2.0f, 2.0f};  // canvas units
 
+    static void Fields(auto& field) {
+        field(&Self::text_, "text");
+        field(&Self::fontSize);
+        field(&Self::alignment);
+        field(&Self::shadowColor);
+        field(&Self::shadowOffset);
+    }
     void Inspect(Readout& out) const override;
 
 private:

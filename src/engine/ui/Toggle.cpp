@@ -21,10 +21,7 @@ void Toggle::ShowCheckmark() {
     if (checkmark) checkmark->SetEnabled(isOn_);
 }
 
-void Toggle::RemapReferences(const ObjectRemap& remap) { remap.Remap(checkmark); }
-
 void Toggle::Inspect(Readout& out) const {
-    out.Add("value", isOn_);
     InspectSelectable(out);
 }
 

@@ -15,7 +15,6 @@ public:
     Graphic* checkmark = nullptr;
 
     Toggle() = default;
-    Toggle(const Toggle& other) : BehaviourOf(other), checkmark(other.checkmark), isOn_(other.isOn_) {}
 
     bool IsOn() const { return isOn_; }
     // Emits onValueChanged when the value changes.
@@ -24,7 +23,10 @@ public:
 
     void Awake() override { ShowCheckmark(); }
     void OnPointerClick() override { SetIsOn(!isOn_); }
-    void RemapReferences(const ObjectRemap& remap) override;
+    static void Fields(auto& field) {
+        field(&Self::checkmark);
+        field(&Self::isOn_, "value");
+    }
     void Inspect(Readout& out) const override;
 
 private:

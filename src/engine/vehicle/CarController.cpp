@@ -23,16 +23,6 @@ CarController::CarController(const CarTuning& tuning)
 
 // A copy keeps what was set (tuning, state, the maximum speed) but not the live vehicle, nor the
 // notion of being the player's active vehicle.
-CarController::CarController(const CarController& other)
-    : BehaviourOf<CarController>(other),
-      tuning_(other.tuning_),
-      controls_(other.controls_),
-      highBeams_(other.highBeams_),
-      idleEngineVolume_(other.idleEngineVolume_),
-      maxEngineVolume_(other.maxEngineVolume_) {
-    std::copy(std::begin(other.wheels_), std::end(other.wheels_), std::begin(wheels_));
-}
-
 CarController::~CarController() {
     if (activePlayerVehicle_ == this) activePlayerVehicle_ = nullptr;
 }
@@ -158,12 +148,7 @@ void CarController::Inspect(Readout& inspection) const {
     inspection.Add("externallyDriven", controls_.externallyDriven);
     inspection.Add("maxSpeed", MaxSpeed());
     inspection.Add("steerLimit", SteerAngleLimit());
-    inspection.Add("highBeams", highBeams_);
     inspection.Add("damage", controls_.damage);
-}
-
-void CarController::RemapReferences(const ObjectRemap& remap) {
-    for (Transform*& wheel : wheels_) remap.Remap(wheel);
 }
 
 }

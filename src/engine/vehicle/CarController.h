@@ -27,7 +27,6 @@ class CarController final : public BehaviourOf<CarController> {
 public:
     CarController() = default;
     explicit CarController(const CarTuning& tuning);
-    CarController(const CarController& other);
     ~CarController() override;
 
     // The control flag.
@@ -92,8 +91,15 @@ public:
     void FixedUpdate() override;
     void Update() override;
     void OnCollisionEnter(const Collision& collision) override;
+    static void Fields(auto& field) {
+        field(&Self::highBeams_, "highBeams");
+        field(&Self::tuning_);
+        field(&Self::controls_);
+        field(&Self::idleEngineVolume_);
+        field(&Self::maxEngineVolume_);
+        field(&Self::wheels_);
+    }
     void Inspect(Readout& inspection) const override;
-    void RemapReferences(const ObjectRemap& remap) override;
 
 private:
     void EnsureVehicle();

@@ -19,6 +19,7 @@ namespace Korvan::GameScene::Bot {
 class Autopilot final : public Engine::BehaviourOf<Autopilot> {
 public:
     void Update() override;
+    static void Fields(auto& field) { field(&Self::driver); }
     void Inspect(Engine::Readout& out) const override;
 
     AutopilotDriver driver;

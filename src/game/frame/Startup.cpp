@@ -67,20 +67,6 @@ using Systems::UnbreakableSystem;
 
 Startup::Startup() = default;
 
-Startup::Startup(const Startup& other)
-    : BehaviourOf(other),
-      _camera(other._camera),
-      _playerSpawnPosition(other._playerSpawnPosition),
-      _aiSpawnPosition(other._aiSpawnPosition),
-      _roadPoolSize(other._roadPoolSize),
-      _roads(other._roads),
-      _roadLines(other._roadLines),
-      _trafficCars(other._trafficCars),
-      _joystickView(other._joystickView),
-      _gameplayMenuView(other._gameplayMenuView),
-      _gameOverMenuView(other._gameOverMenuView),
-      _countDownView(other._countDownView) {}
-
 Startup::~Startup() { ++worldsGeneration_; }
 
 void Startup::Start() {

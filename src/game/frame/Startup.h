@@ -31,13 +31,26 @@ class Startup final : public Engine::BehaviourOf<Startup> {
 public:
     Startup();
     // A copy carries the scene content only; its world and groups are built when it starts.
-    Startup(const Startup& other);
     ~Startup() override;
 
     void Start() override;
     void Update() override;
     void FixedUpdate() override;
     void OnDestroy() override;
+    // A copy takes the scene's content; its world and systems are made when it starts.
+    static void Fields(auto& field) {
+        field(&Self::_camera);
+        field(&Self::_playerSpawnPosition);
+        field(&Self::_aiSpawnPosition);
+        field(&Self::_roadPoolSize);
+        field(&Self::_roads);
+        field(&Self::_roadLines);
+        field(&Self::_trafficCars);
+        field(&Self::_joystickView);
+        field(&Self::_gameplayMenuView);
+        field(&Self::_gameOverMenuView);
+        field(&Self::_countDownView);
+    }
     void Inspect(Engine::Readout& out) const override;
 
     // The running run's world and data; nullptr before the scene starts and after it ends.

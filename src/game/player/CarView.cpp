@@ -6,8 +6,6 @@
 
 namespace Korvan::GameScene {
 
-void CarView::RemapReferences(const Engine::ObjectRemap& remap) { remap.Remap(car); }
-
 void CarView::Inspect(Engine::Readout& out) const {
     out.Add("car", car ? car->Name() : std::string());
     out.Add("carActive", car != nullptr && car->ActiveSelf());

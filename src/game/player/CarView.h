@@ -13,7 +13,7 @@ class CarView final : public Engine::BehaviourOf<CarView> {
 public:
     Engine::SceneObject* car = nullptr;
 
-    void RemapReferences(const Engine::ObjectRemap& remap) override;
+    static void Fields(auto& field) { field(&Self::car); }
     void Inspect(Engine::Readout& out) const override;
 };
 

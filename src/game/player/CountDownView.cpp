@@ -58,7 +58,6 @@ const char* CountDownView::Text() const {
 void CountDownView::Inspect(Engine::Readout& out) const {
     out.Add("text", Text());
     out.Add("secondsLeft", SecondsLeft());
-    out.Add("ended", _ended);
 }
 
 }

@@ -19,6 +19,12 @@ public:
     // What the display shows now: "3", "2" or "1".
     const char* Text() const;
     float SecondsLeft() const;
+    static void Fields(auto& field) {
+        field(&Self::countDownPool);
+        field(&Self::startEnginePool);
+        field(&Self::playerEntity);
+        field.Shown(&Self::_ended, "ended");
+    }
     void Inspect(Engine::Readout& out) const override;
 
     Engine::Pool<Components::CountDownComponent>* countDownPool = nullptr;

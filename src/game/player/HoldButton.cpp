@@ -20,6 +20,4 @@ void HoldButton::ResetButton() {
     EndPress.Emit();
 }
 
-void HoldButton::Inspect(Engine::Readout& out) const { out.Add("isPressed", isPressed); }
-
 }

@@ -9,15 +9,13 @@ namespace Korvan::GameScene {
 // comes up. The heads-up display turns these into the horn and nitro markers.
 class HoldButton final : public Engine::BehaviourOf<HoldButton>, public Engine::IPointerHandler {
 public:
-    HoldButton() = default;
     // A copy has no listeners and is not held.
-    HoldButton(const HoldButton& other) : BehaviourOf(other) {}
+    static void Fields(auto& field) { field.Shown(&Self::isPressed, "isPressed"); }
 
     void OnPointerDown() override;
     void OnPointerUp() override;
     // Releases a held button (raises EndPress); does nothing to one that is not held.
     void ResetButton();
-    void Inspect(Engine::Readout& out) const override;
 
     Engine::Signal<> StartPress;
     Engine::Signal<> EndPress;

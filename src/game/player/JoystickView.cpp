@@ -21,11 +21,8 @@ void JoystickView::Update() {
     joystickPool->Get(playerEntity).input = _joystick->Deflection();
 }
 
-void JoystickView::RemapReferences(const Engine::ObjectRemap& remap) { remap.Remap(_joystick); }
-
 void JoystickView::Inspect(Engine::Readout& out) const {
     out.Add("wired", joystickPool != nullptr);
-    out.Add("playerEntity", playerEntity);
 }
 
 }

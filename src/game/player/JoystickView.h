@@ -15,7 +15,11 @@ class JoystickView final : public Engine::BehaviourOf<JoystickView> {
 public:
     void Start() override;
     void Update() override;
-    void RemapReferences(const Engine::ObjectRemap& remap) override;
+    static void Fields(auto& field) {
+        field(&Self::joystickPool);
+        field(&Self::playerEntity, "playerEntity");
+        field(&Self::_joystick);
+    }
     void Inspect(Engine::Readout& out) const override;
 
     Engine::OnScreenJoystick* Joystick() const { return _joystick; }

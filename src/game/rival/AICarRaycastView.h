@@ -37,6 +37,10 @@ public:
     void FixedRaycasts(AIInput& input) const;
 
     void Awake() override;
+    static void Fields(auto& field) {
+        field(&Self::obstacleLayers);
+        field(&Self::raycastLines);
+    }
     void Inspect(Engine::Readout& out) const override;
 };
 

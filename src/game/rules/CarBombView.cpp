@@ -6,12 +6,6 @@
 
 namespace Korvan::GameScene {
 
-void CarBombView::RemapReferences(const Engine::ObjectRemap& remap) {
-    remap.Remap(bombContainer);
-    remap.Remap(bombLight);
-    remap.Remap(bombExplosion);
-}
-
 void CarBombView::Inspect(Engine::Readout& out) const {
     out.Add("bombContainer", bombContainer != nullptr && bombContainer->ActiveSelf());
     out.Add("bombLight", bombLight != nullptr && bombLight->ActiveSelf());

@@ -15,7 +15,11 @@ public:
     Engine::SceneObject* bombLight = nullptr;
     Engine::SceneObject* bombExplosion = nullptr;
 
-    void RemapReferences(const Engine::ObjectRemap& remap) override;
+    static void Fields(auto& field) {
+        field(&Self::bombContainer);
+        field(&Self::bombLight);
+        field(&Self::bombExplosion);
+    }
     void Inspect(Engine::Readout& out) const override;
 };
 

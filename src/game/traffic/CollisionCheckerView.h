@@ -17,6 +17,7 @@ public:
     Engine::World* GetWorld() const { return _world; }
 
     void OnCollisionEnter(const Engine::Collision& collision) override;
+    static void Fields(auto& field) { field(&Self::_layerMask); }
     void Inspect(Engine::Readout& out) const override;
 
     Engine::LayerMask _layerMask;  // layers whose bodies count as a collision; set on the car template

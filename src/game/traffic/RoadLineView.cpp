@@ -7,9 +7,4 @@ namespace Korvan::GameScene {
 
 void RoadLineView::Awake() { position = GetTransform().Position().x; }
 
-void RoadLineView::Inspect(Engine::Readout& out) const {
-    out.Add("position", position);
-    out.Add("side", side);
-}
-
 }

@@ -9,7 +9,10 @@ class RoadLineView final : public Engine::BehaviourOf<RoadLineView> {
 public:
     // Takes the lane's centre from where the marker stands.
     void Awake() override;
-    void Inspect(Engine::Readout& out) const override;
+    static void Fields(auto& field) {
+        field(&Self::position, "position");
+        field(&Self::side, "side");
+    }
 
     float position = 0.0f;  // m, the lane's centre on x; set when the view is created
     int side = 0;           // set in the scene; in the two-way type odd is oncoming, even runs with the player

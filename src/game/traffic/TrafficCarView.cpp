@@ -14,7 +14,6 @@ void TrafficCarView::OnCollisionEnter(const Engine::Collision& collision) {
 
 void TrafficCarView::Inspect(Engine::Readout& out) const {
     out.Add("collisionMask", static_cast<double>(collisionMask.value));
-    out.Add("trafficCarEntity", trafficCarEntity);
     if (trafficCarPool && trafficCarPool->Has(trafficCarEntity)) {
         out.Add("isCrash", trafficCarPool->Get(trafficCarEntity).isCrash);
     }

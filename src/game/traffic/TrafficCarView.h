@@ -14,6 +14,10 @@ namespace Korvan::GameScene {
 class TrafficCarView final : public Engine::BehaviourOf<TrafficCarView> {
 public:
     void OnCollisionEnter(const Engine::Collision& collision) override;
+    static void Fields(auto& field) {
+        field(&Self::collisionMask);
+        field.Shown(&Self::trafficCarEntity, "trafficCarEntity");
+    }
     void Inspect(Engine::Readout& out) const override;
 
     Engine::LayerMask collisionMask;  // set on the template: the driven cars' layers

@@ -12,7 +12,6 @@
 #include "engine/core/Time.h"
 #include "engine/ecs/World.h"
 #include "engine/scene/Readout.h"
-#include "engine/scene/ObjectRemap.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/services/Localization.h"
 #include "engine/ui/Button.h"
@@ -50,16 +49,6 @@ Common::MobileAdsProxy* Ads() {
 
 }
 
-GameOverMenuView::GameOverMenuView(const GameOverMenuView& other)
-    : BehaviourOf(other),
-      _continue(other._continue),
-      _mainMenu(other._mainMenu),
-      _claimX2(other._claimX2),
-      _restart(other._restart),
-      _title(other._title),
-      _score(other._score),
-      _distance(other._distance) {}
-
 void GameOverMenuView::Awake() {
     const std::pair<Engine::Button*, void (GameOverMenuView::*)()> buttons[] = {
         {_continue, &GameOverMenuView::ContinueGame},
@@ -79,16 +68,6 @@ void GameOverMenuView::OnDestroy() {
         if (binding.button) binding.button->onClick.Disconnect(binding.handle);
         binding = {};
     }
-}
-
-void GameOverMenuView::RemapReferences(const Engine::ObjectRemap& remap) {
-    remap.Remap(_continue);
-    remap.Remap(_mainMenu);
-    remap.Remap(_claimX2);
-    remap.Remap(_restart);
-    remap.Remap(_title);
-    remap.Remap(_score);
-    remap.Remap(_distance);
 }
 
 bool GameOverMenuView::IsShowing() const { return GetSceneObject().ActiveSelf(); }

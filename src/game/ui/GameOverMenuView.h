@@ -45,12 +45,18 @@ public:
     void ClaimX2();
     void DelayClaimX2(bool earned);
 
-    GameOverMenuView() = default;
     // A copy takes the widgets only: listeners, the world and the first-show flag start afresh.
-    GameOverMenuView(const GameOverMenuView& other);
+    static void Fields(auto& field) {
+        field(&Self::_continue);
+        field(&Self::_mainMenu);
+        field(&Self::_claimX2);
+        field(&Self::_restart);
+        field(&Self::_title);
+        field(&Self::_score);
+        field(&Self::_distance);
+    }
     void Awake() override;
     void OnDestroy() override;
-    void RemapReferences(const Engine::ObjectRemap& remap) override;
     void Inspect(Engine::Readout& out) const override;
 
 private:

@@ -7,7 +7,6 @@
 #include "engine/input/Input.h"
 #include "engine/input/OnScreenJoystick.h"
 #include "engine/scene/Readout.h"
-#include "engine/scene/ObjectRemap.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
@@ -21,22 +20,6 @@
 namespace Korvan::GameScene {
 
 using Common::Extensions::NumberFormat;
-
-GameplayMenuView::GameplayMenuView(const GameplayMenuView& other)
-    : BehaviourOf(other),
-      _pauseMenu(other._pauseMenu),
-      _pauseButton(other._pauseButton),
-      _joystick(other._joystick),
-      _hornButton(other._hornButton),
-      _nitroButton(other._nitroButton),
-      _score(other._score),
-      _speed(other._speed),
-      _distance(other._distance),
-      _timeLeftGroup(other._timeLeftGroup),
-      _timeLeft(other._timeLeft),
-      _bombGroup(other._bombGroup),
-      _bomb(other._bomb),
-      _hornClip(other._hornClip) {}
 
 void GameplayMenuView::Awake() {
     if (_pauseButton) _pauseHandle = _pauseButton->onClick.Connect([this] { PauseClick(); });
@@ -182,26 +165,8 @@ void GameplayMenuView::NitroClick(bool click) {
     }
 }
 
-void GameplayMenuView::RemapReferences(const Engine::ObjectRemap& remap) {
-    remap.Remap(_pauseMenu);
-    remap.Remap(_pauseButton);
-    remap.Remap(_joystick);
-    remap.Remap(_hornButton);
-    remap.Remap(_nitroButton);
-    remap.Remap(_score);
-    remap.Remap(_speed);
-    remap.Remap(_distance);
-    remap.Remap(_timeLeftGroup);
-    remap.Remap(_timeLeft);
-    remap.Remap(_bombGroup);
-    remap.Remap(_bomb);
-    remap.Remap(_hornClip);
-}
-
 void GameplayMenuView::Inspect(Engine::Readout& out) const {
     out.Add("wired", _world != nullptr);
-    out.Add("hornEntity", hornEntity);
-    out.Add("nitroEntity", nitroEntity);
 }
 
 }

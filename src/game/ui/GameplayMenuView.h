@@ -31,9 +31,24 @@ class GameplayMenuView final : public Engine::BehaviourOf<GameplayMenuView> {
 public:
     static constexpr std::int32_t kNoEntity = std::numeric_limits<std::int32_t>::min();
 
-    GameplayMenuView() = default;
     // A copy has the widgets but no listeners, world or presses.
-    GameplayMenuView(const GameplayMenuView& other);
+    static void Fields(auto& field) {
+        field(&Self::_pauseMenu);
+        field(&Self::_pauseButton);
+        field(&Self::_joystick);
+        field(&Self::_hornButton);
+        field(&Self::_nitroButton);
+        field(&Self::_score);
+        field(&Self::_speed);
+        field(&Self::_distance);
+        field(&Self::_timeLeftGroup);
+        field(&Self::_timeLeft);
+        field(&Self::_bombGroup);
+        field(&Self::_bomb);
+        field(&Self::_hornClip);
+        field.Shown(&Self::hornEntity, "hornEntity");
+        field.Shown(&Self::nitroEntity, "nitroEntity");
+    }
 
     void Show();
     void UpdateValues(float score, float distance, float speed);
@@ -56,7 +71,6 @@ public:
     // The keys and controller buttons: pause, and horn and nitro held as their buttons are.
     void Update() override;
     void OnDestroy() override;
-    void RemapReferences(const Engine::ObjectRemap& remap) override;
     void Inspect(Engine::Readout& out) const override;
 
     // Scene content, set by the scene's build.

@@ -5,21 +5,11 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Readout.h"
-#include "engine/scene/ObjectRemap.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "game/ui/GameplayMenuView.h"
 
 namespace Korvan::GameScene {
-
-PauseMenuView::PauseMenuView(const PauseMenuView& other)
-    : BehaviourOf(other),
-      _gameplayMenu(other._gameplayMenu),
-      _buttonsGroup(other._buttonsGroup),
-      _settingsButton(other._settingsButton),
-      _continueButton(other._continueButton),
-      _restartButton(other._restartButton),
-      _mainMenuButton(other._mainMenuButton) {}
 
 void PauseMenuView::Awake() {
     if (_continueButton) _continueHandle = _continueButton->onClick.Connect([this] { ContinueGame(); });
@@ -60,15 +50,6 @@ void PauseMenuView::RestartGame() { Common::SceneLoader::LoadScene(Common::Scene
 
 // The request to rate the game joins here once the rewards exist.
 void PauseMenuView::MainMenuShow() { Common::SceneLoader::LoadScene(Common::SceneIndexes::Menu); }
-
-void PauseMenuView::RemapReferences(const Engine::ObjectRemap& remap) {
-    remap.Remap(_gameplayMenu);
-    remap.Remap(_buttonsGroup);
-    remap.Remap(_settingsButton);
-    remap.Remap(_continueButton);
-    remap.Remap(_restartButton);
-    remap.Remap(_mainMenuButton);
-}
 
 void PauseMenuView::Inspect(Engine::Readout& out) const { out.Add("visible", GetSceneObject().ActiveInHierarchy()); }
 

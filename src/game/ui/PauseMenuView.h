@@ -16,9 +16,15 @@ class GameplayMenuView;
 // panel to open until the menu scene exists, so the scene keeps it hidden.
 class PauseMenuView final : public Engine::BehaviourOf<PauseMenuView> {
 public:
-    PauseMenuView() = default;
     // A copy has the widgets but no listeners.
-    PauseMenuView(const PauseMenuView& other);
+    static void Fields(auto& field) {
+        field(&Self::_gameplayMenu);
+        field(&Self::_buttonsGroup);
+        field(&Self::_settingsButton);
+        field(&Self::_continueButton);
+        field(&Self::_restartButton);
+        field(&Self::_mainMenuButton);
+    }
 
     void Show();
     void ContinueGame();
@@ -30,7 +36,6 @@ public:
     // The pause key continues, as the continue button does.
     void Update() override;
     void OnDestroy() override;
-    void RemapReferences(const Engine::ObjectRemap& remap) override;
     void Inspect(Engine::Readout& out) const override;
 
     // Scene content, set by the scene's build.

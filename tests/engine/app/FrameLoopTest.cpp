@@ -29,6 +29,7 @@ public:
         EXPECT_FALSE(Time::InFixedStep());
         Trace().push_back("Update");
     }
+    static void Fields(auto&) {}
     int fixedSteps = 0;
 };
 

@@ -249,8 +249,8 @@ TEST_F(MainOutputTest, ButtonsClickUnlessSilencedOrTheSoundIsOff) {
     button.clickClip.clear();
     button.OnPointerClick();
     EXPECT_EQ(output.SoundingVoices(), 1);
-    const Button copy(button);
-    EXPECT_EQ(copy.clickClip, "") << "a copied button keeps its sound";
+    const std::unique_ptr<Behaviour> copy = button.Clone();
+    EXPECT_EQ(static_cast<const Button&>(*copy).clickClip, "") << "a copied button keeps its sound";
 }
 
 TEST(AudioDevice, OpensWithTheDummyDriverAndFeedsTheOutput) {

@@ -23,6 +23,7 @@ class Button final : public BehaviourOf<Button>, public IPointerHandler {
 public:
     void OnPointerDown() override { presses.push_back("down"); }
     void OnPointerUp() override { presses.push_back("up"); }
+    static void Fields(auto&) {}
     std::vector<std::string> presses;
 };
 

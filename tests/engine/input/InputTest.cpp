@@ -80,13 +80,20 @@ public:
     explicit Handler(std::vector<std::string>* log = nullptr, std::string tag = "") : log_(log), tag_(std::move(tag)) {}
     void OnPointerDown() override { log_->push_back(tag_ + ":down"); }
     void OnPointerUp() override { log_->push_back(tag_ + ":up"); }
+    static void Fields(auto& field) {
+        field(&Self::log_);
+        field(&Self::tag_);
+    }
 
 private:
     std::vector<std::string>* log_;
     std::string tag_;
 };
 
-class Plain final : public BehaviourOf<Plain> {};
+class Plain final : public BehaviourOf<Plain> {
+public:
+    static void Fields(auto&) {}
+};
 
 using PointerDelivery = Testing::SceneTest;
 

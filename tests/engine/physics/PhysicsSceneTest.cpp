@@ -19,6 +19,7 @@ public:
         seen.push_back(collision);
         if (deactivateOther) collision.other->SetActive(false);
     }
+    static void Fields(auto& field) { field(&Self::deactivateOther); }
     std::vector<Collision> seen;
     bool deactivateOther = false;
 };

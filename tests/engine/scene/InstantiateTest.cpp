@@ -13,11 +13,12 @@ public:
         awakeSawOwnWheel = wheel && wheel->GetSceneObject().Name() == "Wheel" &&
                            &wheel->GetTransform().Root() == &GetTransform().Root();
     }
-    void RemapReferences(const ObjectRemap& remap) override {
-        remap.Remap(wheel);
-        remap.Remap(wheelObject);
-        remap.Remap(wheelTransform);
-        remap.Remap(outside);
+    static void Fields(auto& field) {
+        field(&Self::topSpeed, "topSpeed");
+        field(&Self::wheel);
+        field(&Self::wheelObject);
+        field(&Self::wheelTransform);
+        field(&Self::outside);
     }
 
     float topSpeed = 0.0f;  // km/h

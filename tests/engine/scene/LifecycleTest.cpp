@@ -122,6 +122,7 @@ namespace {
 // Overrides no per-frame hook, as a renderer or a collider: the passes learn to pass it by.
 class StartOnly final : public BehaviourOf<StartOnly> {
 public:
+    static void Fields(auto&) {}
     void Start() override { Calls().push_back(GetSceneObject().Name() + ":Start"); }
 };
 }  // namespace
@@ -193,8 +194,13 @@ TEST_F(LifecycleTest, DeactivatingOthersDuringUpdateIsSafe) {
     EXPECT_EQ(app.Scenes().ActiveScene().Find("New").size(), 3u);
 }
 
+namespace {
+struct Other : BehaviourOf<Other> {
+    static void Fields(auto&) {}
+};
+}
+
 TEST_F(LifecycleTest, ComponentsAreFoundOnTheObjectAndBelowIt) {
-    struct Other : BehaviourOf<Other> {};
     SceneObject& root = CreateObject("R");
     SceneObject& hidden = CreateObject("Hidden", &root.GetTransform());
     SceneObject& shown = CreateObject("Shown", &root.GetTransform());

@@ -26,6 +26,16 @@ class Probe : public BehaviourOf<Probe> {
 public:
     explicit Probe(std::string tag = "") : tag(std::move(tag)) {}
 
+    static void Fields(auto& field) {
+        field(&Self::tag, "tag");
+        field(&Self::recordFixed);
+        field(&Self::onAwake);
+        field(&Self::onEnable);
+        field(&Self::onStart);
+        field(&Self::onUpdate);
+        field(&Self::onFixed);
+    }
+
     void Awake() override { Record("Awake", onAwake); }
     void OnEnable() override { Record("OnEnable", onEnable); }
     void Start() override { Record("Start", onStart); }

@@ -39,6 +39,7 @@ private:
 // Waits for the service and counts the frames it took.
 class Waiter final : public BehaviourOf<Waiter> {
 public:
+    static void Fields(auto&) {}
     void Start() override { StartRoutine(Wait()); }
     Routine Wait() {
         co_await Localization::InitializationOperation();

@@ -31,6 +31,7 @@ class Hold final : public BehaviourOf<Hold>, public IPointerHandler {
 public:
     void OnPointerDown() override { ++downs; }
     void OnPointerUp() override { ++ups; }
+    static void Fields(auto&) {}
     int downs = 0, ups = 0;
 };
 

@@ -65,6 +65,7 @@ public:
     void Update() override {
         if (onUpdate) onUpdate();
     }
+    static void Fields(auto& field) { field(&Self::onUpdate); }
     std::function<void()> onUpdate;
 };
 

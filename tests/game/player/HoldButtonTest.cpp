@@ -46,7 +46,8 @@ TEST(HoldButton, WithoutListenersNothingHappensAndACopyHasNone) {
     button.OnPointerUp();
     Recorder recorder(button);
     button.OnPointerDown();
-    HoldButton copy(button);
+    const std::unique_ptr<Engine::Behaviour> clone = button.Clone();
+    const auto& copy = static_cast<const HoldButton&>(*clone);
     EXPECT_FALSE(copy.isPressed);
     EXPECT_EQ(copy.StartPress.ListenerCount(), 0u);
     EXPECT_EQ(copy.EndPress.ListenerCount(), 0u);

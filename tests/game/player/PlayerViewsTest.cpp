@@ -44,7 +44,7 @@ protected:
 
 std::string TextOf(const CountDownView& view) {
     Engine::Readout out;
-    view.Inspect(out);
+    view.ReadOut(out);
     return std::get<std::string>(*out.Get("text"));
 }
 

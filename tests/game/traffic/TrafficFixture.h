@@ -32,6 +32,7 @@ public:
     void FixedUpdate() override {
         if (onFixed) onFixed();
     }
+    static void Fields(auto& field) { field(&Self::onFixed); }
     std::function<void()> onFixed;
 };
 
