@@ -1,8 +1,6 @@
 #include "common/FPSCounter.h"
 
 #include "engine/core/Time.h"
-#include "engine/scene/Readout.h"
-#include "engine/scene/ObjectRemap.h"
 #include "engine/ui/Text.h"
 
 #include <fmt/format.h>

@@ -1,6 +1,5 @@
 #include "content/CountDownLabel.h"
 
-#include "engine/scene/ObjectRemap.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
 #include "game/player/CountDownView.h"

@@ -1,6 +1,5 @@
 #include "content/RoadMarkings.h"
 
-#include "engine/scene/ObjectRemap.h"
 #include "engine/scene/SceneObject.h"
 #include "game/frame/GameSceneParameters.h"
 

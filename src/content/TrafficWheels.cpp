@@ -2,8 +2,6 @@
 
 #include "engine/core/Time.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/scene/ObjectRemap.h"
-#include "engine/scene/Readout.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Screen.h"

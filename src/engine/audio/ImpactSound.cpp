@@ -3,7 +3,6 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Collision.h"
-#include "engine/scene/Readout.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,5 @@
 #include "engine/render/Light.h"
 
-#include "engine/scene/Readout.h"
 
 #include <algorithm>
 

@@ -38,4 +38,6 @@ void Templates::Clear() { StoreSlot().reset(); }
 
 std::size_t Templates::Count() { return Store().RootObjects().size(); }
 
+const std::vector<SceneObject*>& Templates::Roots() { return Store().RootObjects(); }
+
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Korvan::Engine {
 
@@ -18,6 +19,7 @@ public:
     static SceneObject* Find(std::string_view name);
     static void Clear();
     static std::size_t Count();
+    static const std::vector<SceneObject*>& Roots();
 
 private:
     static Scene& Store();

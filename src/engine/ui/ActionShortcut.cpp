@@ -3,8 +3,6 @@
 #include "engine/app/Application.h"
 #include "engine/input/IPointerHandler.h"
 #include "engine/input/PointerEvents.h"
-#include "engine/scene/ObjectRemap.h"
-#include "engine/scene/Readout.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/IPointerClickHandler.h"

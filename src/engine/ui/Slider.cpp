@@ -1,7 +1,6 @@
 #include "engine/ui/Slider.h"
 
 #include "engine/core/Log.h"
-#include "engine/scene/ObjectRemap.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"

@@ -1,6 +1,5 @@
 #include "engine/ui/Toggle.h"
 
-#include "engine/scene/ObjectRemap.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Widgets.h"
 

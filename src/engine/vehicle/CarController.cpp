@@ -6,7 +6,6 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Collision.h"
 #include "engine/scene/Readout.h"
-#include "engine/scene/ObjectRemap.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Screen.h"

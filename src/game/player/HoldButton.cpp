@@ -1,6 +1,5 @@
 #include "game/player/HoldButton.h"
 
-#include "engine/scene/Readout.h"
 
 namespace Korvan::GameScene {
 

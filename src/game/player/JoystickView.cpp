@@ -3,7 +3,6 @@
 #include "engine/core/Log.h"
 #include "engine/input/OnScreenJoystick.h"
 #include "engine/scene/Readout.h"
-#include "engine/scene/ObjectRemap.h"
 #include "engine/scene/SceneObject.h"
 
 namespace Korvan::GameScene {

@@ -1,7 +1,6 @@
 #include "game/rules/CarBombView.h"
 
 #include "engine/scene/Readout.h"
-#include "engine/scene/ObjectRemap.h"
 #include "engine/scene/SceneObject.h"
 
 namespace Korvan::GameScene {

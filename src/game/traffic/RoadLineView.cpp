@@ -1,6 +1,5 @@
 #include "game/traffic/RoadLineView.h"
 
-#include "engine/scene/Readout.h"
 #include "engine/scene/Transform.h"
 
 namespace Korvan::GameScene {

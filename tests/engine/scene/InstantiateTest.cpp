@@ -1,7 +1,5 @@
 #include "ScenePrelude.h"
 
-#include "engine/scene/ObjectRemap.h"
-
 namespace Korvan::Engine::Testing {
 
 namespace {
