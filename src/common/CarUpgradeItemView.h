@@ -28,18 +28,24 @@ public:
 
     Engine::Signal<std::uint32_t> UpgradeValue;
 
-    CarUpgradeItemView() = default;
-    // A copy has the widgets but no listeners.
-    CarUpgradeItemView(const CarUpgradeItemView& other);
-
     void UpdateValues(std::int32_t level, std::uint32_t price, bool maxLevel);
     void UpdateProgress(float currentProgress, float maxProgress);
     // The price a press reports.
     std::uint32_t PriceAction() const { return _priceAction; }
 
+    // A copy has the widgets but no listeners.
+    static void Fields(auto& field) {
+        field(&Self::_upgrade);
+        field(&Self::_price);
+        field(&Self::_currentLevel);
+        field(&Self::_nextLevel);
+        field(&Self::_nextLevelGroup);
+        field(&Self::_maxProgress);
+        field(&Self::_levelProgress);
+        field.Shown(&Self::_priceAction, "priceAction");
+    }
     void Awake() override;
     void OnDestroy() override;
-    void RemapReferences(const Engine::ObjectRemap& remap) override;
     void Inspect(Engine::Readout& out) const override;
 
 private:

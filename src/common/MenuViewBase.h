@@ -17,10 +17,11 @@ public:
     // day it can be given, the rate prompt once it is due).
     virtual bool IsDue() const { return false; }
 
+    static void Fields(auto&) {}
+
 protected:
     MenuViewBase() = default;
     // Listeners belong to whoever connected them to the original panel.
-    MenuViewBase(const MenuViewBase& other) : Behaviour(other) {}
 };
 
 }

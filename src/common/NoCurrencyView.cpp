@@ -1,7 +1,6 @@
 #include "common/NoCurrencyView.h"
 
 #include "engine/core/Time.h"
-#include "engine/scene/ObjectRemap.h"
 #include "engine/scene/Readout.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/CanvasGroup.h"
@@ -25,8 +24,6 @@ Engine::Routine NoCurrencyView::Fade() {
     }
     Hide();
 }
-
-void NoCurrencyView::RemapReferences(const Engine::ObjectRemap& remap) { remap.Remap(_canvasGroup); }
 
 void NoCurrencyView::Inspect(Engine::Readout& out) const {
     out.Add("visible", GetSceneObject().ActiveInHierarchy());

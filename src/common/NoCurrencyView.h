@@ -16,9 +16,9 @@ public:
 
     Engine::CanvasGroup* _canvasGroup = nullptr;
 
+    static void Fields(auto& field) { field(&Self::_canvasGroup); }
     void Awake() override;
     void OnEnable() override;
-    void RemapReferences(const Engine::ObjectRemap& remap) override;
     void Inspect(Engine::Readout& out) const override;
 
 private:

@@ -2,7 +2,6 @@
 
 #include "common/stores/GameSettings.h"
 #include "common/stores/Storage.h"
-#include "engine/scene/ObjectRemap.h"
 #include "engine/scene/Readout.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
@@ -13,14 +12,6 @@ namespace Korvan::Common {
 namespace {
 Stores::Impls::GameSettings& Settings() { return Stores::Storage::Instance().GameSettings(); }
 }
-
-SettingsMenu::SettingsMenu(const SettingsMenu& other)
-    : BehaviourOf(other),
-      _closeButton(other._closeButton),
-      _soundToggle(other._soundToggle),
-      _lowGraphic(other._lowGraphic),
-      _mediumGraphic(other._mediumGraphic),
-      _highGraphic(other._highGraphic) {}
 
 void SettingsMenu::Awake() {
     if (_closeButton) _closeHandle = _closeButton->onClick.Connect([this] { Hide(); });
@@ -66,14 +57,6 @@ void SettingsMenu::OnDestroy() {
     if (_closeButton) _closeButton->onClick.Disconnect(_closeHandle);
     if (_soundToggle) _soundToggle->onValueChanged.Disconnect(_soundHandle);
     UnbindQuality();
-}
-
-void SettingsMenu::RemapReferences(const Engine::ObjectRemap& remap) {
-    remap.Remap(_closeButton);
-    remap.Remap(_soundToggle);
-    remap.Remap(_lowGraphic);
-    remap.Remap(_mediumGraphic);
-    remap.Remap(_highGraphic);
 }
 
 void SettingsMenu::Inspect(Engine::Readout& out) const {

@@ -24,16 +24,19 @@ public:
     Engine::Toggle* _mediumGraphic = nullptr;
     Engine::Toggle* _highGraphic = nullptr;
 
-    SettingsMenu() = default;
-    // A copy has the widgets but no listeners.
-    SettingsMenu(const SettingsMenu& other);
-
     void UpdateToggleValue(Quality value);
     void UpdateQualitySetting(Quality quality, bool value);
 
+    // A copy has the widgets but no listeners.
+    static void Fields(auto& field) {
+        field(&Self::_closeButton);
+        field(&Self::_soundToggle);
+        field(&Self::_lowGraphic);
+        field(&Self::_mediumGraphic);
+        field(&Self::_highGraphic);
+    }
     void Awake() override;
     void OnDestroy() override;
-    void RemapReferences(const Engine::ObjectRemap& remap) override;
     void Inspect(Engine::Readout& out) const override;
 
 private:

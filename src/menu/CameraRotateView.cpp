@@ -1,7 +1,6 @@
 #include "menu/CameraRotateView.h"
 
 #include "engine/core/Time.h"
-#include "engine/scene/ObjectRemap.h"
 #include "engine/scene/Transform.h"
 
 #include <glm/geometric.hpp>
@@ -30,7 +29,5 @@ void CameraRotateView::Update() {
     if (length < kTooClose) return;
     self.SetPosition(target + away * (_distance / length));
 }
-
-void CameraRotateView::RemapReferences(const Engine::ObjectRemap& remap) { remap.Remap(_target); }
 
 }

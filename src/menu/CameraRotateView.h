@@ -16,12 +16,9 @@ public:
 
     Engine::Transform* _target = nullptr;
 
-    CameraRotateView() = default;
-    CameraRotateView(const CameraRotateView& other) : BehaviourOf(other), _target(other._target) {}
-
+    static void Fields(auto& field) { field(&Self::_target); }
     void Start() override;
     void Update() override;
-    void RemapReferences(const Engine::ObjectRemap& remap) override;
 
 private:
     float _distance = -1.0f;  // m from the target; < 0 until the first look

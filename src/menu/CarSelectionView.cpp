@@ -4,9 +4,7 @@
 #include "common/stores/CarSettings.h"
 #include "common/stores/CarUpgradeConfiguration.h"
 #include "common/stores/Storage.h"
-#include "engine/scene/ObjectRemap.h"
 #include "engine/scene/Objects.h"
-#include "engine/scene/Readout.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
@@ -93,13 +91,6 @@ void CarSelectionView::SpawnCar() {
     // Turned to face the camera's side of the stage, whatever the spawn point's own turn.
     const glm::quat turned = Engine::Transform::FromEuler({0.0f, 180.0f, 0.0f});
     _car = &Common::DisplayCar::Spawn(*car.car, _carSpawnPosition->Position(), turned);
-}
-
-void CarSelectionView::RemapReferences(const Engine::ObjectRemap& remap) { remap.Remap(_carSpawnPosition); }
-
-void CarSelectionView::Inspect(Engine::Readout& out) const {
-    out.Add("carId", _currentSelectedCarId);
-    out.Add("carIndex", _currentSelectedCarIndex);
 }
 
 }

@@ -28,10 +28,6 @@ public:
 
     Engine::Transform* _carSpawnPosition = nullptr;
 
-    CarSelectionView() = default;
-    // A copy has the spawn point; its car, records and position start afresh.
-    CarSelectionView(const CarSelectionView& other) : BehaviourOf(other), _carSpawnPosition(other._carSpawnPosition) {}
-
     const std::map<std::int32_t, Car*>& Cars();
     // The car on show.
     Car& SelectedCar();
@@ -50,9 +46,13 @@ public:
     void NextCar(int step, Condition condition);
     void SpawnCar();
 
+    // A copy has the spawn point; its car, records and position start afresh.
+    static void Fields(auto& field) {
+        field(&Self::_carSpawnPosition);
+        field.Shown(&Self::_currentSelectedCarId, "carId");
+        field.Shown(&Self::_currentSelectedCarIndex, "carIndex");
+    }
     void Start() override;
-    void RemapReferences(const Engine::ObjectRemap& remap) override;
-    void Inspect(Engine::Readout& out) const override;
 
 private:
     // The panels may ask before the stage's first frame: it starts then.

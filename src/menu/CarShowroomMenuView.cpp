@@ -10,7 +10,6 @@
 #include "common/stores/GameData.h"
 #include "common/stores/Storage.h"
 #include "engine/core/Log.h"
-#include "engine/scene/ObjectRemap.h"
 #include "engine/scene/Readout.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/services/Localization.h"
@@ -43,25 +42,6 @@ void SetBar(Engine::Slider* bar, float value) {
 }
 
 }
-
-CarShowroomMenuView::CarShowroomMenuView(const CarShowroomMenuView& other)
-    : BehaviourOf(other),
-      _carSelectionView(other._carSelectionView),
-      _garageMenuView(other._garageMenuView),
-      _noCurrencyView(other._noCurrencyView),
-      _nextCar(other._nextCar),
-      _prevCar(other._prevCar),
-      _back(other._back),
-      _garage(other._garage),
-      _buy(other._buy),
-      _testDrive(other._testDrive),
-      _buyLabel(other._buyLabel),
-      _engineCurrent(other._engineCurrent),
-      _engineMax(other._engineMax),
-      _handlingCurrent(other._handlingCurrent),
-      _handlingMax(other._handlingMax),
-      _brakeCurrent(other._brakeCurrent),
-      _brakeMax(other._brakeMax) {}
 
 void CarShowroomMenuView::Awake() {
     const std::pair<Engine::Button*, std::function<void()>> buttons[] = {
@@ -163,25 +143,6 @@ void CarShowroomMenuView::InitTestDriveScene() {
     GameSceneParameters::carSelectedId = _carSelectionView->CurrentSelectedCarId();
     GameSceneParameters::secondCarSelectedId = GameTypeSelectMenuView::RivalOf(GameSceneParameters::carSelectedId);
     Common::SceneLoader::LoadScene(Common::SceneIndexes::Game);
-}
-
-void CarShowroomMenuView::RemapReferences(const Engine::ObjectRemap& remap) {
-    remap.Remap(_carSelectionView);
-    remap.Remap(_garageMenuView);
-    remap.Remap(_noCurrencyView);
-    remap.Remap(_nextCar);
-    remap.Remap(_prevCar);
-    remap.Remap(_back);
-    remap.Remap(_garage);
-    remap.Remap(_buy);
-    remap.Remap(_testDrive);
-    remap.Remap(_buyLabel);
-    remap.Remap(_engineCurrent);
-    remap.Remap(_engineMax);
-    remap.Remap(_handlingCurrent);
-    remap.Remap(_handlingMax);
-    remap.Remap(_brakeCurrent);
-    remap.Remap(_brakeMax);
 }
 
 void CarShowroomMenuView::Inspect(Engine::Readout& out) const { out.Add("visible", GetSceneObject().ActiveInHierarchy()); }

@@ -43,10 +43,6 @@ public:
     Engine::Slider* _brakeCurrent = nullptr;
     Engine::Slider* _brakeMax = nullptr;
 
-    CarShowroomMenuView() = default;
-    // A copy has the widgets but no listeners.
-    CarShowroomMenuView(const CarShowroomMenuView& other);
-
     // Some car of the car settings is not owned yet.
     bool CanShow() const;
     void UpdateBuyText(void (CarSelectionView::*action)());
@@ -57,10 +53,28 @@ public:
     void CheckIfWatchedVideo(bool watched);
     void InitTestDriveScene();
 
+    // A copy has the widgets but no listeners.
+    static void Fields(auto& field) {
+        field(&Self::_carSelectionView);
+        field(&Self::_garageMenuView);
+        field(&Self::_noCurrencyView);
+        field(&Self::_nextCar);
+        field(&Self::_prevCar);
+        field(&Self::_back);
+        field(&Self::_garage);
+        field(&Self::_buy);
+        field(&Self::_testDrive);
+        field(&Self::_buyLabel);
+        field(&Self::_engineCurrent);
+        field(&Self::_engineMax);
+        field(&Self::_handlingCurrent);
+        field(&Self::_handlingMax);
+        field(&Self::_brakeCurrent);
+        field(&Self::_brakeMax);
+    }
     void Awake() override;
     void OnEnable() override;
     void OnDestroy() override;
-    void RemapReferences(const Engine::ObjectRemap& remap) override;
     void Inspect(Engine::Readout& out) const override;
 
 private:

@@ -2,7 +2,6 @@
 
 #include "common/stores/GameData.h"
 #include "common/stores/Storage.h"
-#include "engine/scene/ObjectRemap.h"
 #include "engine/scene/Readout.h"
 #include "engine/ui/Text.h"
 
@@ -19,8 +18,6 @@ void CurrencyView::Update() {
     const auto end = std::to_chars(digits, digits + sizeof digits, currency).ptr;
     _value->SetText(std::string_view(digits, static_cast<std::size_t>(end - digits)));
 }
-
-void CurrencyView::RemapReferences(const Engine::ObjectRemap& remap) { remap.Remap(_value); }
 
 void CurrencyView::Inspect(Engine::Readout& out) const { out.Add("currency", static_cast<double>(_currency)); }
 

@@ -15,11 +15,11 @@ class CurrencyView final : public Engine::BehaviourOf<CurrencyView> {
 public:
     Engine::Text* _value = nullptr;
 
-    CurrencyView() = default;
-    CurrencyView(const CurrencyView& other) : BehaviourOf(other), _value(other._value) {}
-
+    static void Fields(auto& field) {
+        field(&Self::_value);
+        field.Shown(&Self::_currency, "currency");
+    }
     void Update() override;
-    void RemapReferences(const Engine::ObjectRemap& remap) override;
     void Inspect(Engine::Readout& out) const override;
 
 private:

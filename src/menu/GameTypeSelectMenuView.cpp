@@ -5,7 +5,6 @@
 #include "common/stores/CarSettings.h"
 #include "common/stores/GameData.h"
 #include "common/stores/Storage.h"
-#include "engine/scene/ObjectRemap.h"
 #include "engine/scene/Readout.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
@@ -18,23 +17,6 @@
 namespace Korvan::MenuScene {
 
 using GameScene::GameSceneParameters;
-
-GameTypeSelectMenuView::GameTypeSelectMenuView(const GameTypeSelectMenuView& other)
-    : BehaviourOf(other),
-      _modeSelect(other._modeSelect),
-      _gameType(other._gameType),
-      _closeModeSelect(other._closeModeSelect),
-      _closeGameType(other._closeGameType),
-      _single(other._single),
-      _multiplayer(other._multiplayer),
-      _oneWay(other._oneWay),
-      _twoWay(other._twoWay),
-      _timeAttack(other._timeAttack),
-      _bombAttack(other._bombAttack),
-      _oneWayBestScore(other._oneWayBestScore),
-      _twoWayBestScore(other._twoWayBestScore),
-      _timeAttackBestScore(other._timeAttackBestScore),
-      _bombAttackBestScore(other._bombAttackBestScore) {}
 
 void GameTypeSelectMenuView::Awake() {
     const std::pair<Engine::Button*, std::function<void()>> buttons[] = {
@@ -101,23 +83,6 @@ int GameTypeSelectMenuView::RivalOf(int carId) {
     const auto& settings = Common::Stores::Storage::Instance().CarSettings();
     const int p = settings.CarIdToIndex(carId);
     return p - 1 >= 0 ? settings.GetCars()[static_cast<std::size_t>(p - 1)].id : 1;
-}
-
-void GameTypeSelectMenuView::RemapReferences(const Engine::ObjectRemap& remap) {
-    remap.Remap(_modeSelect);
-    remap.Remap(_gameType);
-    remap.Remap(_closeModeSelect);
-    remap.Remap(_closeGameType);
-    remap.Remap(_single);
-    remap.Remap(_multiplayer);
-    remap.Remap(_oneWay);
-    remap.Remap(_twoWay);
-    remap.Remap(_timeAttack);
-    remap.Remap(_bombAttack);
-    remap.Remap(_oneWayBestScore);
-    remap.Remap(_twoWayBestScore);
-    remap.Remap(_timeAttackBestScore);
-    remap.Remap(_bombAttackBestScore);
 }
 
 void GameTypeSelectMenuView::Inspect(Engine::Readout& out) const {

@@ -35,10 +35,6 @@ public:
     Engine::Text* _timeAttackBestScore = nullptr;
     Engine::Text* _bombAttackBestScore = nullptr;
 
-    GameTypeSelectMenuView() = default;
-    // A copy has the widgets but no listeners.
-    GameTypeSelectMenuView(const GameTypeSelectMenuView& other);
-
     // The duel's rival for the player's car: the car before it in the catalogue, or car 1 when it
     // is the first car or no car of the catalogue.
     static int RivalOf(int carId);
@@ -47,10 +43,26 @@ public:
     void StartGame(GameType type);
     void ShowGameTypes();
 
+    // A copy has the widgets but no listeners.
+    static void Fields(auto& field) {
+        field(&Self::_modeSelect);
+        field(&Self::_gameType);
+        field(&Self::_closeModeSelect);
+        field(&Self::_closeGameType);
+        field(&Self::_single);
+        field(&Self::_multiplayer);
+        field(&Self::_oneWay);
+        field(&Self::_twoWay);
+        field(&Self::_timeAttack);
+        field(&Self::_bombAttack);
+        field(&Self::_oneWayBestScore);
+        field(&Self::_twoWayBestScore);
+        field(&Self::_timeAttackBestScore);
+        field(&Self::_bombAttackBestScore);
+    }
     void Awake() override;
     void OnEnable() override;
     void OnDestroy() override;
-    void RemapReferences(const Engine::ObjectRemap& remap) override;
     void Inspect(Engine::Readout& out) const override;
 
 private:

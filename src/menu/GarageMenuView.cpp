@@ -5,7 +5,6 @@
 #include "common/NoCurrencyView.h"
 #include "common/RateGameRequest.h"
 #include "common/stores/CarUpgradeConfiguration.h"
-#include "engine/scene/ObjectRemap.h"
 #include "engine/scene/Readout.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
@@ -14,17 +13,6 @@
 namespace Korvan::MenuScene {
 
 using Common::UpgradeType;
-
-GarageMenuView::GarageMenuView(const GarageMenuView& other)
-    : BehaviourOf(other),
-      _carSelectionView(other._carSelectionView),
-      _noCurrencyView(other._noCurrencyView),
-      _nextCar(other._nextCar),
-      _prevCar(other._prevCar),
-      _select(other._select),
-      _engine(other._engine),
-      _handling(other._handling),
-      _brake(other._brake) {}
 
 void GarageMenuView::Awake() {
     if (_select) _buttonHandles[0] = _select->onClick.Connect([this] { SelectCar(); });
@@ -77,17 +65,6 @@ void GarageMenuView::SelectCar() {
     if (_carSelectionView) _carSelectionView->SelectCar();
     Hide();
     Common::RateGameRequest::SetRateGame();
-}
-
-void GarageMenuView::RemapReferences(const Engine::ObjectRemap& remap) {
-    remap.Remap(_carSelectionView);
-    remap.Remap(_noCurrencyView);
-    remap.Remap(_nextCar);
-    remap.Remap(_prevCar);
-    remap.Remap(_select);
-    remap.Remap(_engine);
-    remap.Remap(_handling);
-    remap.Remap(_brake);
 }
 
 void GarageMenuView::Inspect(Engine::Readout& out) const { out.Add("visible", GetSceneObject().ActiveInHierarchy()); }

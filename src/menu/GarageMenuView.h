@@ -30,10 +30,6 @@ public:
     Common::CarUpgradeItemView* _handling = nullptr;
     Common::CarUpgradeItemView* _brake = nullptr;
 
-    GarageMenuView() = default;
-    // A copy has the widgets but no listeners.
-    GarageMenuView(const GarageMenuView& other);
-
     void UpdateCarValues();
     void NextCarAndUpdateValues(void (CarSelectionView::*next)());
     void EngineOnUpgradeValue(std::uint32_t price);
@@ -41,10 +37,20 @@ public:
     void BrakeOnUpgradeValue(std::uint32_t price);
     void SelectCar();
 
+    // A copy has the widgets but no listeners.
+    static void Fields(auto& field) {
+        field(&Self::_carSelectionView);
+        field(&Self::_noCurrencyView);
+        field(&Self::_nextCar);
+        field(&Self::_prevCar);
+        field(&Self::_select);
+        field(&Self::_engine);
+        field(&Self::_handling);
+        field(&Self::_brake);
+    }
     void Awake() override;
     void OnEnable() override;
     void OnDestroy() override;
-    void RemapReferences(const Engine::ObjectRemap& remap) override;
     void Inspect(Engine::Readout& out) const override;
 
 private:

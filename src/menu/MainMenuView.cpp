@@ -3,7 +3,6 @@
 #include "common/SettingsMenu.h"
 #include "common/services/MobileAdsProxy.h"
 #include "engine/core/Log.h"
-#include "engine/scene/ObjectRemap.h"
 #include "engine/scene/Readout.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
@@ -14,24 +13,6 @@
 #include <stdexcept>
 
 namespace Korvan::MenuScene {
-
-MainMenuView::MainMenuView(const MainMenuView& other)
-    : BehaviourOf(other),
-      _settingsMenu(other._settingsMenu),
-      _carShowroomMenu(other._carShowroomMenu),
-      _garageMenu(other._garageMenu),
-      _gameTypeSelectMenu(other._gameTypeSelectMenu),
-      _luckyWheelMenu(other._luckyWheelMenu),
-      _dailyRewardMenu(other._dailyRewardMenu),
-      _rateGameMenu(other._rateGameMenu),
-      _quitMenu(other._quitMenu),
-      _gameButton(other._gameButton),
-      _garageButton(other._garageButton),
-      _showroomButton(other._showroomButton),
-      _settingsButton(other._settingsButton),
-      _luckyWheelButton(other._luckyWheelButton),
-      _dailyRewardButton(other._dailyRewardButton),
-      _quitButton(other._quitButton) {}
 
 void MainMenuView::Awake() {
     Common::MenuViewBase* panels[] = {_settingsMenu,    _gameTypeSelectMenu, _garageMenu, _carShowroomMenu,
@@ -85,24 +66,6 @@ void MainMenuView::QuitShow() { Open(_quitMenu); }
 // With every car owned there is nothing to show: the main menu stays.
 void MainMenuView::ShowroomMenuShow() {
     if (_carShowroomMenu && _carShowroomMenu->CanShow()) Open(_carShowroomMenu);
-}
-
-void MainMenuView::RemapReferences(const Engine::ObjectRemap& remap) {
-    remap.Remap(_settingsMenu);
-    remap.Remap(_carShowroomMenu);
-    remap.Remap(_garageMenu);
-    remap.Remap(_gameTypeSelectMenu);
-    remap.Remap(_luckyWheelMenu);
-    remap.Remap(_dailyRewardMenu);
-    remap.Remap(_rateGameMenu);
-    remap.Remap(_quitMenu);
-    remap.Remap(_gameButton);
-    remap.Remap(_garageButton);
-    remap.Remap(_showroomButton);
-    remap.Remap(_settingsButton);
-    remap.Remap(_luckyWheelButton);
-    remap.Remap(_dailyRewardButton);
-    remap.Remap(_quitButton);
 }
 
 void MainMenuView::Inspect(Engine::Readout& out) const { out.Add("visible", GetSceneObject().ActiveInHierarchy()); }

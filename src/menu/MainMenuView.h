@@ -41,10 +41,6 @@ public:
     Engine::Button* _dailyRewardButton = nullptr;
     Engine::Button* _quitButton = nullptr;
 
-    MainMenuView() = default;
-    // A copy has the panels and buttons but no listeners.
-    MainMenuView(const MainMenuView& other);
-
     void GameTypeSelectMenuShow();
     void GarageMenuShow();
     void ShowroomMenuShow();
@@ -54,9 +50,26 @@ public:
     void RateGameShow();
     void QuitShow();
 
+    // A copy has the panels and buttons but no listeners.
+    static void Fields(auto& field) {
+        field(&Self::_settingsMenu);
+        field(&Self::_carShowroomMenu);
+        field(&Self::_garageMenu);
+        field(&Self::_gameTypeSelectMenu);
+        field(&Self::_luckyWheelMenu);
+        field(&Self::_dailyRewardMenu);
+        field(&Self::_rateGameMenu);
+        field(&Self::_quitMenu);
+        field(&Self::_gameButton);
+        field(&Self::_garageButton);
+        field(&Self::_showroomButton);
+        field(&Self::_settingsButton);
+        field(&Self::_luckyWheelButton);
+        field(&Self::_dailyRewardButton);
+        field(&Self::_quitButton);
+    }
     void Awake() override;
     void OnDestroy() override;
-    void RemapReferences(const Engine::ObjectRemap& remap) override;
     void Inspect(Engine::Readout& out) const override;
 
 private:

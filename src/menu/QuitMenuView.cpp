@@ -2,7 +2,6 @@
 
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
-#include "engine/scene/ObjectRemap.h"
 #include "engine/scene/Readout.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
@@ -22,11 +21,6 @@ void QuitMenuView::OnDestroy() {
 void QuitMenuView::Quit() {
     Engine::Log::Info("the player quits from the main menu");
     if (Engine::Application* app = Engine::Application::Current()) app->RequestQuit();
-}
-
-void QuitMenuView::RemapReferences(const Engine::ObjectRemap& remap) {
-    remap.Remap(_quit);
-    remap.Remap(_cancel);
 }
 
 void QuitMenuView::Inspect(Engine::Readout& out) const { out.Add("visible", GetSceneObject().ActiveInHierarchy()); }

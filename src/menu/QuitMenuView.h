@@ -14,14 +14,14 @@ public:
     Engine::Button* _quit = nullptr;
     Engine::Button* _cancel = nullptr;
 
-    QuitMenuView() = default;
-    QuitMenuView(const QuitMenuView& other) : BehaviourOf(other), _quit(other._quit), _cancel(other._cancel) {}
-
     void Quit();
 
+    static void Fields(auto& field) {
+        field(&Self::_quit);
+        field(&Self::_cancel);
+    }
     void Awake() override;
     void OnDestroy() override;
-    void RemapReferences(const Engine::ObjectRemap& remap) override;
     void Inspect(Engine::Readout& out) const override;
 
 private:

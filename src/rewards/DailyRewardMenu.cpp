@@ -1,7 +1,6 @@
 #include "rewards/DailyRewardMenu.h"
 
 #include "common/stores/Storage.h"
-#include "engine/scene/ObjectRemap.h"
 #include "engine/scene/Readout.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
@@ -16,17 +15,6 @@ using Rewards::DailyRewardTrack;
 namespace {
 constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 }
-
-DailyRewardMenu::DailyRewardMenu(const DailyRewardMenu& other)
-    : BehaviourOf(other),
-      RewardReveal(other),
-      itemButtons(other.itemButtons),
-      itemIcons(other.itemIcons),
-      focusFrames(other.focusFrames),
-      labelClears(other.labelClears),
-      tagsToday(other.tagsToday),
-      amountTexts(other.amountTexts),
-      clearColor(other.clearColor) {}
 
 void DailyRewardMenu::Awake() {
     for (int id = 0; id < kItemCount; ++id) {
@@ -96,16 +84,6 @@ Routine DailyRewardMenu::GiveReward(int id) {
     const auto i = static_cast<std::size_t>(id);
     co_await Reveal(*itemIcons[i], *amountTexts[i]);
     DailyRewardTrack::PayPending();
-}
-
-void DailyRewardMenu::RemapReferences(const ObjectRemap& remap) {
-    for (auto& p : itemButtons) remap.Remap(p);
-    for (auto& p : itemIcons) remap.Remap(p);
-    for (auto& p : focusFrames) remap.Remap(p);
-    for (auto& p : labelClears) remap.Remap(p);
-    for (auto& p : tagsToday) remap.Remap(p);
-    for (auto& p : amountTexts) remap.Remap(p);
-    RemapReveal(remap);
 }
 
 void DailyRewardMenu::Inspect(Readout& out) const {

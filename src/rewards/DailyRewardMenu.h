@@ -35,10 +35,6 @@ public:
     std::array<Engine::Text*, kItemCount> amountTexts{};
     glm::vec4 clearColor{1.0f, 1.0f, 1.0f, 0.43f};
 
-    DailyRewardMenu() = default;
-    // A copy has the widgets but no listeners.
-    DailyRewardMenu(const DailyRewardMenu& other);
-
     bool CanGiveReward() const { return Rewards::DailyRewardTrack::CanGiveReward(); }
     void OnGetRewardButtonClick(int id);
     void ContinueButton() { HideReveal(); }
@@ -54,11 +50,21 @@ public:
     void SetTagToday(int id);
     Engine::Routine GiveReward(int id);
 
+    // A copy has the widgets but no listeners.
+    static void Fields(auto& field) {
+        RewardReveal::Fields(field);
+        field(&Self::itemButtons);
+        field(&Self::itemIcons);
+        field(&Self::focusFrames);
+        field(&Self::labelClears);
+        field(&Self::tagsToday);
+        field(&Self::amountTexts);
+        field(&Self::clearColor);
+    }
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
-    void RemapReferences(const Engine::ObjectRemap& remap) override;
     void Inspect(Engine::Readout& out) const override;
 
 private:

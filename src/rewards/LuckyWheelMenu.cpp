@@ -4,7 +4,6 @@
 #include "common/services/MobileAdsProxy.h"
 #include "common/stores/Storage.h"
 #include "engine/core/Log.h"
-#include "engine/scene/ObjectRemap.h"
 #include "engine/scene/Readout.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -20,18 +19,6 @@ namespace Korvan {
 using namespace Engine;
 using Rewards::LuckyWheelDraw;
 using Rewards::WheelTurn;
-
-LuckyWheelMenu::LuckyWheelMenu(const LuckyWheelMenu& other)
-    : BehaviourOf(other),
-      RewardReveal(other),
-      itemIcons(other.itemIcons),
-      percentages(other.percentages),
-      amountTexts(other.amountTexts),
-      focusFrameTransform(other.focusFrameTransform),
-      videoIcon(other.videoIcon),
-      spinButton(other.spinButton),
-      targetIndex(other.targetIndex),
-      rotationSpeed(other.rotationSpeed) {}
 
 void LuckyWheelMenu::Awake() {
     if (spinButton) _spinLink = spinButton->onClick.Connect([this] { SpinClick(); });
@@ -118,18 +105,8 @@ Routine LuckyWheelMenu::ShowReward() {
     LuckyWheelDraw::PayPending();
 }
 
-void LuckyWheelMenu::RemapReferences(const ObjectRemap& remap) {
-    for (auto& p : itemIcons) remap.Remap(p);
-    for (auto& p : amountTexts) remap.Remap(p);
-    remap.Remap(focusFrameTransform);
-    remap.Remap(videoIcon);
-    remap.Remap(spinButton);
-    RemapReveal(remap);
-}
-
 void LuckyWheelMenu::Inspect(Readout& out) const {
     out.Add("rotating", isRotating);
-    out.Add("target", targetIndex);
     out.Add("angle", focusFrameTransform ? focusFrameTransform->LocalEulerAngles().z : 0.0f);
     out.Add("freeSpin", CanRotateDaily());
     const auto pending = LuckyWheelDraw::Pending();

@@ -37,10 +37,6 @@ public:
     int targetIndex = 0;
     float rotationSpeed = Rewards::WheelTurn::kDefaultSpeed;  // degrees per frame at the start of a spin
 
-    LuckyWheelMenu() = default;
-    // A copy has the widgets and settings but no listeners and no spin.
-    LuckyWheelMenu(const LuckyWheelMenu& other);
-
     bool IsRotating() const { return isRotating; }
     void SpinClick();
     void ContinueButton() { HideReveal(); }
@@ -54,12 +50,23 @@ public:
     Engine::Date GetDate() const { return Rewards::LuckyWheelDraw::GetDate(); }
     void SetDate() { Rewards::LuckyWheelDraw::SetDate(); }
 
+    // A copy has the widgets and settings but no listeners and no spin.
+    static void Fields(auto& field) {
+        RewardReveal::Fields(field);
+        field(&Self::itemIcons);
+        field(&Self::percentages);
+        field(&Self::amountTexts);
+        field(&Self::focusFrameTransform);
+        field(&Self::videoIcon);
+        field(&Self::spinButton);
+        field(&Self::targetIndex, "target");
+        field(&Self::rotationSpeed);
+    }
     void Awake() override;
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
-    void RemapReferences(const Engine::ObjectRemap& remap) override;
     void Inspect(Engine::Readout& out) const override;
 
 private:

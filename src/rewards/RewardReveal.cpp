@@ -58,13 +58,6 @@ void RewardReveal::HideReveal() {
     rewardIcon->GetSceneObject().SetActive(false);
 }
 
-void RewardReveal::RemapReveal(const ObjectRemap& remap) {
-    remap.Remap(rewardBackground);
-    remap.Remap(rewardIcon);
-    remap.Remap(rewardAmountText);
-    remap.Remap(tapToContinueButton);
-    remap.Remap(tapToContinueText);
-}
 
 void RewardReveal::InspectReveal(Readout& out) const {
     out.Add("revealing", rewardBackground->GetSceneObject().ActiveSelf() || rewardIcon->GetSceneObject().ActiveSelf());

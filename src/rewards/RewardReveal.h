@@ -4,7 +4,6 @@
 namespace Korvan::Engine {
 class Button;
 class Image;
-class ObjectRemap;
 class Readout;
 class Text;
 }
@@ -32,7 +31,13 @@ struct RewardReveal {
     // What the tap-to-continue button does: hides the background and the picture.
     void HideReveal();
 
-    void RemapReveal(const Engine::ObjectRemap& remap);
+    static void Fields(auto& field) {
+        field(&RewardReveal::rewardBackground);
+        field(&RewardReveal::rewardIcon);
+        field(&RewardReveal::rewardAmountText);
+        field(&RewardReveal::tapToContinueButton);
+        field(&RewardReveal::tapToContinueText);
+    }
     // "revealing": the background or the picture shows.
     void InspectReveal(Engine::Readout& out) const;
 };

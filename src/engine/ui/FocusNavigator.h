@@ -20,9 +20,7 @@ public:
     // The widget with the focus of the live navigator, or nullptr.
     static SceneObject* Focused();
 
-    FocusNavigator() = default;
-    FocusNavigator(const FocusNavigator& other) : BehaviourOf(other) {}
-
+    static void Fields(auto&) {}
     void OnEnable() override;
     void Update() override;
     void OnDisable() override;
