@@ -19,6 +19,7 @@
 #include "engine/core/Random.h"
 #include "engine/services/Links.h"
 #include "engine/services/Localization.h"
+#include "game/frame/GameActions.h"
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
@@ -195,6 +196,7 @@ int main(int argc, char** argv) {
     options.fps = launch.fps;
     options.backend = std::move(window);
     Application app(std::move(options));
+    GameScene::GameActions::Get();  // the game's keys, before the first frame polls them
     Content::RegisterScenes(app.Scenes());
     Content::BuildCarTemplates(catalogue);
     // The records exist before anything reads the selected car (the loading scene makes sure too).

@@ -17,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/frame/GameActions.h"
 #include "game/player/HoldButton.h"
 #include "game/player/JoystickView.h"
 #include "game/ui/GameplayMenuView.h"
@@ -153,7 +154,7 @@ void BuildFpsCounter(Transform& canvas) {
     counter._minField = &Label("MinField", row, {0.0f, 0.5f}, {60.0f, 28.0f}, {0.0f, 0.0f}, 20, TextAnchor::MiddleCenter);
     counter._avgField = &Label("AvgField", row, kCentre, {60.0f, 28.0f}, {0.0f, 0.0f}, 20, TextAnchor::MiddleCenter);
     counter._maxField = &Label("MaxField", row, {1.0f, 0.5f}, {60.0f, 28.0f}, {0.0f, 0.0f}, 20, TextAnchor::MiddleCenter);
-    canvas.GetSceneObject().AddComponent<ActionShortcut>(Engine::DeviceAction::FrameCounter, &rect.GetSceneObject());
+    canvas.GetSceneObject().AddComponent<ActionShortcut>(GameScene::GameActions::Get().frameCounter, &rect.GetSceneObject());
 }
 
 void PlaceJoystick(GameScene::JoystickView& joystickView, Transform& hud) {

@@ -139,45 +139,38 @@ float DeviceInput::Vertical() const {
     return Larger(Larger(keys, static_cast<float>(pad)), -DeadZoned(padAxes_[static_cast<int>(PadAxis::LeftY)]));
 }
 
-bool DeviceInput::Held(DeviceAction action) const { return action < DeviceAction::Count && held_[static_cast<int>(action)]; }
-
-bool DeviceInput::Pressed(DeviceAction action) const {
-    return action < DeviceAction::Count && pressed_[static_cast<int>(action)];
+bool DeviceInput::Held(DeviceAction action) const {
+    const auto index = static_cast<std::size_t>(action);
+    return index < held_.size() && held_[index];
 }
 
-bool DeviceInput::ActionHeldNow(DeviceAction action) const {
-    const auto key = [this](Key k) { return keys_[static_cast<int>(k)]; };
-    const auto button = [this](PadButton b) { return padButtons_[static_cast<int>(b)]; };
-    const auto trigger = [this](PadAxis a) { return padAxes_[static_cast<int>(a)] >= kTriggerThreshold; };
-    switch (action) {
-        case DeviceAction::Nitro:
-            return key(Key::Space) || button(PadButton::A) || trigger(PadAxis::TriggerLeft) || trigger(PadAxis::TriggerRight);
-        case DeviceAction::Horn: return key(Key::H) || button(PadButton::B);
-        case DeviceAction::Pause: return key(Key::Escape) || key(Key::P) || button(PadButton::Start);
-        // A also answers the panels: on the road nothing takes Submit, so it only drives nitro there.
-        case DeviceAction::Submit: return key(Key::Enter) || button(PadButton::A);
-        case DeviceAction::FrameCounter: return key(Key::F3);
-        case DeviceAction::Fullscreen: return key(Key::F11);
-        case DeviceAction::Screenshot: return key(Key::F12);
-        // Esc is also Pause and B also the horn: on the road no panel takes Cancel.
-        case DeviceAction::Cancel: return key(Key::Escape) || button(PadButton::B);
-        case DeviceAction::MoveLeft:
-            return key(Key::Left) || button(PadButton::DPadLeft) || padAxes_[static_cast<int>(PadAxis::LeftX)] <= -kStickStep;
-        case DeviceAction::MoveRight:
-            return key(Key::Right) || button(PadButton::DPadRight) || padAxes_[static_cast<int>(PadAxis::LeftX)] >= kStickStep;
-        // The stick's y grows downward.
-        case DeviceAction::MoveUp:
-            return key(Key::Up) || button(PadButton::DPadUp) || padAxes_[static_cast<int>(PadAxis::LeftY)] <= -kStickStep;
-        case DeviceAction::MoveDown:
-            return key(Key::Down) || button(PadButton::DPadDown) || padAxes_[static_cast<int>(PadAxis::LeftY)] >= kStickStep;
-        case DeviceAction::Count: break;
+bool DeviceInput::Pressed(DeviceAction action) const {
+    const auto index = static_cast<std::size_t>(action);
+    return index < pressed_.size() && pressed_[index];
+}
+
+bool DeviceInput::ActionHeldNow(int action) const {
+    const DeviceActions::Entry* entry = DeviceActions::Get(static_cast<DeviceAction>(action));
+    if (!entry) return false;
+    const DeviceBinding& binding = entry->binding;
+    for (const Key key : binding.keys) {
+        if (key < Key::Count && keys_[static_cast<int>(key)]) return true;
+    }
+    for (const PadButton button : binding.buttons) {
+        if (button < PadButton::Count && padButtons_[static_cast<int>(button)]) return true;
+    }
+    for (const auto& [axis, threshold] : binding.axes) {
+        if (axis >= PadAxis::Count) continue;
+        const float value = padAxes_[static_cast<int>(axis)];
+        if (threshold >= 0.0f ? value >= threshold : value <= threshold) return true;
     }
     return false;
 }
 
 void DeviceInput::Refresh() {
-    for (int i = 0; i < kActions; ++i) {
-        const bool now = ActionHeldNow(static_cast<DeviceAction>(i));
+    const int count = std::min(DeviceActions::Count(), kActions);
+    for (int i = 0; i < count; ++i) {
+        const bool now = ActionHeldNow(i);
         if (now && !held_[i]) pressed_[i] = true;
         held_[i] = now;
     }

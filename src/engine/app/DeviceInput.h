@@ -1,4 +1,7 @@
 #pragma once
+#include "engine/app/DeviceActions.h"
+#include "engine/app/DeviceKeys.h"
+
 #include <glm/vec2.hpp>
 
 #include <array>
@@ -8,20 +11,6 @@
 
 namespace Korvan::Engine {
 
-// The keys the game listens to; the window back end maps its own codes onto these.
-enum class Key : std::uint8_t { Left, Right, Up, Down, A, D, W, S, Space, H, Escape, P, Enter, F3, F11, F12, Count };
-
-enum class PadButton : std::uint8_t { A, B, X, Y, Start, Back, DPadLeft, DPadRight, DPadUp, DPadDown, Count };
-
-// Sticks and triggers as the controller reports them: sticks -1..1 with +y down, triggers 0..1.
-enum class PadAxis : std::uint8_t { LeftX, LeftY, TriggerLeft, TriggerRight, Count };
-
-// What the player can do with a key or a controller button.
-// Cancel goes back as a panel's own back or close button would; the four moves step the menus' focus.
-enum class DeviceAction : std::uint8_t {
-    Nitro, Horn, Pause, Submit, FrameCounter, Fullscreen, Screenshot, Cancel, MoveLeft, MoveRight, MoveUp, MoveDown, Count
-};
-
 struct PointerInput {
     enum class Phase : std::uint8_t { Down, Move, Up };
     int id = 0;           // 0 the mouse's left button, 1 .. kMaxPointers - 1 one touch finger each
@@ -30,7 +19,8 @@ struct PointerInput {
 };
 
 // The devices' state for the frame about to run, in the game's terms: the two driving axes, the
-// actions held or pressed, and the pointer events in the order they happened. The back end writes
+// actions held or pressed (as DeviceActions binds them), and the pointer events in the order they
+// happened. The back end writes
 // it while polling; the game's input reads it.
 class DeviceInput final {
 public:
@@ -64,6 +54,7 @@ public:
     float Horizontal() const;
     // -1 back .. 1 forward.
     float Vertical() const;
+    // False for an action that was never registered.
     bool Held(DeviceAction action) const;
     // Went from released to held during this frame's polling.
     bool Pressed(DeviceAction action) const;
@@ -75,10 +66,10 @@ public:
     int PointersDown() const;
 
 private:
-    static constexpr int kActions = static_cast<int>(DeviceAction::Count);
+    static constexpr int kActions = DeviceActions::kMaxActions;
 
     float KeyAxis(Key negative, Key otherNegative, Key positive, Key otherPositive) const;
-    bool ActionHeldNow(DeviceAction action) const;
+    bool ActionHeldNow(int action) const;
     void Refresh();
 
     std::array<bool, static_cast<int>(Key::Count)> keys_{};

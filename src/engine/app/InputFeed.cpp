@@ -3,7 +3,7 @@
 #include "engine/app/DeviceInput.h"
 #include "engine/input/Input.h"
 
-#include <string_view>
+#include <string>
 
 namespace Korvan::Engine {
 
@@ -14,13 +14,15 @@ void InputFeed::Feed(const DeviceInput& devices) {
     if (vertical != vertical_) Input::SetAxis(Input::kVertical, vertical);
     horizontal_ = horizontal;
     vertical_ = vertical;
-    const auto button = [](std::string_view name, bool held, bool& fed) {
-        if (held != fed) Input::SetButton(name, held);
-        fed = held;
-    };
-    button(Input::kHorn, devices.Held(DeviceAction::Horn), horn_);
-    button(Input::kNitro, devices.Held(DeviceAction::Nitro), nitro_);
-    button(Input::kPause, devices.Held(DeviceAction::Pause), pause_);
+    const int count = DeviceActions::Count();
+    for (int i = 0; i < count; ++i) {
+        const auto action = static_cast<DeviceAction>(i);
+        const std::string& button = DeviceActions::Get(action)->inputButton;
+        if (button.empty()) continue;
+        const bool held = devices.Held(action);
+        if (held != fed_[static_cast<std::size_t>(i)]) Input::SetButton(button, held);
+        fed_[static_cast<std::size_t>(i)] = held;
+    }
 }
 
 }

@@ -1,10 +1,14 @@
 #pragma once
+#include "engine/app/DeviceActions.h"
+
+#include <array>
 
 namespace Korvan::Engine {
 
 class DeviceInput;
 
-// Carries the devices into the game's named axes and buttons once per frame, for either back end.
+// Carries the devices into the game's named axes, and every action that names an Input button into
+// that button, once per frame, for either back end.
 // Only changes go in, so a value set some other way (the console, a test) stays until a device moves.
 class InputFeed final {
 public:
@@ -13,9 +17,7 @@ public:
 private:
     float horizontal_ = 0.0f;
     float vertical_ = 0.0f;
-    bool horn_ = false;
-    bool nitro_ = false;
-    bool pause_ = false;
+    std::array<bool, DeviceActions::kMaxActions> fed_{};  // per action, as last fed to its button
 };
 
 }

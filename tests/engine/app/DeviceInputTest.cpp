@@ -1,4 +1,6 @@
 #include "engine/app/DeviceInput.h"
+
+#include "engine/app/DeviceActions.h"
 #include "engine/app/WindowOptions.h"
 
 #include <gtest/gtest.h>
@@ -36,41 +38,79 @@ TEST(DeviceInput, KeysAndStickMakeTheTwoAxes) {
     }
 }
 
-TEST(DeviceInput, ActionsAreHeldFromAnyOfTheirInputsAndPressedOncePerPress) {
+TEST(DeviceInput, ARegisteredActionIsHeldFromAnyOfItsInputsAndPressedOncePerPress) {
+    const DeviceAction boost = DeviceActions::Register(
+        "TestBoost", {{Key::Space, Key::W}, {PadButton::X}, {{PadAxis::TriggerRight, 0.5f}, {PadAxis::LeftY, -0.6f}}});
+    EXPECT_GE(boost, DeviceAction::FirstRegistered);
+    EXPECT_EQ(DeviceActions::Get(boost)->name, "TestBoost");
+
     DeviceInput input;
     input.SetKey(Key::Space, true);
-    EXPECT_TRUE(input.Held(DeviceAction::Nitro));
-    EXPECT_TRUE(input.Pressed(DeviceAction::Nitro));
+    EXPECT_TRUE(input.Held(boost));
+    EXPECT_TRUE(input.Pressed(boost));
     input.SetPadAxis(PadAxis::TriggerRight, 0.9f);  // a second source while the first is held: no new press
     input.BeginFrame();
-    EXPECT_TRUE(input.Held(DeviceAction::Nitro));
-    EXPECT_FALSE(input.Pressed(DeviceAction::Nitro));
+    EXPECT_TRUE(input.Held(boost));
+    EXPECT_FALSE(input.Pressed(boost));
     input.SetKey(Key::Space, false);
-    EXPECT_TRUE(input.Held(DeviceAction::Nitro)) << "the trigger still holds it";
+    EXPECT_TRUE(input.Held(boost)) << "the trigger still holds it";
     input.ReleasePad();
-    EXPECT_FALSE(input.Held(DeviceAction::Nitro)) << "a controller that goes away lets go";
+    EXPECT_FALSE(input.Held(boost)) << "a controller that goes away lets go";
 
+    struct Case {
+        const char* name;
+        PadAxis axis;
+        float value;
+        bool held;
+    };
+    const Case axes[] = {
+        {"trigger below its threshold", PadAxis::TriggerRight, 0.49f, false},
+        {"trigger at its threshold", PadAxis::TriggerRight, 0.5f, true},
+        {"stick pushed up past a negative threshold", PadAxis::LeftY, -0.7f, true},
+        {"stick pushed down", PadAxis::LeftY, 0.7f, false},
+        {"a broken reading", PadAxis::TriggerRight, std::numeric_limits<float>::quiet_NaN(), false},
+    };
+    for (const Case& c : axes) {
+        SCOPED_TRACE(c.name);
+        DeviceInput pad;
+        pad.SetPadAxis(c.axis, c.value);
+        EXPECT_EQ(pad.Held(boost), c.held);
+    }
+
+    // The same name again is the same action, on its new inputs.
+    EXPECT_EQ(DeviceActions::Register("TestBoost", {{Key::H}, {}, {}}), boost);
+    DeviceInput rebound;
+    rebound.SetKey(Key::Space, true);
+    EXPECT_FALSE(rebound.Held(boost));
+    rebound.SetKey(Key::H, true);
+    EXPECT_TRUE(rebound.Held(boost));
+    EXPECT_FALSE(rebound.Held(static_cast<DeviceAction>(DeviceActions::kMaxActions - 1))) << "never registered";
+    EXPECT_EQ(DeviceActions::Get(static_cast<DeviceAction>(200)), nullptr);
+}
+
+TEST(DeviceInput, TheEnginesOwnActionsAnswerTheirKeysAndButtons) {
     struct Case {
         Key key;
         DeviceAction action;
     };
-    for (const Case c : {Case{Key::H, DeviceAction::Horn}, Case{Key::Escape, DeviceAction::Pause}, Case{Key::P, DeviceAction::Pause},
-                         Case{Key::Enter, DeviceAction::Submit}, Case{Key::F11, DeviceAction::Fullscreen},
-                         Case{Key::F12, DeviceAction::Screenshot}, Case{Key::F3, DeviceAction::FrameCounter}}) {
+    for (const Case c : {Case{Key::Enter, DeviceAction::Submit}, Case{Key::Escape, DeviceAction::Cancel},
+                         Case{Key::Left, DeviceAction::MoveLeft}, Case{Key::Down, DeviceAction::MoveDown},
+                         Case{Key::F11, DeviceAction::Fullscreen}, Case{Key::F12, DeviceAction::Screenshot}}) {
         DeviceInput keys;
         keys.SetKey(c.key, true);
         EXPECT_TRUE(keys.Pressed(c.action)) << static_cast<int>(c.key);
     }
     DeviceInput pad;
-    pad.SetPadButton(PadButton::B, true);
-    pad.SetPadButton(PadButton::Start, true);
     pad.SetPadButton(PadButton::A, true);
-    EXPECT_TRUE(pad.Held(DeviceAction::Horn));
-    EXPECT_TRUE(pad.Held(DeviceAction::Pause));
-    EXPECT_TRUE(pad.Held(DeviceAction::Nitro));
-    EXPECT_TRUE(pad.Held(DeviceAction::Submit)) << "A also answers the panels";
+    pad.SetPadButton(PadButton::B, true);
+    pad.SetPadAxis(PadAxis::LeftX, 0.8f);
+    EXPECT_TRUE(pad.Held(DeviceAction::Submit));
+    EXPECT_TRUE(pad.Held(DeviceAction::Cancel));
+    EXPECT_TRUE(pad.Held(DeviceAction::MoveRight));
+    EXPECT_FALSE(pad.Held(DeviceAction::MoveLeft));
     pad.SetPadAxis(PadAxis::LeftX, std::numeric_limits<float>::quiet_NaN());
     EXPECT_EQ(pad.Horizontal(), 0.0f) << "a broken reading counts as rest";
+    EXPECT_FALSE(pad.Held(DeviceAction::MoveRight));
 }
 
 TEST(DeviceInput, PointersKeepDownsAndUpsPairedAndFoldMoves) {

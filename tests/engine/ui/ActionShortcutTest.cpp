@@ -1,4 +1,5 @@
 #include "engine/app/Application.h"
+#include "engine/app/DeviceActions.h"
 #include "engine/app/DeviceInput.h"
 #include "engine/app/IBackend.h"
 #include "engine/scene/Objects.h"
@@ -42,7 +43,8 @@ protected:
         button->onPointerDown.Connect([this] { ++downs; });
         button->onPointerUp.Connect([this] { ++ups; });
         button->onClick.Connect([this] { ++clicks; });
-        button->GetSceneObject().AddComponent<ActionShortcut>(DeviceAction::Pause);
+        // Two keys of one action, as the game's pause has.
+        button->GetSceneObject().AddComponent<ActionShortcut>(DeviceActions::Register("TestPause", {{Key::Escape, Key::P}, {}, {}}));
     }
     ~ActionShortcutTest() override {
         app.reset();
@@ -125,7 +127,7 @@ TEST_F(ActionShortcutTest, HiddenWhileHeldItLetsGoWithoutAClick) {
 
 TEST_F(ActionShortcutTest, ATogglingShortcutShowsAndHidesItsTarget) {
     SceneObject& counter = CreateObject("FrameCounter", &canvas->GetTransform());
-    canvas->AddComponent<ActionShortcut>(DeviceAction::FrameCounter, &counter);
+    canvas->AddComponent<ActionShortcut>(DeviceActions::Register("TestToggle", {{Key::F3}, {}, {}}), &counter);
     Frame(Key::F3, true);
     EXPECT_FALSE(counter.ActiveSelf());
     Frame(Key::F3, true);
