@@ -5,6 +5,7 @@
 #include "content/GameOverState.h"
 #include "content/HudState.h"
 #include "content/PhysicsConsole.h"
+#include "content/RewardsState.h"
 #include "content/TrafficState.h"
 #include "engine/app/AutomationConsole.h"
 #include "engine/app/ClockCommands.h"
@@ -34,6 +35,7 @@ void RegisterConsole(Engine::AutomationConsole& console) {
     console.AddStateSection("hud", &HudState::HudSection);
     console.AddStateSection("pause", &HudState::PauseSection);
     console.AddStateSection("gameOver", &GameOverState::Section);
+    console.AddStateSection("menu", &RewardsState::Section);
     Engine::UiCommands::Register(console);
     Engine::AudioCommands::Register(console);    // state: volume
     Engine::ServiceCommands::Register(console);  // state: ads

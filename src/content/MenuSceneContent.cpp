@@ -6,6 +6,10 @@
 #include "content/GameTypeContent.h"
 #include "content/Icons.h"
 #include "content/MenuWidgets.h"
+#include "content/RewardsContent.h"
+#include "rewards/DailyRewardView.h"
+#include "rewards/LuckyWheelView.h"
+#include "rewards/RateGameView.h"
 #include "content/SettingsContent.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshBuilder.h"
@@ -150,6 +154,7 @@ void MenuSceneContent::Build(Scene&) {
     MenuScene::CarShowroomMenuView& showroom = CarPanelsContent::BuildShowroom(root, stage, garage);
     Common::SettingsMenu& settings = SettingsContent::Build(root);
     MenuScene::QuitMenuView& quit = BuildQuit(root);
+    const RewardsContent::Panels rewards = RewardsContent::Build(root);
     BuildCurrency(root);
     Common::NoCurrencyView& notice = BuildNoCurrency(root);
     garage._noCurrencyView = &notice;
@@ -160,6 +165,9 @@ void MenuSceneContent::Build(Scene&) {
     main._garageMenu = &garage;
     main._gameTypeSelectMenu = &gameType;
     main._quitMenu = &quit;
+    main._dailyRewardMenu = rewards.dailyReward;
+    main._luckyWheelMenu = rewards.luckyWheel;
+    main._rateGameMenu = rewards.rateGame;
 }
 
 }

@@ -24,7 +24,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "rewards/DailyRewardMenu.h"
+#include "rewards/DailyRewardView.h"
 #include "rewards/LuckyWheelMenu.h"
+#include "rewards/LuckyWheelView.h"
+#include "rewards/RateGameView.h"
+#include "engine/services/Links.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -80,7 +84,7 @@ protected:
 };
 
 TEST_F(RewardPanelsTest, TheFirstClaimCountsAtOnceRevealsOverFifteenAndTwentyFramesThenPays) {
-    DailyRewardMenu& menu = RewardsContent::BuildDailyReward(*canvas);
+    DailyRewardMenu& menu = *RewardsContent::BuildDailyReward(*canvas).dailyRewardMenu;
     Open(menu);
     for (int id = 0; id < 7; ++id) {
         SCOPED_TRACE(id);
@@ -131,7 +135,7 @@ TEST_F(RewardPanelsTest, TheFirstClaimCountsAtOnceRevealsOverFifteenAndTwentyFra
 }
 
 TEST_F(RewardPanelsTest, ClosingThePanelDuringTheRevealStillPaysTheCountedItemOnce) {
-    DailyRewardMenu& menu = RewardsContent::BuildDailyReward(*canvas);
+    DailyRewardMenu& menu = *RewardsContent::BuildDailyReward(*canvas).dailyRewardMenu;
     Open(menu);
     const auto start = Currency();
     Click(*menu.itemButtons[0]);
@@ -169,7 +173,7 @@ protected:
 };
 
 TEST_F(LuckyWheelPanelTest, TheFreeSpinStoresTheDayAtOnceRestsOnTheDrawnSegmentAndPaysIt) {
-    LuckyWheelMenu& wheel = RewardsContent::BuildLuckyWheel(*canvas);
+    LuckyWheelMenu& wheel = *RewardsContent::BuildLuckyWheel(*canvas)._luckyWheelMenu;
     Open(wheel);
     EXPECT_FALSE(wheel.videoIcon->ActiveSelf()) << "first start: the free spin is there";
     const auto start = Currency();
@@ -181,6 +185,9 @@ TEST_F(LuckyWheelPanelTest, TheFreeSpinStoresTheDayAtOnceRestsOnTheDrawnSegmentA
     EXPECT_EQ(Events(), (std::vector<std::string>{"LuckyWheelDaily"}));
     Click(*wheel.spinButton);
     EXPECT_EQ(Events().size(), 1u) << "taps during a spin are ignored";
+    auto& view = *wheel.GetTransform().Parent()->GetSceneObject().GetComponent<LuckyWheelView>();
+    view._back->onClick.Emit();
+    EXPECT_TRUE(view.GetSceneObject().ActiveSelf()) << "the back button waits for the wheel";
 
     const int frames = Finish(wheel);
     EXPECT_GT(frames, 628);
@@ -193,10 +200,12 @@ TEST_F(LuckyWheelPanelTest, TheFreeSpinStoresTheDayAtOnceRestsOnTheDrawnSegmentA
     EXPECT_TRUE(wheel.rewardBackground->GetSceneObject().ActiveSelf()) << "the reveal waits for the player";
     const std::uint32_t prizes[8] = {0, 100, 0, 5000, 0, 2000, 0, 500};
     EXPECT_EQ(Currency(), start + prizes[wheel.targetIndex]);
+    view._back->onClick.Emit();
+    EXPECT_FALSE(view.GetSceneObject().ActiveSelf());
 }
 
 TEST_F(LuckyWheelPanelTest, TheNextSpinOfTheDayNeedsAnAdWatchedToTheEnd) {
-    LuckyWheelMenu& wheel = RewardsContent::BuildLuckyWheel(*canvas);
+    LuckyWheelMenu& wheel = *RewardsContent::BuildLuckyWheel(*canvas)._luckyWheelMenu;
     Prefs::SetString("last_rotated_wheel", "2025-03-10 00:00:00Z");
     Open(wheel);
     EXPECT_TRUE(wheel.videoIcon->ActiveSelf());
@@ -223,6 +232,35 @@ TEST_F(LuckyWheelPanelTest, TheNextSpinOfTheDayNeedsAnAdWatchedToTheEnd) {
     EXPECT_FALSE(wheel.IsRotating());
     EXPECT_EQ(Events().size(), 2u);
     EXPECT_EQ(log.Errors(), (std::vector<std::string>{"Cannot show reward video"}));
+}
+
+TEST_F(RewardPanelsTest, TheRatePromptIsDueOnceAskedForAndEitherButtonEndsItForGood) {
+    RateGameView& view = RewardsContent::BuildRateGame(*canvas);
+    struct Case {
+        const char* what;
+        bool rate;  // the rate button, else later
+    };
+    for (const Case c : {Case{"later", false}, Case{"rate", true}}) {
+        SCOPED_TRACE(c.what);
+        Prefs::DeleteKey("should_rate_game");
+        Prefs::DeleteKey("already_rate_game");
+        Engine::Links::Reset();
+        EXPECT_FALSE(view.IsDue()) << "first start: no prompt";
+        RateGameView::SetRateGame();
+        EXPECT_TRUE(view.IsDue());
+        view.Show();
+        app.RunFrame();
+        Click(c.rate ? *view._rateGameButton : *view._laterButton);
+        EXPECT_FALSE(view.GetSceneObject().ActiveSelf());
+        EXPECT_EQ(Prefs::GetInt("already_rate_game"), 1);
+        EXPECT_FALSE(view.IsDue());
+        RateGameView::SetRateGame();
+        EXPECT_FALSE(view.IsDue()) << "answered for good";
+        const std::vector<std::string> links =
+            c.rate ? std::vector<std::string>{"market://details?id=io.korvan.game"} : std::vector<std::string>{};
+        EXPECT_EQ(Engine::Links::Opened(), links);
+    }
+    Engine::Links::Reset();
 }
 
 }

@@ -12,8 +12,10 @@ namespace {
 
 RunResult RunScript(const std::string& script, std::vector<std::string> extra = {}) {
     static TempDir data;  // the console tests never look at saved files
+    static const std::vector<std::string> today = SettleRewards(data);
     std::vector<std::string> args = {"--headless", "--script", "-", "--data-dir", data.Path().string(),
                                      "--log-level", "error"};
+    args.insert(args.end(), today.begin(), today.end());
     args.insert(args.end(), extra.begin(), extra.end());
     return RunKorvan(args, script);
 }

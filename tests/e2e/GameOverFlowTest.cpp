@@ -13,9 +13,11 @@ using Json = nlohmann::json;
 namespace {
 
 std::vector<Json> Play(const std::string& mode, const std::string& script, const TempDir& data) {
-    const RunResult r = RunKorvan({"--headless", "--seed", "7", "--mode", mode, "--data-dir", data.Path().string(),
-                                   "--log-level", "error", "--script", "-"},
-                                  script);
+    std::vector<std::string> args = {"--headless", "--seed", "7", "--mode", mode, "--data-dir", data.Path().string(),
+                                     "--log-level", "error", "--script", "-"};
+    const auto today = SettleRewards(data);  // back at the menu, nothing opens over it
+    args.insert(args.end(), today.begin(), today.end());
+    const RunResult r = RunKorvan(args, script);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     std::vector<Json> states;
     for (const auto& line : Lines(r.out)) states.push_back(Json::parse(line));

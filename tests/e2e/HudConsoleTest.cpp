@@ -13,9 +13,11 @@ namespace {
 
 std::vector<Json> States(const std::string& mode, const std::string& script) {
     TempDir data;
-    const RunResult r = RunKorvan({"--headless", "--seed", "3", "--mode", mode, "--script", "-", "--data-dir",
-                                   data.Path().string(), "--log-level", "error"},
-                                  script);
+    std::vector<std::string> args = {"--headless", "--seed", "3", "--mode", mode, "--script", "-", "--data-dir",
+                                     data.Path().string(), "--log-level", "error"};
+    const auto today = SettleRewards(data);  // back at the menu, nothing opens over it
+    args.insert(args.end(), today.begin(), today.end());
+    const RunResult r = RunKorvan(args, script);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     std::vector<Json> out;
     for (const auto& line : Lines(r.out)) out.push_back(Json::parse(line));

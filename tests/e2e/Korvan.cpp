@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
@@ -87,6 +88,12 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
+}
+
+std::vector<std::string> SettleRewards(const TempDir& dir) {
+    std::ofstream(dir.Path() / "Preferences")
+        << R"({"already_rate_game":1,"last_got_the_reward":"2025-03-10 00:00:00Z"})";
+    return {"--date", "2025-03-10"};
 }
 
 std::vector<std::string> Lines(const std::string& text) {

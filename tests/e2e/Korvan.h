@@ -29,4 +29,9 @@ private:
 
 std::vector<std::string> Lines(const std::string& text);
 
+// For tests about something else that expect the main menu at every start: stores in dir that
+// today's daily reward is claimed and the rate prompt answered, so that neither opens by itself,
+// and gives the flags that fix today to that day.
+std::vector<std::string> SettleRewards(const TempDir& dir);
+
 }

@@ -13,9 +13,11 @@ using Json = nlohmann::json;
 namespace {
 
 std::vector<Json> Play(const std::string& script, const TempDir& data, int expectedExit = 0) {
-    const RunResult r = RunKorvan({"--headless", "--seed", "11", "--data-dir", data.Path().string(), "--log-level", "error",
-                                   "--script", "-"},
-                                  script);
+    std::vector<std::string> args = {"--headless", "--seed", "11", "--data-dir", data.Path().string(), "--log-level", "error",
+                                     "--script", "-"};
+    const auto today = SettleRewards(data);
+    args.insert(args.end(), today.begin(), today.end());
+    const RunResult r = RunKorvan(args, script);
     EXPECT_EQ(r.exitCode, expectedExit) << r.err;
     std::vector<Json> lines;
     for (const auto& line : Lines(r.out)) lines.push_back(Json::parse(line));
