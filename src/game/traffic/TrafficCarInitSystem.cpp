@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/ecs/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/ColliderShape.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Objects.h"
 #include "engine/scene/SceneObject.h"
@@ -12,6 +14,13 @@
 #include "game/frame/components/TrafficCarMoveComponent.h"
 #include "game/traffic/RoadLineView.h"
 #include "game/traffic/TrafficCarView.h"
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat3x3.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace Korvan::GameScene::Systems {
 
@@ -27,6 +36,30 @@ constexpr float kMaxDecision = 50.0f;      // s
 glm::quat TrafficCarInitSystem::ReversedRotation() {
     const glm::vec3 identity = Engine::Transform::ToEuler(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     return Engine::Transform::FromEuler(identity + glm::vec3(0.0f, 180.0f, 0.0f));
+}
+
+float TrafficCarInitSystem::GetHalfLength(const Engine::SceneObject& car) {
+    std::vector<Engine::ColliderShape> shapes;
+    std::vector<const Engine::Collider*> included;
+    Engine::Collider::Gather(car, nullptr, shapes, included);
+    float reach = 0.0f;
+    for (const Engine::ColliderShape& shape : shapes) {
+        float half = 0.0f;
+        switch (shape.kind) {
+            case Engine::ColliderShape::Kind::Box: {
+                const glm::mat3 axes = glm::mat3_cast(shape.rotation);
+                for (int i = 0; i < 3; ++i) half += std::fabs(axes[i].z) * shape.halfExtents[i];
+                break;
+            }
+            case Engine::ColliderShape::Kind::Sphere: half = shape.radius; break;
+            case Engine::ColliderShape::Kind::Capsule:
+                half = shape.axis == 2 ? std::max(shape.height * 0.5f, shape.radius) : shape.radius;
+                break;
+            case Engine::ColliderShape::Kind::Plane: continue;
+        }
+        reach = std::max(reach, std::fabs(shape.center.z) + half);
+    }
+    return reach;
 }
 
 void TrafficCarInitSystem::Init(Systems& systems) {
@@ -66,6 +99,7 @@ void TrafficCarInitSystem::Init(Systems& systems) {
         Engine::SceneObject& copy = Engine::Instantiate(*original, position, rotation);
         car.transform = &copy.GetTransform();
         car.rigidbody = copy.GetComponent<Engine::RigidBody>();
+        car.halfLength = GetHalfLength(copy);
         if (car.rigidbody) {
             car.rigidbody->SetVelocity(glm::vec3(0.0f));
         } else {

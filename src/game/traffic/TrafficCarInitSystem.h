@@ -3,6 +3,10 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+namespace Korvan::Engine {
+class SceneObject;
+}
+
 namespace Korvan::GameScene::Systems {
 
 // Puts the traffic on the road once at the start: one car per template, on the lanes in turn,
@@ -13,6 +17,8 @@ public:
 
     // The facing of a car driving toward -z: the identity's Euler angles with 180° more yaw.
     static glm::quat ReversedRotation();
+    // How far the colliders of car's body reach along its z axis from its origin, 0 without any.
+    static float GetHalfLength(const Engine::SceneObject& car);
 };
 
 }

@@ -25,8 +25,9 @@ constexpr float kLaneSpacing = 40.0f;      // m between recycled cars of neighbo
 constexpr float kQueueLength = 10.0f;      // m ahead within which a car slows down
 constexpr float kSameLine = 0.1f;          // m across within which two cars share a lane line
 constexpr float kCarWidth = 1.8f;          // m across within which a recycled car would touch another
-constexpr float kCarSpacing = 15.0f;       // m along the road a recycled car keeps from another
-constexpr int kMaxPlaceTries = 8;           // rounds of lanes a recycled car may go further
+constexpr float kCarGap = 1.0f;            // m a recycled car keeps from another, bumper to bumper
+constexpr float kMaxShift = 30.0f;         // m a recycled car may be moved from its place to clear others
+constexpr float kClearSlack = 0.01f;       // m: a place one rounding off the edge of a car still clears it
 constexpr float kQueueSpeedShare = 0.5f;   // of its cruise, for a car held up by the one in front
 constexpr float kRecycledDecision = 2.0f;  // s until a recycled car first thinks of changing lanes
 // m ahead of the player beyond which a car is brought back like one left behind: a car recycled
@@ -49,13 +50,40 @@ float TrafficCarMoveSystem::GetLaneOffset(std::uint32_t lane) {
     return lane % 2 == 1 ? offset : -offset;
 }
 
-bool TrafficCarMoveSystem::IsTaken(glm::vec3 place, int self, Pool<TrafficCarComponent>& cars, Filter& traffic) {
-    for (int other : traffic) {
-        if (other == self) continue;
-        const glm::vec3 p = cars.Get(other).transform->Position();
-        if (std::fabs(p.x - place.x) < kCarWidth && std::fabs(p.z - place.z) < kCarSpacing) return true;
-    }
-    return false;
+std::optional<float> TrafficCarMoveSystem::FindClearZ(glm::vec3 place, float halfLength, int self,
+                                                      Pool<TrafficCarComponent>& cars, Filter& traffic) {
+    // The farthest end, on the side of `toward`, of the cars that overlap a car at z, or z itself
+    // when none does: stepping there clears those, though it may land on the next.
+    const auto pastOverlaps = [&](float z, float toward) {
+        float past = z;
+        for (int other : traffic) {
+            if (other == self) continue;
+            const TrafficCarComponent& car = cars.Get(other);
+            const glm::vec3 p = car.transform->Position();
+            const float reach = halfLength + car.halfLength + kCarGap;
+            // Written so that a car lost to NaN overlaps nothing.
+            if (!(std::fabs(p.x - place.x) < kCarWidth && std::fabs(p.z - z) < reach - kClearSlack)) continue;
+            past = toward > 0.0f ? std::max(past, p.z + reach) : std::min(past, p.z - reach);
+        }
+        return past;
+    };
+    // Each round steps past every car in the way, so it ends within as many rounds as there are
+    // cars; the cap ends it sooner in a jam.
+    const auto nearestClear = [&](float toward) -> std::optional<float> {
+        float z = place.z;
+        for (;;) {
+            const float past = pastOverlaps(z, toward);
+            if (past == z) return z;
+            if (std::fabs(past - place.z) > kMaxShift) return std::nullopt;
+            z = past;
+        }
+    };
+    const std::optional<float> ahead = nearestClear(1.0f);
+    if (ahead && *ahead == place.z) return ahead;
+    const std::optional<float> behind = nearestClear(-1.0f);
+    if (!ahead) return behind;
+    if (!behind) return ahead;
+    return *ahead - place.z <= place.z - *behind ? ahead : behind;
 }
 
 bool TrafficCarMoveSystem::IsQueued(glm::vec3 car, const std::vector<glm::vec3>& positions) {
@@ -132,15 +160,19 @@ void TrafficCarMoveSystem::Run(Systems& systems) {
                 const std::uint32_t lane = settings.trafficCarIndex % laneCount;
                 ++settings.trafficCarIndex;
                 const RoadLineView& line = *data.roadLines[lane];
-                car.direction = data.gameType == GameType::TwoWay && line.side % 2 != 0 ? -1.0f : 1.0f;
                 glm::vec3 position{line.position, data.playerSpawnPosition.y,
                                    playerZ + settings.moveDistance + GetLaneOffset(lane)};
                 // Recycled cars take the lanes in turn, so a car can land on one recycled a few
                 // turns before (at the start every fifth lands on the first) and the physics would
-                // burst them apart: it goes one round of lanes further instead.
-                for (int tries = 0; tries < kMaxPlaceTries && IsTaken(position, entity, cars, traffic); ++tries) {
-                    position.z += kLaneSpacing * static_cast<float>(laneCount);
+                // burst them apart: it moves the least that clears the other. In a jam that leaves
+                // no room near the place it waits behind for a later turn; a lost car cannot wait.
+                const std::optional<float> clear = FindClearZ(position, car.halfLength, entity, cars, traffic);
+                if (!clear && !lost) {
+                    positions_.push_back(at);
+                    continue;
                 }
+                if (clear) position.z = *clear;
+                car.direction = data.gameType == GameType::TwoWay && line.side % 2 != 0 ? -1.0f : 1.0f;
                 const glm::quat rotation = car.direction > 0.0f ? glm::quat(1.0f, 0.0f, 0.0f, 0.0f)
                                                                 : TrafficCarInitSystem::ReversedRotation();
                 car.transform->SetPositionAndRotation(position, rotation);

@@ -5,6 +5,7 @@
 #include <glm/vec3.hpp>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace Korvan::GameScene::Systems {
@@ -27,8 +28,11 @@ public:
     // sorted along the road, and queued[i] tells whether positions[i] is held up.
     static void MarkQueued(const std::vector<glm::vec3>& positions, std::vector<int>& byZ,
                            std::vector<std::uint8_t>& queued);
-    // Whether another traffic car stands on that place: closer than a car's width across and 15 along.
-    static bool IsTaken(glm::vec3 place, int self, Pool<TrafficCarComponent>& cars, Filter& traffic);
+    // Where along the road near place a car of halfLength clears every other traffic car: one
+    // closer than a car's width across overlaps it within their half-lengths and a gap along. The
+    // nearest clear z, place's own when it is clear; nothing when none lies within the shift cap.
+    static std::optional<float> FindClearZ(glm::vec3 place, float halfLength, int self,
+                                           Pool<TrafficCarComponent>& cars, Filter& traffic);
 
 private:
     // Scratch of one step, kept so that a step allocates nothing: the cars' positions in visiting

@@ -160,8 +160,8 @@ TEST_F(TrafficMoveTest, RecyclesCarsMoreThanFiftyBehindOntoTheLanesInRotation) {
 }
 
 // Recycling takes the lanes in turn, so with more cars than lanes recycled at once (the first step
-// after the countdown) a car would land on one recycled before it; it goes a round of lanes
-// further instead, and no two cars ever share a place.
+// after the countdown) a car would land on one recycled before it; it moves the least that clears
+// the others, and no two bodies ever overlap.
 TEST_F(TrafficMoveTest, CarsRecycledTogetherNeverLandOnEachOther) {
     Start(GameType::OneWay, 9, {-2.0f, 0.0f, 2.0f}, {0, 0, 0});
     AddPlayer({0.0f, 0.5f, 1000.0f}).GetComponent<Engine::RigidBody>()->SetVelocity({0.0f, 0.0f, 30.0f});
@@ -174,13 +174,75 @@ TEST_F(TrafficMoveTest, CarsRecycledTogetherNeverLandOnEachOther) {
         EXPECT_EQ(Car(cars[a]).currentLineIndex, static_cast<int>(a % 3)) << "the lanes still go in turn";
         for (std::size_t b = a + 1; b < cars.size(); ++b) {
             const glm::vec3 pb = Car(cars[b]).transform->Position();
-            EXPECT_FALSE(pa.x == pb.x && std::fabs(pa.z - pb.z) < 15.0f) << a << " and " << b << " at z " << pa.z;
+            // Two 4.5 m cars and the 1 m gap.
+            EXPECT_FALSE(pa.x == pb.x && std::fabs(pa.z - pb.z) < 5.49f) << a << " and " << b << " at z " << pa.z;
         }
     }
-    // Lane 0's cars at 1300, then one and two rounds of three lanes further.
+    // Lane 0's three: on the place, one gap ahead (ahead wins a tie), then one behind the first.
     EXPECT_FLOAT_EQ(Car(cars[0]).transform->Position().z, 1300.0f);
-    EXPECT_FLOAT_EQ(Car(cars[3]).transform->Position().z, 1420.0f);
-    EXPECT_FLOAT_EQ(Car(cars[6]).transform->Position().z, 1540.0f);
+    EXPECT_FLOAT_EQ(Car(cars[3]).transform->Position().z, 1305.5f);
+    EXPECT_FLOAT_EQ(Car(cars[6]).transform->Position().z, 1294.5f);
+}
+
+// A recycled car is moved only when its body would overlap another's, and then by the least that
+// clears it, toward whichever side is nearer.
+TEST_F(TrafficMoveTest, ARecycledCarMovesOnlyOffABodyItWouldOverlap) {
+    AddTemplate("Bus", {1.8f, 3.0f, 11.0f});
+    Start(GameType::OneWay, 2, {-2.0f, 0.0f, 2.0f}, {0, 0, 0});
+    AddPlayer({0.0f, 0.5f, 1000.0f});
+    const std::vector<int> cars = Cars();
+    const int bus = cars[0], other = cars[1], recycled = cars[2];
+    EXPECT_FLOAT_EQ(Car(bus).halfLength, 5.5f);
+    EXPECT_FLOAT_EQ(Car(recycled).halfLength, 2.25f);
+    struct Case {
+        const char* what;
+        int blocker;
+        float dx, dz;  // the blocker from the place, lane 0 at z 1300
+        float wantZ;
+    };
+    const Case cases[] = {
+        {"a car 5 m on: 0.5 back clears the 5.5 the two need", other, 0.0f, 5.0f, 1299.5f},
+        {"a car 11 m on: clear", other, 0.0f, 11.0f, 1300.0f},
+        {"a car 13 m on: clear", other, 0.0f, 13.0f, 1300.0f},
+        {"a car 4 m back: 1.5 on", other, 0.0f, -4.0f, 1301.5f},
+        {"a car on the very place: ahead wins the tie", other, 0.0f, 0.0f, 1305.5f},
+        {"a car halfway to the next lane", other, 1.0f, 0.0f, 1305.5f},
+        {"a car in the next lane", other, 2.0f, 0.0f, 1300.0f},
+        {"a bus 8 m on: its length counts", bus, 0.0f, 8.0f, 1299.25f},
+        {"a bus 11 m on: clear", bus, 0.0f, 11.0f, 1300.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Settings().trafficCarIndex = 0;
+        Place(bus, {40.0f, 0.5f, 1300.0f});  // out of the way
+        Place(other, {50.0f, 0.5f, 1300.0f});
+        Place(c.blocker, {-2.0f + c.dx, 0.5f, 1300.0f + c.dz});
+        Place(recycled, {-2.0f, 0.5f, 0.0f});
+        fixed.Run();
+        EXPECT_EQ(Settings().trafficCarIndex, 1u);
+        EXPECT_FLOAT_EQ(Car(recycled).transform->Position().x, -2.0f);
+        EXPECT_FLOAT_EQ(Car(recycled).transform->Position().z, c.wantZ);
+    }
+}
+
+// No room within the cap of a place: the car waits where it is, and the next step tries the next
+// lane in the rotation.
+TEST_F(TrafficMoveTest, ARecycledCarWaitsOutAJamAtItsPlace) {
+    Start(GameType::OneWay, 14, {-2.0f, 0.0f, 2.0f}, {0, 0, 0});
+    AddPlayer({0.0f, 0.5f, 1000.0f});
+    const std::vector<int> cars = Cars();
+    // Thirteen cars bumper to bumper from 33 m behind the place to 33 m beyond it.
+    for (int i = 1; i < 14; ++i) Place(cars[i], {-2.0f, 0.5f, 1300.0f + 5.5f * static_cast<float>(i - 7)});
+    Place(cars[0], {-2.0f, 0.5f, 940.0f});
+    Car(cars[0]).isCrash = true;
+    fixed.Run();
+    EXPECT_FLOAT_EQ(Car(cars[0]).transform->Position().z, 940.0f);
+    EXPECT_TRUE(Car(cars[0]).isCrash) << "nothing of a recycle happened";
+    EXPECT_EQ(Settings().trafficCarIndex, 1u);
+    fixed.Run();
+    EXPECT_EQ(Car(cars[0]).currentLineIndex, 1);
+    EXPECT_FLOAT_EQ(Car(cars[0]).transform->Position().z, 1340.0f);
+    for (int i = 1; i < 14; ++i) EXPECT_FLOAT_EQ(Car(cars[i]).transform->Position().x, -2.0f);
 }
 
 TEST_F(TrafficMoveTest, TheCounterWrapsAndStillPicksALane) {

@@ -27,6 +27,7 @@ struct TrafficCarComponent {
     float speed;              // cruising speed along the car's forward direction
     float timer;              // s until the next lane-change decision
     int currentLineIndex;     // index into SceneData::roadLines
+    float halfLength;         // m, from the centre to the body's far end along its length
 };
 
 }
