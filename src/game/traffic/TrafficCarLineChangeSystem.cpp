@@ -33,9 +33,6 @@ constexpr float kMinDecision = 20.0f;       // s
 constexpr float kMaxDecision = 50.0f;       // s
 constexpr float kProbeOffset = 1.2f;        // m beside the car's centre, toward the chosen lane
 constexpr float kProbeRadius = 1.0f;        // m
-constexpr float kSameRotation = 1e-6f;      // a component change below this is rounding, not a turn
-constexpr float kSameVelocity = 1e-4f;      // m/s: closer to the cruise than this is at the cruise
-constexpr float kRestSpin = 1e-4f;          // rad/s: slower than this is no spin
 
 using ChangingLines = TrafficCarComponent::ChangingLines;
 
@@ -52,24 +49,6 @@ struct QuatBits {
 };
 QuatBits Bits(glm::quat q) { return std::bit_cast<QuatBits>(q); }
 constexpr std::uint64_t kNoSigns = 0x7FFFFFFF7FFFFFFFull;
-
-// The arithmetic half of Differs, kept out of line so that the common case stays a compare.
-// Both rotations are finite, so "the largest difference is beyond rounding" is "some one is",
-// and the first one found answers.
-[[gnu::noinline]] bool DiffersBeyondRounding(glm::quat a, glm::quat b) {
-    // -b is the same rotation as b; the nearer of the two is compared.
-    const float sign = glm::dot(a, b) < 0.0f ? -1.0f : 1.0f;
-    return std::fabs(a.x - b.x * sign) > kSameRotation || std::fabs(a.y - b.y * sign) > kSameRotation ||
-           std::fabs(a.z - b.z * sign) > kSameRotation || std::fabs(a.w - b.w * sign) > kSameRotation;
-}
-
-bool Differs(const glm::quat& a, const glm::quat& b) {
-    // Most cars, most steps, hold the very rotation they want: the same bits differ by nothing.
-    const QuatBits x = Bits(a), y = Bits(b);
-    return (x.low != y.low || x.high != y.high) && DiffersBeyondRounding(a, b);
-}
-
-float MaxAbs(glm::vec3 v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); }
 
 // Any component other than zero (of either sign).
 bool IsSet(glm::quat q) {
@@ -146,37 +125,28 @@ void TrafficCarLineChangeSystem::Run(Systems& systems) {
         TrafficCarComponent& car = cars.Get(entity);
         if (!car.rigidbody) continue;
         Engine::Transform& transform = *car.transform;
-        // Each blend is skipped where it would change nothing: most cars, most steps, are already
-        // where they are wanted, and a blend there would only cost.
+        // Rotation, spin and velocity are written every step, whatever they come to: skipping a
+        // write that looks too small to matter changes how a run turns out.
         const glm::quat current = transform.Rotation();
-        if (!IsFinite(current)) {
-            transform.SetRotation(kIdentity);
-        } else if (IsSet(car.steeringAngle) && Differs(car.steeringAngle, current)) {
-            // With the wanted rotation still all zero the blend would leave the rotation unchanged.
-            const glm::quat turned = Engine::Blend::Rotation(current, car.steeringAngle, kBlendRate * dt);
-            // Writing a rotation moves the body by hand; a turn too small to see is not written.
-            if (IsFinite(turned) && Differs(turned, current)) transform.SetRotation(turned);
-        }
-
+        // Until the first decision the wanted rotation is all zero and leaves the rotation as it is.
+        glm::quat turned = IsSet(car.steeringAngle)
+                               ? Engine::Blend::Rotation(current, car.steeringAngle, kBlendRate * dt)
+                               : current;
         // What the physics hands back is not trusted blindly: a bad value would stay bad for good.
+        if (!IsFinite(turned)) turned = IsFinite(current) ? current : kIdentity;
+        transform.SetRotation(turned);
+
         const glm::vec3 spin = car.rigidbody->AngularVelocity();
-        if (!IsFinite(spin)) {
-            car.rigidbody->SetAngularVelocity(glm::vec3(0.0f));
-        } else if (spin != glm::vec3(0.0f)) {
-            // A spin too slow to see is settled outright, so that it stops costing a blend.
-            const bool tiny = MaxAbs(spin) < kRestSpin;
-            car.rigidbody->SetAngularVelocity(tiny ? glm::vec3(0.0f)
-                                                   : Engine::Blend::Spherical(spin, glm::vec3(0.0f), kSpinDecay * dt));
-        }
-        // The rotation is finite here: a bad one was replaced above, and a bad blend is not written.
+        const glm::vec3 settled =
+            IsFinite(spin) ? Engine::Blend::Spherical(spin, glm::vec3(0.0f), kSpinDecay * dt) : glm::vec3(0.0f);
+        car.rigidbody->SetAngularVelocity(IsFinite(settled) ? settled : glm::vec3(0.0f));
+
+        // The rotation is finite here: a bad one was replaced above.
         const glm::vec3 cruise = Forward(transform.Rotation()) * car.speed;
         const glm::vec3 velocity = car.rigidbody->Velocity();
-        if (!IsFinite(velocity)) {
-            car.rigidbody->SetVelocity(IsFinite(cruise) ? cruise : glm::vec3(0.0f));
-        } else if (MaxAbs(velocity - cruise) > kSameVelocity) {
-            const glm::vec3 blended = Engine::Blend::Spherical(velocity, cruise, kBlendRate * dt);
-            car.rigidbody->SetVelocity(IsFinite(blended) ? blended : glm::vec3(0.0f));
-        }
+        const glm::vec3 blended =
+            IsFinite(velocity) ? Engine::Blend::Spherical(velocity, cruise, kBlendRate * dt) : cruise;
+        car.rigidbody->SetVelocity(IsFinite(blended) ? blended : glm::vec3(0.0f));
 
         if (car.changingLines == ChangingLines::Straight) {
             if (car.timer > 0.0f) {

@@ -6,6 +6,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/scene/Blend.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -419,6 +420,34 @@ TEST_F(LaneChangeRunTest, CarsCruiseTowardTheirSpeedAndSettleTheirSpin) {
     EXPECT_NEAR(glm::length(v), 20.0f, 0.05f);
     EXPECT_NEAR(Car(car).rigidbody->AngularVelocity().y, 0.0f, 1e-4f);
     EXPECT_EQ(v.y, 0.0f);
+}
+
+// Rotation, spin and velocity are blended and written every step, however close they already
+// are: leaving out a difference too small to see still changes how a seeded run turns out.
+TEST_F(LaneChangeRunTest, TheBlendsActOnDifferencesHoweverSmall) {
+    Start(GameType::OneWay, 1);
+    const int car = Cars()[0];
+    const float dt = Engine::Time::FixedDeltaTime();
+    Car(car).speed = 20.0f;
+    Car(car).steeringAngle = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    const glm::quat leaning = glm::angleAxis(glm::radians(1e-4f), glm::vec3(0.0f, 1.0f, 0.0f));
+    const glm::vec3 spin{0.0f, 5e-5f, 0.0f};
+    const glm::vec3 velocity{0.0f, 0.0f, 20.00005f};
+    Car(car).transform->SetRotation(leaning);
+    Car(car).rigidbody->SetAngularVelocity(spin);
+    Car(car).rigidbody->SetVelocity(velocity);
+    const glm::quat wantRotation = Engine::Blend::Rotation(Car(car).transform->Rotation(), Car(car).steeringAngle, 3.0f * dt);
+    fixed.Run();
+    const glm::quat turned = Car(car).transform->Rotation();
+    EXPECT_NE(turned, leaning) << "a turn of 1e-4 degrees is still blended away";
+    EXPECT_NEAR(glm::angle(turned), glm::radians(1e-4f) * (1.0f - 3.0f * dt), 1e-8f);
+    EXPECT_EQ(turned, glm::normalize(wantRotation));
+    EXPECT_FLOAT_EQ(Car(car).rigidbody->AngularVelocity().y, 5e-5f * (1.0f - 10.0f * dt))
+        << "a slow spin settles by the blend, not to zero at once";
+    const glm::vec3 cruise = TrafficCarLineChangeSystem::Forward(turned) * 20.0f;
+    EXPECT_EQ(Car(car).rigidbody->Velocity(), Engine::Blend::Spherical(velocity, cruise, 3.0f * dt))
+        << "a velocity a hair from the cruise is still blended toward it";
+    EXPECT_NE(Car(car).rigidbody->Velocity(), velocity);
 }
 
 TEST_F(LaneChangeRunTest, AFreeLaneIsReachedThroughTheHeadingAlone) {
