@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -111,4 +113,46 @@ TEST(Records, TheQualityFlagIsKeptAsTheSettingsKeepItAndABadOneChangesNothing) {
     EXPECT_EQ(bad.exitCode, 2);
     EXPECT_EQ(Lines(bad.err).size(), 1u) << bad.err;
     EXPECT_EQ(Read(data / "GameSettings"), R"({"_soundEnabled":true,"_graphicsQuality":1})");
+}
+
+TEST(Records, FilesThatAreNoFilesNeitherHangNorStopTheGame) {
+    TempDir dir;
+    std::filesystem::create_symlink("/dev/zero", dir.Path() / "GameData");
+    ASSERT_EQ(::mkfifo((dir.Path() / "CarSettings").c_str(), 0644), 0);
+    ASSERT_EQ(::mkfifo((dir.Path() / "Preferences").c_str(), 0644), 0);
+    std::filesystem::create_directory(dir.Path() / "GameSettings");
+    const RunResult r = RunGame(dir.Path(), "state\nprefs\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 2u) << r.out;
+    const Json data = Json::parse(lines[0])["data"];
+    EXPECT_EQ(data["currency"], 1000);
+    EXPECT_EQ(data["carId"], 1);
+    EXPECT_EQ(lines[1], "{}");
+    for (const char* name : {"GameData", "CarSettings", "GameSettings", "Preferences"}) {
+        EXPECT_NE(r.err.find(std::string(name) + ".corrupt-"), std::string::npos) << name << ": " << r.err;
+    }
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(dir.Path() / "GameData")));
+}
+
+TEST(Records, ACatalogueOrTuningThatIsNoFileIsRefusedInOneLine) {
+    TempDir assets;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(KORVAN_SOURCE_DIR) + "/assets")) {
+        std::filesystem::copy(entry.path(), assets.Path() / entry.path().filename(),
+                              std::filesystem::copy_options::recursive);
+    }
+    std::filesystem::remove(assets.Path() / "CarTuning.json");
+    ASSERT_EQ(::mkfifo((assets.Path() / "CarTuning.json").c_str(), 0644), 0);
+    TempDir dir;
+    const RunResult tuning = RunGame(dir.Path(), "frames 30\n", {"--mode", "one-way", "--assets", assets.Path().string()});
+    EXPECT_EQ(tuning.exitCode, 0) << tuning.err;
+    ASSERT_EQ(Lines(tuning.err).size(), 1u) << tuning.err;
+    EXPECT_NE(tuning.err.find("CarTuning.json is refused"), std::string::npos) << tuning.err;
+
+    std::filesystem::remove(assets.Path() / "PlayerCars.json");
+    ASSERT_EQ(::mkfifo((assets.Path() / "PlayerCars.json").c_str(), 0644), 0);
+    const RunResult catalogue = RunGame(dir.Path(), "state\n", {"--assets", assets.Path().string()});
+    EXPECT_EQ(catalogue.exitCode, 1);
+    ASSERT_EQ(Lines(catalogue.err).size(), 1u) << catalogue.err;
+    EXPECT_NE(catalogue.err.find("not a regular file"), std::string::npos) << catalogue.err;
 }
