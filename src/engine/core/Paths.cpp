@@ -38,8 +38,11 @@ fs::path Paths::AssetsDir() {
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {
-        const fs::path installed = exe.parent_path() / "assets";
-        if (fs::is_directory(installed, ec)) return installed;
+        // Beside the binary (a portable folder), then an install prefix's (bin/ and share/korvan/),
+        // so an installed or moved prefix finds its own assets.
+        for (const fs::path& installed : {exe.parent_path() / "assets", exe.parent_path().parent_path() / "share" / "korvan"}) {
+            if (fs::is_directory(installed, ec)) return installed;
+        }
     }
     return fs::path(KORVAN_SOURCE_ASSETS);
 }
