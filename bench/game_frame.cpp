@@ -7,7 +7,7 @@
 #include "common/stores/Storage.h"
 #include "content/CarTemplates.h"
 #include "content/GameLaunch.h"
-#include "content/GameSceneProbe.h"
+#include "console/GameSceneProbe.h"
 #include "content/RegisterScenes.h"
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
@@ -60,7 +60,7 @@ struct Run {
         Common::Stores::Storage::Instance();
         Content::GameLaunch::Apply(GameScene::Data::GameType::OneWay, 1, error);
         app->RunFrames(static_cast<int>(20 * kFps));
-        startup = Content::GameSceneProbe::FindStartup();
+        startup = Console::GameSceneProbe::FindStartup();
         if (!startup) std::abort();
     }
     ~Run() {

@@ -4,10 +4,10 @@
 #include "common/stores/GameSettings.h"
 #include "common/stores/Storage.h"
 #include "content/CarTemplates.h"
-#include "content/ConsoleCommands.h"
+#include "console/ConsoleCommands.h"
 #include "content/GameLaunch.h"
 #include "content/RegisterScenes.h"
-#include "content/RunSummary.h"
+#include "console/RunSummary.h"
 #include "engine/app/Application.h"
 #include "engine/app/AutomationConsole.h"
 #include "engine/app/WindowBackend.h"
@@ -232,10 +232,10 @@ int main(int argc, char** argv) {
     int code = 0;
     if (!launch.script.empty()) {
         AutomationConsole console(app, std::cout);
-        Content::RegisterConsole(console);
+        Console::RegisterConsole(console);
         code = RunScript(console, launch.script);
     } else if (launch.seconds >= 0) {
-        std::cout << Content::RunSummary::Play(app, launch.seconds, interrupted) << std::endl;
+        std::cout << Console::RunSummary::Play(app, launch.seconds, interrupted) << std::endl;
     } else {
         for (int frame = 0; (launch.frames < 0 || frame < launch.frames) && !interrupted && !app.QuitRequested(); ++frame) {
             app.RunFrame();

@@ -3,7 +3,7 @@
 #include "engine/services/BannerView.h"
 
 #include "common/FPSCounter.h"
-#include "content/CountDownLabel.h"
+#include "game/ui/CountDownLabel.h"
 #include "content/Icons.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/input/OnScreenJoystick.h"
@@ -224,7 +224,7 @@ GameplayMenuView& HudContent::Build(GameScene::JoystickView* joystick, const Gam
 
     if (countDown) {
         Text& digit = Label("CountDown", hud, kCentre, {300.0f, 200.0f}, {0.0f, 0.0f}, 160, TextAnchor::MiddleCenter);
-        CountDownLabel& label = digit.GetSceneObject().AddComponent<CountDownLabel>();
+        GameScene::CountDownLabel& label = digit.GetSceneObject().AddComponent<GameScene::CountDownLabel>();
         label.countDown = countDown;
         label.text = &digit;
     }

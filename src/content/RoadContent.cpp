@@ -1,7 +1,7 @@
 #include "content/RoadContent.h"
 
 #include "content/GameLayers.h"
-#include "content/RoadMarkings.h"
+#include "game/traffic/RoadMarkings.h"
 #include "content/RoadScenery.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
@@ -77,7 +77,7 @@ void AddMarkings(Engine::SceneObject& piece) {
     addDashes(dashed, 0.0f);
     Engine::MeshBuilder solid;
     for (float x : {-0.1f, 0.1f}) solid.AddBox({0.05f, kMarkHeight * 0.5f, kHalfLength}, {x, kMarkHeight * 0.5f, kHalfLength});
-    auto& markings = piece.AddComponent<RoadMarkings>();
+    auto& markings = piece.AddComponent<GameScene::RoadMarkings>();
     markings.oneWayLine = &AddFlat(piece, "CentreLine", dashed, kWhitePaint);
     markings.twoWayLine = &AddFlat(piece, "DoubleCentreLine", solid, kYellowPaint);
 }

@@ -2,8 +2,8 @@
 
 #include "content/CarShapes.h"
 #include "content/GameLayers.h"
-#include "content/TrafficWheels.h"
-#include "content/TwoWayCruise.h"
+#include "game/traffic/TrafficWheels.h"
+#include "game/traffic/TwoWayCruise.h"
 #include "engine/physics/BodySettings.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
@@ -154,10 +154,10 @@ const std::shared_ptr<const Engine::Mesh>& WheelMesh(WheelMeshes& meshes, Kind k
 }
 
 void AddWheelObjects(Engine::SceneObject& root, const Parts& parts, const Model& m, WheelMeshes& meshes) {
-    auto& rolling = root.AddComponent<TrafficWheels>();
+    auto& rolling = root.AddComponent<GameScene::TrafficWheels>();
     rolling.radius = m.wheelRadius;
     for (const WheelPlace& place : parts.wheels) {
-        if (rolling.wheelCount == TrafficWheels::kMaxWheels) break;
+        if (rolling.wheelCount == GameScene::TrafficWheels::kMaxWheels) break;
         Engine::SceneObject& wheel = Engine::CreateObject("Wheel", &root.GetTransform());
         wheel.GetTransform().SetLocalPosition(place.center);
         wheel.AddComponent<Engine::MeshRenderer>(WheelMesh(meshes, m.kind, place.side), kWheels);
@@ -391,10 +391,10 @@ Engine::SceneObject& BuildTemplate(int index, const Vehicle& vehicle, float grou
     root.AddComponent<Engine::BoxCollider>(glm::vec3(0.0f, (colliderBottom + colliderTop) * 0.5f, 0.0f),
                                            glm::vec3(m.width, colliderTop - colliderBottom, m.length + 2.0f * kBumper));
     root.AddComponent<GameScene::TrafficCarView>().collisionMask = GameLayers::TrafficCrashMask();
-    root.AddComponent<TwoWayCruise>();
+    root.AddComponent<GameScene::TwoWayCruise>();
 
     Parts parts{ground, {}, {}, {}, {}, {}, {}, {}};
-    parts.wheels.reserve(TrafficWheels::kMaxWheels);
+    parts.wheels.reserve(GameScene::TrafficWheels::kMaxWheels);
     switch (vehicle.kind) {
         case Kind::Van: BuildVan(parts, m); break;
         case Kind::PickUp: BuildPickUp(parts, m); break;

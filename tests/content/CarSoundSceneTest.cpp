@@ -43,8 +43,8 @@ protected:
 
 TEST_F(CarSoundSceneTest, HeldNitroRushesAndTheRivalIsHeardFromItsLane) {
     Boot(GameScene::Data::GameType::Multiplayer);
-    const int player = GameSceneProbe::PlayerEntity(*world);
-    const int rival = GameSceneProbe::RivalEntity(*world);
+    const int player = Console::GameSceneProbe::PlayerEntity(*world);
+    const int rival = Console::GameSceneProbe::RivalEntity(*world);
     ASSERT_GE(player, 0);
     ASSERT_GE(rival, 0);
     for (int frame = 0; frame < 300 && !world->Filter<CountDownComponent>().IsEmpty(); ++frame) app.RunFrame();

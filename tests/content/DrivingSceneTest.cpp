@@ -49,7 +49,7 @@ TEST_F(DrivingSceneTest, TrafficFloatsClearOfTheRoadAtTheHeightItIsPlaced) {
 
 TEST_F(DrivingSceneTest, WithNoInputAOneWayRunEndsInACrashWithinAFewMinutes) {
     Boot(GameType::OneWay);
-    const int player = GameSceneProbe::PlayerEntity(*world);
+    const int player = Console::GameSceneProbe::PlayerEntity(*world);
     ASSERT_GE(player, 0);
     int frames = 0;
     while (!world->GetPool<GameOverComponent>().Has(player) && frames < 180 * 50) {
@@ -62,7 +62,7 @@ TEST_F(DrivingSceneTest, WithNoInputAOneWayRunEndsInACrashWithinAFewMinutes) {
 
 TEST_F(DrivingSceneTest, ARequestedRespawnPutsThePlayerOnTheCentreLineAndLaunchesIt) {
     Boot(GameType::TimeAttack);
-    const int player = GameSceneProbe::PlayerEntity(*world);
+    const int player = Console::GameSceneProbe::PlayerEntity(*world);
     ASSERT_GE(player, 0);
     auto& respawn = world->GetPool<RespawnComponent>().Get(player);
     Play(2.5f);  // inside the countdown the respawn does nothing, not even its warm-up

@@ -5,7 +5,7 @@
 #include "common/stores/PlayerCars.h"
 #include "common/stores/Storage.h"
 #include "content/CarTemplates.h"
-#include "content/GameSceneProbe.h"
+#include "console/GameSceneProbe.h"
 #include "content/RegisterScenes.h"
 #include "engine/app/Application.h"
 #include "engine/core/Paths.h"
@@ -50,9 +50,9 @@ protected:
         GameScene::GameSceneParameters::carSelectedId = car;
         GameScene::GameSceneParameters::secondCarSelectedId = rival;
         app.RunFrame();
-        world = GameSceneProbe::FindWorld();
+        world = Console::GameSceneProbe::FindWorld();
         ASSERT_NE(world, nullptr);
-        data = GameSceneProbe::FindStartup()->GetSceneData();
+        data = Console::GameSceneProbe::FindStartup()->GetSceneData();
     }
 
     // Runs frames until seconds of game time have passed.

@@ -77,10 +77,10 @@ protected:
                     : static_cast<int>(world->Filter<NitroComponent>().Count());
     }
     const GameplayInfoComponent& Info() {
-        return world->GetPool<GameplayInfoComponent>().Get(GameSceneProbe::PlayerEntity(*world));
+        return world->GetPool<GameplayInfoComponent>().Get(Console::GameSceneProbe::PlayerEntity(*world));
     }
     Engine::CarController& PlayerCar() {
-        return *world->GetPool<CarComponent>().Get(GameSceneProbe::PlayerEntity(*world)).carController;
+        return *world->GetPool<CarComponent>().Get(Console::GameSceneProbe::PlayerEntity(*world)).carController;
     }
     float Volume() {
         float db = 0.0f;
@@ -180,7 +180,7 @@ TEST_F(HudTest, TimeLeftPastZeroShowsZero) {
 TEST_F(HudTest, HeldHornFlashesThePlayersHighBeamsAndPlaysUntilReleased) {
     BootHud(GameType::Multiplayer);
     Play(4.0f);
-    const int rival = GameSceneProbe::RivalEntity(*world);
+    const int rival = Console::GameSceneProbe::RivalEntity(*world);
     ASSERT_GE(rival, 0);
     Engine::CarController& rivalCar = *world->GetPool<CarComponent>().Get(rival).carController;
 
@@ -207,7 +207,7 @@ TEST_F(HudTest, HornGoesDarkOnceTheRunIsOverEvenWhileHeld) {
     Down(0, *hud->_hornButton);
     app.RunFrame();
     ASSERT_TRUE(PlayerCar().HighBeams());
-    world->GetPool<GameOverComponent>().Add(GameSceneProbe::PlayerEntity(*world));
+    world->GetPool<GameOverComponent>().Add(Console::GameSceneProbe::PlayerEntity(*world));
     app.RunFrame();
     EXPECT_FALSE(PlayerCar().HighBeams());
     EXPECT_EQ(Count(true), 1) << "the button is still held";
@@ -219,7 +219,7 @@ TEST_F(HudTest, NitroMarkerLivesWhileHeldAndASecondReleaseRemovesNothing) {
     Down(1, *hud->_nitroButton);
     EXPECT_EQ(Count(false), 1);
     app.RunFrame();
-    EXPECT_TRUE(world->GetPool<PlayerInputComponent>().Get(GameSceneProbe::PlayerEntity(*world)).nitro);
+    EXPECT_TRUE(world->GetPool<PlayerInputComponent>().Get(Console::GameSceneProbe::PlayerEntity(*world)).nitro);
     Up(1, *hud->_nitroButton);
     EXPECT_EQ(Count(false), 0);
 
@@ -244,7 +244,7 @@ TEST_F(HudTest, TwoFingersOnOneButtonLeaveNoMarkerBehind) {
         Up(1, button);
         EXPECT_EQ(Count(horn), 0) << "a stuck marker would hold the input on for the rest of the run";
         app.RunFrame();
-        const auto& input = world->GetPool<PlayerInputComponent>().Get(GameSceneProbe::PlayerEntity(*world));
+        const auto& input = world->GetPool<PlayerInputComponent>().Get(Console::GameSceneProbe::PlayerEntity(*world));
         EXPECT_FALSE(horn ? input.horn : input.nitro);
     }
 }

@@ -25,7 +25,7 @@ using GameScene::Data::GameType;
 
 class RivalSceneTest : public GameSceneTest {
 protected:
-    int Rival() { return GameSceneProbe::RivalEntity(*world); }
+    int Rival() { return Console::GameSceneProbe::RivalEntity(*world); }
     CarComponent& RivalCar() { return world->GetPool<CarComponent>().Get(Rival()); }
     Engine::CarController& Controller() { return *RivalCar().carController; }
     // Plays out the start countdown, and the frame after it in which the engine start lets go.

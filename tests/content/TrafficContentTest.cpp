@@ -1,7 +1,7 @@
 #include "content/TrafficContent.h"
 
 #include "content/GameLayers.h"
-#include "content/TwoWayCruise.h"
+#include "game/traffic/TwoWayCruise.h"
 #include "engine/app/Application.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
@@ -60,7 +60,7 @@ TEST_F(TrafficContentTest, TwentyFourVariedCarsThatFitTwoAbreast) {
         const auto* view = root->GetComponent<GameScene::TrafficCarView>();
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(view->collisionMask, GameLayers::TrafficCrashMask());
-        ASSERT_NE(root->GetComponent<TwoWayCruise>(), nullptr);
+        ASSERT_NE(root->GetComponent<GameScene::TwoWayCruise>(), nullptr);
 
         // Drawn at most as wide as its collider, wheels on the road.
         Engine::SceneObject& copy = Engine::Instantiate(*root, {0.0f, kOriginHeight, 0.0f},
@@ -95,11 +95,11 @@ TEST_F(TrafficContentTest, TemplatesAreMadeOnceAndCruiseOnlyOnTheTwoWayRoad) {
         SCOPED_TRACE(static_cast<int>(type));
         GameScene::GameSceneParameters::gameType = type;
         Engine::SceneObject& copy = Engine::Instantiate(*first[0], {0.0f, 0.5f, 0.0f}, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-        const auto* cruise = copy.GetComponent<TwoWayCruise>();
+        const auto* cruise = copy.GetComponent<GameScene::TwoWayCruise>();
         EXPECT_EQ(cruise->Enabled(), type == GameType::TwoWay);
         if (type == GameType::TwoWay) {
-            EXPECT_GE(cruise->Speed(), TwoWayCruise::kMinSpeed);
-            EXPECT_LE(cruise->Speed(), TwoWayCruise::kMaxSpeed);
+            EXPECT_GE(cruise->Speed(), GameScene::TwoWayCruise::kMinSpeed);
+            EXPECT_LE(cruise->Speed(), GameScene::TwoWayCruise::kMaxSpeed);
         }
         Engine::Destroy(copy);
     }

@@ -25,7 +25,7 @@ protected:
     ~TrafficSceneTest() override { GameLaunch::autopilot = false; }
 
     Engine::Transform& PlayerTransform() {
-        return *world->GetPool<CarComponent>().Get(GameSceneProbe::PlayerEntity(*world)).transform;
+        return *world->GetPool<CarComponent>().Get(Console::GameSceneProbe::PlayerEntity(*world)).transform;
     }
 };
 
@@ -33,7 +33,7 @@ TEST_F(TrafficSceneTest, TrafficKeepsAroundThePlayerForMinutes) {
     // The bot drives as a player would; kept unbreakable so that a slip does not end the run.
     GameLaunch::autopilot = true;
     Boot(GameType::OneWay);
-    const int player = GameSceneProbe::PlayerEntity(*world);
+    const int player = Console::GameSceneProbe::PlayerEntity(*world);
     ASSERT_GE(player, 0);
     auto& cars = world->GetPool<TrafficCarComponent>();
     const float height = data->playerSpawnPosition.y;
@@ -71,7 +71,7 @@ TEST_F(TrafficSceneTest, TrafficKeepsAroundThePlayerForMinutes) {
 
 TEST_F(TrafficSceneTest, ACrashInAOneWayRunEndsItAfterHalfASecond) {
     Boot(GameType::OneWay);
-    const int player = GameSceneProbe::PlayerEntity(*world);
+    const int player = Console::GameSceneProbe::PlayerEntity(*world);
     Play(5.0f);  // the countdown is over and the car is rolling
     ASSERT_FALSE(world->GetPool<GameOverComponent>().Has(player));
 

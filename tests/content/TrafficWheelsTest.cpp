@@ -1,5 +1,5 @@
 #include "content/TrafficContent.h"
-#include "content/TrafficWheels.h"
+#include "game/traffic/TrafficWheels.h"
 
 #include "engine/app/Application.h"
 #include "engine/physics/RigidBody.h"
@@ -58,7 +58,7 @@ TEST_F(TrafficWheelsTest, WheelsRollByTheDistanceOverTheirRadiusWhicheverWayTheC
         SCOPED_TRACE(testing::Message() << "yaw " << c.yaw << " speed " << c.speed);
         const glm::quat facing = Engine::Transform::FromEuler({0.0f, c.yaw, 0.0f});
         Engine::SceneObject& car = Engine::Instantiate(*startup._trafficCars[0], {0.0f, kOriginHeight, 0.0f}, facing);
-        const auto& wheels = *car.GetComponent<TrafficWheels>();
+        const auto& wheels = *car.GetComponent<GameScene::TrafficWheels>();
         ASSERT_EQ(wheels.wheelCount, 4);
         const glm::vec3 centre = wheels.wheels[0]->LocalPosition();
         auto& body = *car.GetComponent<Engine::RigidBody>();
@@ -87,7 +87,7 @@ TEST_F(TrafficWheelsTest, EveryWheelIsItsOwnPartAndOneMeshServesAModelsSide) {
     std::size_t wheelParts = 0;
     for (const Engine::SceneObject* root : startup._trafficCars) {
         SCOPED_TRACE(root->Name());
-        const auto* wheels = root->GetComponent<TrafficWheels>();
+        const auto* wheels = root->GetComponent<GameScene::TrafficWheels>();
         ASSERT_NE(wheels, nullptr);
         const bool twin = root->Name().ends_with("Lorry");
         EXPECT_EQ(wheels->wheelCount, twin ? 6 : 4);

@@ -1,5 +1,5 @@
 #include "content/TrafficContent.h"
-#include "content/TwoWayCruise.h"
+#include "game/traffic/TwoWayCruise.h"
 
 #include "content/GameLayers.h"
 #include "engine/app/Application.h"
@@ -73,7 +73,7 @@ TEST_F(TwoWayCruiseTest, OncomingCarsDriveTheirWayAndPullUpBehindAStandingOne) {
     cars[1]->transform->SetPosition({-1.1f, kHeight, 150.0f});
     app.RunFrames(50 * 25);
 
-    const auto& free = *cars[1]->transform->GetSceneObject().GetComponent<TwoWayCruise>();
+    const auto& free = *cars[1]->transform->GetSceneObject().GetComponent<GameScene::TwoWayCruise>();
     ASSERT_TRUE(free.Enabled());
     const glm::vec3 v = cars[1]->rigidbody->Velocity();
     EXPECT_NEAR(v.z, -free.Speed(), 0.05f) << "cruising toward -z, the way it faces";

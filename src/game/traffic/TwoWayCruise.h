@@ -9,7 +9,7 @@ namespace Korvan::GameScene {
 class TrafficCarView;
 }
 
-namespace Korvan::Content {
+namespace Korvan::GameScene {
 
 // Scene content of the two-way road, whose rules give traffic no cruise of its own: keeps a
 // traffic car rolling along its facing at a speed drawn when the car appears (in any other type

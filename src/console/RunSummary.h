@@ -6,7 +6,7 @@ namespace Korvan::Engine {
 class Application;
 }
 
-namespace Korvan::Content {
+namespace Korvan::Console {
 
 // `--seconds S`: plays S seconds of game time and sums the run up in one JSON line.
 class RunSummary final {

@@ -9,7 +9,7 @@ namespace Korvan::GameScene {
 class CountDownView;
 }
 
-namespace Korvan::Content {
+namespace Korvan::GameScene {
 
 // Shows the start countdown's digit in big type on the heads-up display, and goes when the
 // countdown does.

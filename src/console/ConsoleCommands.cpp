@@ -1,12 +1,12 @@
-#include "content/ConsoleCommands.h"
+#include "console/ConsoleCommands.h"
 
 #include "common/stores/DataState.h"
-#include "content/DrivingState.h"
-#include "content/GameOverState.h"
-#include "content/HudState.h"
-#include "content/PhysicsConsole.h"
-#include "content/RewardsState.h"
-#include "content/TrafficState.h"
+#include "console/DrivingState.h"
+#include "console/GameOverState.h"
+#include "console/HudState.h"
+#include "console/PhysicsConsole.h"
+#include "console/RewardsState.h"
+#include "console/TrafficState.h"
 #include "engine/app/AutomationConsole.h"
 #include "engine/app/ClockCommands.h"
 #include "engine/core/Prefs.h"
@@ -17,7 +17,7 @@
 
 #include <ostream>
 
-namespace Korvan::Content {
+namespace Korvan::Console {
 
 void RegisterConsole(Engine::AutomationConsole& console) {
     // Sections print in the order added here; each layer adds its own below.

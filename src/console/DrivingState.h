@@ -2,7 +2,7 @@
 // Narrow header with nlohmann-json: include it only from .cpp files (the console's wiring).
 #include <nlohmann/json.hpp>
 
-namespace Korvan::Content {
+namespace Korvan::Console {
 
 // The console's `player` and `rival` sections of `state`. Each is null while there is no such car.
 // Rotations are Euler angles in degrees.

@@ -1,7 +1,7 @@
 #pragma once
 #include <nlohmann/json_fwd.hpp>
 
-namespace Korvan::Content {
+namespace Korvan::Console {
 
 // The console's `hud` and `pause` sections: what the heads-up display and the pause menu show.
 class HudState final {

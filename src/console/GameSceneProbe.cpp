@@ -1,4 +1,4 @@
-#include "content/GameSceneProbe.h"
+#include "console/GameSceneProbe.h"
 
 #include "engine/ecs/World.h"
 #include "engine/scene/SceneManager.h"
@@ -8,7 +8,7 @@
 #include "game/frame/components/CarComponent.h"
 #include "game/frame/components/PlayerComponent.h"
 
-namespace Korvan::Content {
+namespace Korvan::Console {
 
 using namespace GameScene::Components;
 

@@ -1,6 +1,6 @@
-#include "content/GameOverState.h"
+#include "console/GameOverState.h"
 
-#include "content/GameSceneProbe.h"
+#include "console/GameSceneProbe.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace Korvan::Content {
+namespace Korvan::Console {
 
 namespace {
 bool Visible(const Engine::Button* button) { return button && button->GetSceneObject().ActiveInHierarchy(); }

@@ -5,7 +5,7 @@ namespace Korvan::Engine {
 class SceneObject;
 }
 
-namespace Korvan::Content {
+namespace Korvan::GameScene {
 
 // On a road piece: shows the centre line that suits the run when the piece appears, a dashed
 // white one between lanes of one direction, a solid double yellow one between the two directions

@@ -1,10 +1,10 @@
-#include "content/CountDownLabel.h"
+#include "game/ui/CountDownLabel.h"
 
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
 #include "game/player/CountDownView.h"
 
-namespace Korvan::Content {
+namespace Korvan::GameScene {
 
 void CountDownLabel::Update() {
     if (!countDown || !countDown->GetSceneObject().ActiveSelf()) {

@@ -5,7 +5,7 @@ namespace Korvan::Engine {
 class World;
 }
 
-namespace Korvan::Content {
+namespace Korvan::Console {
 
 // The console's `traffic` section: every traffic car of the running world, in filter order.
 class TrafficState final {

@@ -1,6 +1,6 @@
-#include "content/DrivingState.h"
+#include "console/DrivingState.h"
 
-#include "content/GameSceneProbe.h"
+#include "console/GameSceneProbe.h"
 #include "engine/app/ConsoleJson.h"
 #include "engine/ecs/World.h"
 #include "engine/physics/RigidBody.h"
@@ -13,7 +13,7 @@
 #include "game/frame/components/RespawnComponent.h"
 #include "game/frame/components/UnbreakableComponent.h"
 
-namespace Korvan::Content {
+namespace Korvan::Console {
 
 using namespace GameScene::Components;
 using Engine::ConsoleFloat;

@@ -8,7 +8,7 @@ namespace Korvan::GameScene {
 class Startup;
 }
 
-namespace Korvan::Content {
+namespace Korvan::Console {
 
 // Finds the running run from outside the game scene's systems: the console, the run summary.
 class GameSceneProbe final {

@@ -1,7 +1,7 @@
 #pragma once
 #include <nlohmann/json_fwd.hpp>
 
-namespace Korvan::Content {
+namespace Korvan::Console {
 
 // The console's `gameOver` section: the game-over screen of the running scene.
 class GameOverState final {

@@ -8,7 +8,7 @@ class RigidBody;
 class Transform;
 }
 
-namespace Korvan::Content {
+namespace Korvan::GameScene {
 
 // On a traffic car: rolls its wheels about their axles by the distance the body covers along its
 // facing, so that the rims turn as fast as the car goes (backward when it backs or slides back).

@@ -1,7 +1,7 @@
-#include "content/RunSummary.h"
+#include "console/RunSummary.h"
 
 #include "content/GameLaunch.h"
-#include "content/GameSceneProbe.h"
+#include "console/GameSceneProbe.h"
 #include "engine/app/Application.h"
 #include "engine/app/ConsoleJson.h"
 #include "engine/core/Time.h"
@@ -15,7 +15,7 @@
 #include <chrono>
 #include <optional>
 
-namespace Korvan::Content {
+namespace Korvan::Console {
 
 using namespace GameScene::Components;
 using Engine::ConsoleFloat;
@@ -48,7 +48,7 @@ std::string RunSummary::Play(Engine::Application& app, double seconds, const std
     const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallStart;
 
     nlohmann::ordered_json line;
-    line["mode"] = GameLaunch::ModeName(GameScene::GameSceneParameters::gameType);
+    line["mode"] = Content::GameLaunch::ModeName(GameScene::GameSceneParameters::gameType);
     line["car"] = GameScene::GameSceneParameters::carSelectedId;
     line["seconds"] = ConsoleFloat(static_cast<float>(Time::GameTime() - gameStart));
     line["frames"] = Time::FrameCount() - frameStart;

@@ -4,7 +4,7 @@ namespace Korvan::Engine {
 class AutomationConsole;
 }
 
-namespace Korvan::Content {
+namespace Korvan::Console {
 
 // Adds the game's console commands and `state` sections, in their fixed order.
 void RegisterConsole(Engine::AutomationConsole& console);

@@ -1,4 +1,4 @@
-#include "content/TwoWayCruise.h"
+#include "game/traffic/TwoWayCruise.h"
 
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace Korvan::Content {
+namespace Korvan::GameScene {
 
 namespace {
 constexpr float kLaneHalfWidth = 1.0f;  // m across within which another car is in its lane

@@ -1,9 +1,9 @@
-#include "content/RoadMarkings.h"
+#include "game/traffic/RoadMarkings.h"
 
 #include "engine/scene/SceneObject.h"
 #include "game/frame/GameSceneParameters.h"
 
-namespace Korvan::Content {
+namespace Korvan::GameScene {
 
 void RoadMarkings::Awake() {
     const bool twoWay = GameScene::GameSceneParameters::gameType == GameScene::Data::GameType::TwoWay;

@@ -1,6 +1,6 @@
-#include "content/TrafficState.h"
+#include "console/TrafficState.h"
 
-#include "content/GameSceneProbe.h"
+#include "console/GameSceneProbe.h"
 #include "engine/app/ConsoleJson.h"
 #include "engine/ecs/World.h"
 #include "engine/physics/RigidBody.h"
@@ -11,7 +11,7 @@
 
 #include <cmath>
 
-namespace Korvan::Content {
+namespace Korvan::Console {
 
 namespace {
 

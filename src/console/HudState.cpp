@@ -1,7 +1,7 @@
-#include "content/HudState.h"
+#include "console/HudState.h"
 
 #include "common/FPSCounter.h"
-#include "content/GameSceneProbe.h"
+#include "console/GameSceneProbe.h"
 #include "engine/app/ConsoleJson.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -16,7 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace Korvan::Content {
+namespace Korvan::Console {
 
 using Json = nlohmann::ordered_json;
 

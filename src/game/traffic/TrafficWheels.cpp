@@ -1,4 +1,4 @@
-#include "content/TrafficWheels.h"
+#include "game/traffic/TrafficWheels.h"
 
 #include "engine/core/Time.h"
 #include "engine/physics/RigidBody.h"
@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace Korvan::Content {
+namespace Korvan::GameScene {
 
 void TrafficWheels::OnEnable() {
     body_ = GetSceneObject().GetComponent<Engine::RigidBody>();

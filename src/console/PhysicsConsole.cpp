@@ -1,4 +1,4 @@
-#include "content/PhysicsConsole.h"
+#include "console/PhysicsConsole.h"
 
 #include "content/GameLayers.h"
 #include "engine/physics/Physics.h"
@@ -17,7 +17,7 @@
 
 #include <string>
 
-namespace Korvan::Content {
+namespace Korvan::Console {
 
 namespace {
 
@@ -78,10 +78,10 @@ void PhysicsConsole::Register(Engine::AutomationConsole& console) {
         for (const char* old : {"CarTest", "CarTestRoad"}) {
             if (Engine::SceneObject* object = Find(app, old)) Engine::Destroy(*object);
         }
-        GameLayers::Name();
-        Engine::Physics::SetCollisionMatrix(GameLayers::Matrix());
+        Content::GameLayers::Name();
+        Engine::Physics::SetCollisionMatrix(Content::GameLayers::Matrix());
         Engine::SceneObject& road = Engine::CreateObject("CarTestRoad");
-        road.SetLayer(GameLayers::Road);
+        road.SetLayer(Content::GameLayers::Road);
         road.GetTransform().SetPosition(kTestRoadStart);
         road.AddComponent<Engine::BoxCollider>(glm::vec3(0.0f, -0.5f, kTestRoadLength * 0.5f - 100.0f),
                                                glm::vec3(kTestRoadWidth, 1.0f, kTestRoadLength));

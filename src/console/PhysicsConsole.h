@@ -4,7 +4,7 @@ namespace Korvan::Engine {
 class AutomationConsole;
 }
 
-namespace Korvan::Content {
+namespace Korvan::Console {
 
 // The console's physics pieces: the `physics` and `car` state sections, and the `car NAME` and
 // `carinput` commands that put a bare car template on a flat test road and drive it.
