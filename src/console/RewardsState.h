@@ -1,7 +1,7 @@
 #pragma once
 #include <nlohmann/json_fwd.hpp>
 
-namespace Korvan::Content {
+namespace Korvan::Console {
 
 // The console's `menu` section: the reward panels of the menu scene.
 class RewardsState final {

@@ -1,4 +1,4 @@
-#include "content/RewardsState.h"
+#include "console/RewardsState.h"
 
 #include "engine/app/Application.h"
 #include "engine/scene/SceneManager.h"
@@ -14,7 +14,7 @@
 
 #include <optional>
 
-namespace Korvan::Content {
+namespace Korvan::Console {
 
 namespace {
 
