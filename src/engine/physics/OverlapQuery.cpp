@@ -46,11 +46,12 @@ struct Collect final : btBroadphaseAabbCallback {
         if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
             return TestBox(object.getWorldTransform(), static_cast<const btBoxShape&>(*shape), nearest);
         }
-        if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE && AllBoxes(static_cast<const btCompoundShape&>(*shape))) {
-            const auto& compound = static_cast<const btCompoundShape&>(*shape);
-            for (int i = 0; i < compound.getNumChildShapes(); ++i) {
-                if (TestBox(object.getWorldTransform() * compound.getChildTransform(i),
-                            static_cast<const btBoxShape&>(*compound.getChildShape(i)), nearest)) {
+        const auto* compound =
+            shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE ? static_cast<const btCompoundShape*>(shape) : nullptr;
+        if (compound && AllBoxes(*compound)) {
+            for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+                if (TestBox(object.getWorldTransform() * compound->getChildTransform(i),
+                            static_cast<const btBoxShape&>(*compound->getChildShape(i)), nearest)) {
                     return true;
                 }
             }

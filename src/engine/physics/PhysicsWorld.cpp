@@ -287,7 +287,8 @@ void PhysicsWorld::SphereCastAll(glm::vec3 origin, float radius, glm::vec3 direc
     auto found = [](const btCollisionObject& object, const btVector3& point, void* context) {
         auto& start = *static_cast<Start*>(context);
         auto* body = static_cast<PhysicsBody*>(object.getUserPointer());
-        SweepCallback::Add(start.hits, RaycastHit{body, body ? body->Owner() : nullptr, ToGlm(point), start.against, 0.0f});
+        const RaycastHit hit{body, body ? body->Owner() : nullptr, ToGlm(point), start.against, 0.0f};
+        SweepCallback::Add(start.hits, hit);
     };
     OverlapQuery::Sphere(impl_->world, impl_->startSphere, &InCastMask, &mask.value, found, &start);
     SweepCallback callback(mask.value, true, &hits, length);
