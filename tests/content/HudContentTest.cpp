@@ -21,6 +21,7 @@
 #include "engine/ui/Text.h"
 #include "engine/vehicle/CarController.h"
 #include "game/frame/Components.h"
+#include "game/frame/GameActions.h"
 #include "game/player/HoldButton.h"
 #include "game/ui/GameOverMenuView.h"
 #include "game/ui/GameplayMenuView.h"
@@ -293,16 +294,16 @@ TEST_F(HudTest, PauseKeyPausesOnceAPressAndContinuesOnTheNext) {
     using Engine::Input;
     BootHud(GameType::OneWay);
     Play(4.0f);
-    Input::SetButton(Input::kPause, true);
+    Input::SetButton(GameScene::GameActions::kPauseButton, true);
     app.RunFrame();
     EXPECT_TRUE(pause->GetSceneObject().ActiveInHierarchy());
     app.RunFrames(10);
     EXPECT_TRUE(pause->GetSceneObject().ActiveInHierarchy()) << "holding the key is one press";
     EXPECT_EQ(Engine::Time::TimeScale(), 0.0f);
 
-    Input::SetButton(Input::kPause, false);
+    Input::SetButton(GameScene::GameActions::kPauseButton, false);
     app.RunFrame();
-    Input::SetButton(Input::kPause, true);
+    Input::SetButton(GameScene::GameActions::kPauseButton, true);
     app.RunFrame();
     EXPECT_FALSE(pause->GetSceneObject().ActiveInHierarchy());
     EXPECT_TRUE(hud->GetSceneObject().ActiveInHierarchy());
@@ -315,16 +316,16 @@ TEST_F(HudTest, HornAndNitroKeysHoldTheirButtons) {
     using Engine::Input;
     BootHud(GameType::OneWay);
     Play(4.0f);
-    Input::SetButton(Input::kHorn, true);
-    Input::SetButton(Input::kNitro, true);
+    Input::SetButton(GameScene::GameActions::kHornButton, true);
+    Input::SetButton(GameScene::GameActions::kNitroButton, true);
     app.RunFrame();
     EXPECT_EQ(Count(true), 1);
     EXPECT_EQ(Count(false), 1);
     app.RunFrames(5);
     EXPECT_EQ(Count(true), 1) << "a held key is one press";
     EXPECT_TRUE(PlayerCar().HighBeams());
-    Input::SetButton(Input::kHorn, false);
-    Input::SetButton(Input::kNitro, false);
+    Input::SetButton(GameScene::GameActions::kHornButton, false);
+    Input::SetButton(GameScene::GameActions::kNitroButton, false);
     app.RunFrame();
     EXPECT_EQ(Count(true), 0);
     EXPECT_EQ(Count(false), 0);
@@ -336,8 +337,8 @@ TEST_F(HudTest, KeysDoNothingUnderTheGameOverScreen) {
     Play(4.0f);
     ASSERT_NE(data->gameOverMenuView, nullptr);
     data->gameOverMenuView->GetSceneObject().SetActive(true);
-    Input::SetButton(Input::kPause, true);
-    Input::SetButton(Input::kHorn, true);
+    Input::SetButton(GameScene::GameActions::kPauseButton, true);
+    Input::SetButton(GameScene::GameActions::kHornButton, true);
     app.RunFrames(2);
     EXPECT_FALSE(pause->GetSceneObject().ActiveInHierarchy());
     EXPECT_EQ(Count(true), 0);

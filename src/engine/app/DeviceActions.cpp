@@ -1,6 +1,7 @@
 #include "engine/app/DeviceActions.h"
 
 #include "engine/app/DeviceInput.h"
+#include "engine/input/Input.h"
 
 #include <stdexcept>
 
@@ -29,6 +30,7 @@ std::vector<DeviceActions::Entry>& DeviceActions::Entries() {
 }
 
 DeviceAction DeviceActions::Register(std::string_view name, DeviceBinding binding, std::string_view inputButton) {
+    if (!inputButton.empty()) Input::AddButton(inputButton);
     auto& entries = Entries();
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (entries[i].name != name) continue;

@@ -31,6 +31,7 @@ public:
     };
 
     // Adds an action, or gives the one of that name its new binding: the same name keeps its id.
+    // inputButton, when given, is made an Input button that the action holds.
     // Registering is for start-up, never for the frame; throws std::length_error past kMaxActions.
     static DeviceAction Register(std::string_view name, DeviceBinding binding, std::string_view inputButton = {});
     static int Count();

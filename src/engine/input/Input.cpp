@@ -38,10 +38,20 @@ bool Input::SetAxis(std::string_view name, float value) {
 bool Input::IsAxis(std::string_view name) { return Find(name) != nullptr; }
 
 Input::Button* Input::FindButton(std::string_view name) {
-    for (Button& button : buttons_) {
-        if (button.name == name) return &button;
+    for (int i = 0; i < buttonCount_; ++i) {
+        if (buttons_[i].name == name) return &buttons_[i];
     }
     return nullptr;
+}
+
+bool Input::AddButton(std::string_view name) {
+    if (FindButton(name)) return true;
+    if (buttonCount_ >= kMaxButtons) {
+        Log::Error("Input: no room for a button named '{}' beside {} others", name, buttonCount_);
+        return false;
+    }
+    buttons_[buttonCount_++] = {std::string(name), false};
+    return true;
 }
 
 bool Input::GetButton(std::string_view name) {
@@ -62,7 +72,7 @@ bool Input::SetButton(std::string_view name, bool held) {
 
 void Input::Reset() {
     for (Axis& axis : axes_) axis.value = 0.0f;
-    for (Button& button : buttons_) button.held = false;
+    for (int i = 0; i < buttonCount_; ++i) buttons_[i].held = false;
 }
 
 }

@@ -1,19 +1,18 @@
 #pragma once
 #include <array>
+#include <string>
 #include <string_view>
 
 namespace Korvan::Engine {
 
-// The named input axes the game reads every frame, each in -1..1, and the named buttons, held or
-// not. A back end feeds them (the windowed one from keys and the game controller, the headless one
+// The named input axes the game reads every frame, each in -1..1, and the buttons the game names,
+// held or not. A back end feeds them (the windowed one from keys and the game controller, the headless one
 // from the automation console) through SetAxis and SetButton; game code only reads them.
 class Input final {
 public:
     static constexpr std::string_view kHorizontal = "Horizontal";  // steering: -1 left .. 1 right
     static constexpr std::string_view kVertical = "Vertical";      // drive: 1 forward .. -1 back
-    static constexpr std::string_view kHorn = "Horn";
-    static constexpr std::string_view kNitro = "Nitro";
-    static constexpr std::string_view kPause = "Pause";
+    static constexpr int kMaxButtons = 16;
 
     // The axis value; 0, with an error line, for a name that is not an axis.
     static float GetAxis(std::string_view name);
@@ -21,11 +20,14 @@ public:
     // an error line, for a name that is not an axis.
     static bool SetAxis(std::string_view name, float value);
     static bool IsAxis(std::string_view name);
+    // Makes a button of that name, up, if there is none (the game names its buttons at start-up);
+    // false, with an error line, past kMaxButtons.
+    static bool AddButton(std::string_view name);
     // Whether the button is held; false, with an error line, for a name that is not a button.
     static bool GetButton(std::string_view name);
     // False, with an error line, for a name that is not a button.
     static bool SetButton(std::string_view name, bool held);
-    // Every axis back to 0 and every button up (a new application, a test).
+    // Every axis back to 0 and every button up (a new application, a test); the buttons stay.
     static void Reset();
 
 private:
@@ -34,14 +36,15 @@ private:
         float value;
     };
     struct Button {
-        std::string_view name;
+        std::string name;
         bool held;
     };
     static Axis* Find(std::string_view name);
     static Button* FindButton(std::string_view name);
 
     static inline std::array<Axis, 2> axes_{{{kHorizontal, 0.0f}, {kVertical, 0.0f}}};
-    static inline std::array<Button, 3> buttons_{{{kHorn, false}, {kNitro, false}, {kPause, false}}};
+    static inline std::array<Button, kMaxButtons> buttons_{};
+    static inline int buttonCount_ = 0;
 };
 
 }

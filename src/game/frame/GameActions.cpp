@@ -2,7 +2,6 @@
 
 #include "engine/app/DeviceActions.h"
 #include "engine/app/DeviceInput.h"
-#include "engine/input/Input.h"
 
 namespace Korvan::GameScene {
 
@@ -19,11 +18,11 @@ const GameActions& GameActions::Get() {
         // drives nitro.
         registered.nitro = DeviceActions::Register(
             "Nitro", {{Key::Space}, {PadButton::A}, {{PadAxis::TriggerLeft, trigger}, {PadAxis::TriggerRight, trigger}}},
-            Engine::Input::kNitro);
+            kNitroButton);
         // Esc is also the panels' Cancel and B too: on the road no panel takes Cancel.
-        registered.horn = DeviceActions::Register("Horn", {{Key::H}, {PadButton::B}, {}}, Engine::Input::kHorn);
+        registered.horn = DeviceActions::Register("Horn", {{Key::H}, {PadButton::B}, {}}, kHornButton);
         registered.pause =
-            DeviceActions::Register("Pause", {{Key::Escape, Key::P}, {PadButton::Start}, {}}, Engine::Input::kPause);
+            DeviceActions::Register("Pause", {{Key::Escape, Key::P}, {PadButton::Start}, {}}, kPauseButton);
         registered.frameCounter = DeviceActions::Register("FrameCounter", {{Key::F3}, {}, {}});
         return registered;
     }();

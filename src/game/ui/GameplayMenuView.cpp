@@ -14,6 +14,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/vehicle/CarController.h"
+#include "game/frame/GameActions.h"
 #include "game/player/HoldButton.h"
 #include "game/ui/PauseMenuView.h"
 
@@ -39,9 +40,10 @@ void GameplayMenuView::OnDestroy() { Unbind(); }
 
 // A key still held from before (the press that closed the pause menu) is no new press.
 void GameplayMenuView::OnEnable() {
-    _pauseKey = Engine::Input::GetButton(Engine::Input::kPause);
-    _hornKey = Engine::Input::GetButton(Engine::Input::kHorn);
-    _nitroKey = Engine::Input::GetButton(Engine::Input::kNitro);
+    GameActions::Get();  // makes the buttons read here
+    _pauseKey = Engine::Input::GetButton(GameActions::kPauseButton);
+    _hornKey = Engine::Input::GetButton(GameActions::kHornButton);
+    _nitroKey = Engine::Input::GetButton(GameActions::kNitroButton);
 }
 
 void GameplayMenuView::Update() {
@@ -56,9 +58,9 @@ void GameplayMenuView::Update() {
         }
         was = held;
     };
-    follow(_hornButton, Input::GetButton(Input::kHorn), _hornKey);
-    follow(_nitroButton, Input::GetButton(Input::kNitro), _nitroKey);
-    const bool pauseKey = Input::GetButton(Input::kPause);
+    follow(_hornButton, Input::GetButton(GameActions::kHornButton), _hornKey);
+    follow(_nitroButton, Input::GetButton(GameActions::kNitroButton), _nitroKey);
+    const bool pauseKey = Input::GetButton(GameActions::kPauseButton);
     const bool pressed = pauseKey && !_pauseKey;
     _pauseKey = pauseKey;
     if (pressed && _pauseButton && CanPress(*_pauseButton)) PauseClick();

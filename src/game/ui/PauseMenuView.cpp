@@ -7,6 +7,7 @@
 #include "engine/scene/Readout.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
+#include "game/frame/GameActions.h"
 #include "game/ui/GameplayMenuView.h"
 
 namespace Korvan::GameScene {
@@ -17,10 +18,13 @@ void PauseMenuView::Awake() {
     if (_mainMenuButton) _mainMenuHandle = _mainMenuButton->onClick.Connect([this] { MainMenuShow(); });
 }
 
-void PauseMenuView::OnEnable() { _pauseKey = Engine::Input::GetButton(Engine::Input::kPause); }
+void PauseMenuView::OnEnable() {
+    GameActions::Get();  // makes the button read here
+    _pauseKey = Engine::Input::GetButton(GameActions::kPauseButton);
+}
 
 void PauseMenuView::Update() {
-    const bool pauseKey = Engine::Input::GetButton(Engine::Input::kPause);
+    const bool pauseKey = Engine::Input::GetButton(GameActions::kPauseButton);
     const bool pressed = pauseKey && !_pauseKey;
     _pauseKey = pauseKey;
     if (pressed && _continueButton && GameplayMenuView::CanPress(*_continueButton)) ContinueGame();

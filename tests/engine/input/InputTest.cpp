@@ -53,26 +53,32 @@ TEST_F(InputAxes, HoldTheirValuesClampedAndRefuseUnknownNames) {
     EXPECT_EQ(Input::GetAxis("Horizontal"), 0.0f);
 }
 
-TEST_F(InputAxes, ButtonsAreHeldUntilReleasedAndRefuseUnknownNames) {
-    for (const auto name : {Input::kHorn, Input::kNitro, Input::kPause}) {
+TEST_F(InputAxes, ButtonsAreMadeByNameHeldUntilReleasedAndRefuseUnknownNames) {
+    Korvan::Testing::LogCapture log;
+    EXPECT_FALSE(Input::SetButton("TestBrake", true)) << "not made yet";
+    for (const char* name : {"TestBrake", "TestBell"}) {
         SCOPED_TRACE(name);
+        EXPECT_TRUE(Input::AddButton(name));
+        EXPECT_TRUE(Input::AddButton(name)) << "making it again changes nothing";
         EXPECT_FALSE(Input::GetButton(name));
         EXPECT_TRUE(Input::SetButton(name, true));
         EXPECT_TRUE(Input::GetButton(name));
     }
-    EXPECT_TRUE(Input::SetButton(Input::kNitro, false));
-    EXPECT_FALSE(Input::GetButton(Input::kNitro));
-    EXPECT_TRUE(Input::GetButton(Input::kHorn)) << "buttons are independent";
+    EXPECT_TRUE(Input::SetButton("TestBrake", false));
+    EXPECT_FALSE(Input::GetButton("TestBrake"));
+    EXPECT_TRUE(Input::GetButton("TestBell")) << "buttons are independent";
+    EXPECT_EQ(log.Errors().size(), 1u);
 
-    Korvan::Testing::LogCapture log;
+    log.Clear();
     EXPECT_FALSE(Input::SetButton("Jump", true));
     EXPECT_FALSE(Input::GetButton("Jump"));
     EXPECT_FALSE(Input::GetButton("Horizontal")) << "an axis is not a button";
     EXPECT_EQ(log.Errors().size(), 3u);
 
     Input::Reset();
-    EXPECT_FALSE(Input::GetButton(Input::kHorn));
-    EXPECT_FALSE(Input::GetButton(Input::kPause));
+    EXPECT_FALSE(Input::GetButton("TestBell"));
+    EXPECT_TRUE(Input::SetButton("TestBell", true)) << "a reset keeps the buttons";
+    Input::Reset();
 }
 
 class Handler final : public BehaviourOf<Handler>, public IPointerHandler {

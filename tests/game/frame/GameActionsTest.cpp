@@ -29,10 +29,10 @@ TEST(GameActions, TheGamesKeysAndButtonsHoldItsActionsAndTheirInputButtons) {
         std::string_view inputButton;  // empty: the action holds none
     };
     const Case cases[] = {
-        {"nitro", Key::Space, PadButton::A, actions.nitro, Engine::Input::kNitro},
-        {"horn", Key::H, PadButton::B, actions.horn, Engine::Input::kHorn},
-        {"pause", Key::P, PadButton::Start, actions.pause, Engine::Input::kPause},
-        {"pause on escape", Key::Escape, PadButton::Count, actions.pause, Engine::Input::kPause},
+        {"nitro", Key::Space, PadButton::A, actions.nitro, GameActions::kNitroButton},
+        {"horn", Key::H, PadButton::B, actions.horn, GameActions::kHornButton},
+        {"pause", Key::P, PadButton::Start, actions.pause, GameActions::kPauseButton},
+        {"pause on escape", Key::Escape, PadButton::Count, actions.pause, GameActions::kPauseButton},
         {"frame counter", Key::F3, PadButton::Count, actions.frameCounter, {}},
     };
     for (const Case& c : cases) {
@@ -47,7 +47,7 @@ TEST(GameActions, TheGamesKeysAndButtonsHoldItsActionsAndTheirInputButtons) {
             else devices.SetPadButton(c.button, true);
             EXPECT_TRUE(devices.Pressed(c.action));
             feed.Feed(devices);
-            for (const auto button : {Engine::Input::kNitro, Engine::Input::kHorn, Engine::Input::kPause}) {
+            for (const auto button : {GameActions::kNitroButton, GameActions::kHornButton, GameActions::kPauseButton}) {
                 EXPECT_EQ(Engine::Input::GetButton(button), button == c.inputButton) << button;
             }
         }
