@@ -3,6 +3,7 @@
 #include "common/stores/CarTunings.h"
 #include "common/stores/PlayerCars.h"
 #include "content/CarShapes.h"
+#include "content/VehicleParts.h"
 #include "engine/input/OnScreenJoystick.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -70,24 +71,20 @@ constexpr std::array<Style, 8> kStyles{{
     {"CarHyper", 0.30f, 0.50f, 0.54f, 0.84f, 0.52f, 0.16f, -0.26f, -0.78f, 0.70f, 0.20f, Extra::Wing},
 }};
 
+// The player's cars colour their glass and trim in the mesh, so these materials stay white.
 constexpr Engine::Material kGlass{{1.0f, 1.0f, 1.0f, 1.0f}, 0.0f, 0.95f, false};
 constexpr Engine::Material kTrim{{1.0f, 1.0f, 1.0f, 1.0f}, 0.3f, 0.5f, false};
-constexpr Engine::Material kWheels{{1.0f, 1.0f, 1.0f, 1.0f}, 0.4f, 0.4f, false};
-constexpr Engine::Material kHeadlight{{1.0f, 0.97f, 0.85f, 1.0f}, 0.0f, 0.9f, true};
-constexpr Engine::Material kTailLight{{0.8f, 0.02f, 0.02f, 1.0f}, 0.0f, 0.9f, true};
 
-constexpr glm::vec4 kWhite{1.0f};
+constexpr glm::vec4 kWhite = VehicleParts::kWhite;
 constexpr glm::vec4 kGlassColor{0.05f, 0.07f, 0.09f, 1.0f};
 constexpr glm::vec4 kBlack{0.04f, 0.04f, 0.045f, 1.0f};
 constexpr glm::vec4 kGrille{0.015f, 0.015f, 0.018f, 1.0f};
-constexpr glm::vec4 kTyreColor{0.03f, 0.03f, 0.03f, 1.0f};
 constexpr glm::vec4 kRimColor{0.62f, 0.63f, 0.66f, 1.0f};
 constexpr glm::vec4 kStripe{0.85f, 0.85f, 0.82f, 1.0f};
 
 constexpr std::array<const char*, 4> kWheelNames{"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
 constexpr float kTyreWidth = 0.22f;      // m
 constexpr float kLampDepth = 0.02f;      // m, half the lamps' depth
-constexpr float kArchSpace = 0.05f;      // m between a tyre and its arch
 constexpr float kSideInset = 0.015f;     // m the paint keeps inside the box's sides
 
 const Style& StyleOf(std::string_view car) {
@@ -102,13 +99,6 @@ Engine::Material PaintOf(std::string_view car) {
         if (paint.car == car) return {paint.color, paint.metallic, 0.7f, false};
     }
     return {{0.5f, 0.5f, 0.5f, 1.0f}, 0.3f, 0.6f, false};
-}
-
-void AddPart(Engine::SceneObject& parent, const char* name, const Engine::MeshBuilder& shape,
-             const Engine::Material& material) {
-    if (shape.Empty()) return;
-    Engine::SceneObject& part = Engine::CreateObject(name, &parent.GetTransform());
-    part.AddComponent<Engine::MeshRenderer>(shape.Build(), material);
 }
 
 Engine::SceneObject* FindChild(Engine::SceneObject& root, std::string_view name) {
@@ -126,9 +116,7 @@ float WheelCentreHeight(const Engine::CarTuning& tuning) {
 
 // The tyre and rim of one wheel, its face outward (+1 or -1 along the wheel's own x).
 std::shared_ptr<const Engine::Mesh> WheelMesh(float radius, float outward) {
-    Engine::MeshBuilder wheel;
-    wheel.Wheel(glm::vec3(0.0f), radius, kTyreWidth, kTyreColor, kRimColor, outward, 24);
-    return wheel.Build();
+    return VehicleParts::Wheel(radius, kTyreWidth, kRimColor, outward, 24);
 }
 
 // Shell, greenhouse, trim and lamps under the body object, which sits at the centre of the
@@ -144,12 +132,17 @@ void BuildBody(Engine::SceneObject& body, const Engine::CarTuning& tuning, const
     const float halfWidth = half.x - kSideInset;
     const float wheelY = WheelCentreHeight(tuning) - tuning.bodyCenter.y;
 
-    Engine::MeshBuilder shell, glass, trim, headlights, tailLights;
+    VehicleParts parts;
+    Engine::MeshBuilder& shell = parts.paint;
+    Engine::MeshBuilder& glass = parts.glass;
+    Engine::MeshBuilder& trim = parts.trim;
+    Engine::MeshBuilder& headlights = parts.headlights;
+    Engine::MeshBuilder& tailLights = parts.tailLights;
     CarShapes::Side side;
     const float belt = height(style.belt);
     side.top = {{nose, height(style.nose)}, {along(style.screenFoot), belt}, {along(style.deck), belt}, {tail, height(style.tail)}};
     side.sill = bottom;
-    side.archRadius = tuning.wheelRadius + kArchSpace;
+    side.archRadius = tuning.wheelRadius + VehicleParts::kArchSpace;
     side.wheels = {{tuning.frontAxle - tuning.bodyCenter.z, wheelY}, {tuning.rearAxle - tuning.bodyCenter.z, wheelY}};
     CarShapes::LowerBody(shell, side, halfWidth, kWhite);
     CarShapes::ArchLiners(trim, side, halfWidth, kBlack);
@@ -220,11 +213,11 @@ void BuildBody(Engine::SceneObject& body, const Engine::CarTuning& tuning, const
         }
     }
 
-    AddPart(body, "Shell", shell, paint);
-    AddPart(body, "Glass", glass, kGlass);
-    AddPart(body, "Trim", trim, kTrim);
-    AddPart(body, "Headlights", headlights, kHeadlight);
-    AddPart(body, "TailLights", tailLights, kTailLight);
+    VehicleParts::AddRenderer(body, "Shell", shell, paint);
+    VehicleParts::AddRenderer(body, "Glass", glass, kGlass);
+    VehicleParts::AddRenderer(body, "Trim", trim, kTrim);
+    VehicleParts::AddRenderer(body, "Headlights", headlights, VehicleParts::kHeadlight);
+    VehicleParts::AddRenderer(body, "TailLights", tailLights, VehicleParts::kTailLight);
 }
 
 }
@@ -258,7 +251,7 @@ void PlayerContent::AddCarBodies(const Common::Stores::PlayerCars& playerCars) {
         const std::shared_ptr<const Engine::Mesh> right = WheelMesh(tuning.wheelRadius, 1.0f);
         for (std::size_t i = 0; i < kWheelNames.size(); ++i) {
             Engine::SceneObject* found = FindChild(*root, kWheelNames[i]);
-            if (found) found->AddComponent<Engine::MeshRenderer>(i % 2 == 0 ? left : right, kWheels);
+            if (found) found->AddComponent<Engine::MeshRenderer>(i % 2 == 0 ? left : right, VehicleParts::kWheels);
         }
         root->AddComponent<GameScene::CarView>().car = body;
     }
