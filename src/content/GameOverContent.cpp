@@ -1,5 +1,10 @@
 #include "content/GameOverContent.h"
 
+#include "common/CarUpgradeItemView.h"
+#include "common/NoCurrencyView.h"
+#include "content/DisplayCopyStage.h"
+#include "content/NoCurrencyContent.h"
+#include "content/UpgradeRowContent.h"
 #include "engine/scene/Objects.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
@@ -20,8 +25,10 @@ namespace {
 
 constexpr int kSortOrder = 30;  // above the heads-up display and the pause menu
 constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr glm::vec2 kButtonSize{300.0f, 80.0f};  // canvas units; two side by side fit 4:3
-constexpr float kButtonGap = 170.0f;             // canvas units from the centre to each column
+constexpr glm::vec2 kButtonSize{300.0f, 60.0f};  // canvas units; two side by side fit a phone held upright
+constexpr float kButtonGap = 160.0f;             // canvas units from the centre to each column
+constexpr float kRowsBottom = 16.0f;             // canvas units from the bottom edge to the last row
+constexpr float kRowStep = 70.0f;
 
 RectTransform& Widget(SceneObject& parent, const char* name, glm::vec2 anchor, glm::vec2 size,
                       glm::vec2 offset = {0.0f, 0.0f}) {
@@ -30,23 +37,24 @@ RectTransform& Widget(SceneObject& parent, const char* name, glm::vec2 anchor, g
     return rect;
 }
 
-Text& Label(SceneObject& parent, const char* name, glm::vec2 anchor, glm::vec2 size, int fontSize) {
-    Text& text = Widget(parent, name, anchor, size).GetSceneObject().AddComponent<Text>();
+Text& Label(SceneObject& parent, const char* name, glm::vec2 anchor, glm::vec2 size, int fontSize, glm::vec2 offset) {
+    Text& text = Widget(parent, name, anchor, size, offset).GetSceneObject().AddComponent<Text>();
     text.fontSize = fontSize;
     text.color = kWhite;
     return text;
 }
 
-Button& MakeButton(SceneObject& parent, const char* name, const char* caption, float row, float column,
+// top: canvas units from the top edge.
+Button& MakeButton(SceneObject& parent, const char* name, const char* caption, float top, float column,
                    glm::vec4 color) {
-    RectTransform& rect = Widget(parent, name, {0.5f, row}, kButtonSize, {column * kButtonGap, 0.0f});
+    RectTransform& rect = Widget(parent, name, {0.5f, 0.0f}, kButtonSize, {column * kButtonGap, top});
     rect.GetSceneObject().AddComponent<Image>().color = color;
     Button& button = rect.GetSceneObject().AddComponent<Button>();
     RectTransform& label = CreateObject("Label", &rect.GetTransform()).AddComponent<RectTransform>();
     label.Stretch();
     Text& text = label.GetSceneObject().AddComponent<Text>();
     text.SetText(caption);
-    text.fontSize = 30;
+    text.fontSize = 28;
     text.color = kWhite;
     text.raycastTarget = false;
     return button;
@@ -58,19 +66,35 @@ GameScene::GameOverMenuView* GameOverContent::Build() {
     SceneObject& root = CreateObject("GameOverMenuView");
     // Hidden from the start, so the view wakes, and binds its buttons, once they exist.
     root.SetActive(false);
-    root.AddComponent<Canvas>().sortOrder = kSortOrder;
+    Canvas& canvas = root.AddComponent<Canvas>();
+    canvas.sortOrder = kSortOrder;
+    canvas.referenceResolution = {1280.0f, 720.0f};
+    canvas.matchWidthOrHeight = 0.5f;
     RectTransform& backdrop = CreateObject("Backdrop", &root.GetTransform()).AddComponent<RectTransform>();
     backdrop.Stretch();
     backdrop.GetSceneObject().AddComponent<Image>().color = {0.02f, 0.03f, 0.05f, 0.8f};
 
+    // The result and its four buttons from the top; the upgrade panel, the car over its three rows,
+    // from the bottom, so that both fit 16:9, 4:3 and a phone held upright.
     auto& view = root.AddComponent<GameScene::GameOverMenuView>();
-    view._title = &Label(root, "Title", {0.5f, 0.2f}, {900.0f, 90.0f}, 64);
-    view._score = &Label(root, "Score", {0.5f, 0.35f}, {600.0f, 80.0f}, 56);
-    view._distance = &Label(root, "Distance", {0.5f, 0.46f}, {600.0f, 60.0f}, 36);
-    view._continue = &MakeButton(root, "Continue", "CONTINUE", 0.62f, -1.0f, {0.10f, 0.55f, 0.20f, 1.0f});
-    view._claimX2 = &MakeButton(root, "ClaimX2", "+500", 0.62f, 1.0f, {0.80f, 0.55f, 0.05f, 1.0f});
-    view._restart = &MakeButton(root, "Restart", "RESTART", 0.80f, -1.0f, {0.15f, 0.35f, 0.70f, 1.0f});
-    view._mainMenu = &MakeButton(root, "MainMenu", "MAIN MENU", 0.80f, 1.0f, {0.35f, 0.35f, 0.40f, 1.0f});
+    view._title = &Label(root, "Title", {0.5f, 0.0f}, {900.0f, 64.0f}, 52, {0.0f, 16.0f});
+    view._score = &Label(root, "Score", {0.5f, 0.0f}, {600.0f, 56.0f}, 48, {0.0f, 84.0f});
+    view._distance = &Label(root, "Distance", {0.5f, 0.0f}, {600.0f, 36.0f}, 30, {0.0f, 140.0f});
+    view._continue = &MakeButton(root, "Continue", "CONTINUE", 186.0f, -1.0f, {0.10f, 0.55f, 0.20f, 1.0f});
+    view._claimX2 = &MakeButton(root, "ClaimX2", "+500", 186.0f, 1.0f, {0.80f, 0.55f, 0.05f, 1.0f});
+    view._restart = &MakeButton(root, "Restart", "RESTART", 256.0f, -1.0f, {0.15f, 0.35f, 0.70f, 1.0f});
+    view._mainMenu = &MakeButton(root, "MainMenu", "MAIN MENU", 256.0f, 1.0f, {0.35f, 0.35f, 0.40f, 1.0f});
+
+    Transform& panel = root.GetTransform();
+    view._brake = &UpgradeRowContent::Build("Brake", "Brake", panel, kRowsBottom, true);
+    view._handling = &UpgradeRowContent::Build("Handling", "Handling", panel, kRowsBottom + kRowStep, true);
+    view._engine = &UpgradeRowContent::Build("Engine", "Engine", panel, kRowsBottom + 2.0f * kRowStep, true);
+    RectTransform& frame = Widget(root, "CarView", {0.5f, 1.0f}, {320.0f, 120.0f},
+                                  {0.0f, -(kRowsBottom + 3.0f * kRowStep + 4.0f)});
+    DisplayCopyStage& stage = frame.GetSceneObject().AddComponent<DisplayCopyStage>();
+    stage.frame = &frame;
+    view._carStage = &stage;
+    view._noCurrencyView = &NoCurrencyContent::Build(panel);
     return &view;
 }
 

@@ -5,6 +5,7 @@
 #include "common/FPSCounter.h"
 #include "game/ui/CountDownLabel.h"
 #include "content/Icons.h"
+#include "content/SettingsContent.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/input/OnScreenJoystick.h"
 #include "engine/scene/Objects.h"
@@ -137,8 +138,6 @@ PauseMenuView& BuildPauseMenu(Transform& canvas, GameplayMenuView& hud) {
     view._restartButton = &MenuButton("RestartButton", buttons, 1, "RESTART");
     view._mainMenuButton = &MenuButton("MainMenuButton", buttons, 2, "MAIN MENU");
     view._settingsButton = &MenuButton("SettingsButton", buttons, 3, "SETTINGS");
-    // No settings panel in this scene yet: the button would open nothing.
-    view._settingsButton->GetSceneObject().SetActive(false);
     // Enter, or the controller's A, goes on with the run (Esc, P and Start come through the input's Pause).
     view._continueButton->GetSceneObject().AddComponent<ActionShortcut>(Engine::DeviceAction::Submit);
 
@@ -252,6 +251,8 @@ GameplayMenuView& HudContent::Build(GameScene::JoystickView* joystick, const Gam
     // The counter before the pause menu, so that the menu's backdrop covers it.
     BuildFpsCounter(root);
     view._pauseMenu = &BuildPauseMenu(root, view);
+    // Over the pause menu, which hides its buttons while the settings are open.
+    view._pauseMenu->_settingsMenu = &SettingsContent::Build(root);
     hudObject.SetActive(true);
     return view;
 }

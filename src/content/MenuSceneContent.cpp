@@ -6,6 +6,7 @@
 #include "content/GameTypeContent.h"
 #include "content/Icons.h"
 #include "content/MenuWidgets.h"
+#include "content/NoCurrencyContent.h"
 #include "content/RewardsContent.h"
 #include "rewards/DailyRewardView.h"
 #include "rewards/LuckyWheelView.h"
@@ -20,7 +21,6 @@
 #include "engine/ui/ActionShortcut.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -76,19 +76,6 @@ void BuildStage(MenuScene::CarSelectionView& stage) {
     camera.fieldOfView = 50.0f;
     camera.farClipPlane = 200.0f;
     eye.AddComponent<MenuScene::CameraRotateView>()._target = &target.GetTransform();
-}
-
-Common::NoCurrencyView& BuildNoCurrency(Transform& canvas) {
-    RectTransform& page = W::Widget("NoCurrencyView", canvas, kCentre, {560.0f, 120.0f});
-    page.GetSceneObject().AddComponent<Image>().color = {0.55f, 0.08f, 0.08f, 0.92f};
-    CanvasGroup& group = page.GetSceneObject().AddComponent<CanvasGroup>();
-    // A notice, not a wall: pointers pass through it to the panel underneath.
-    group.blocksRaycasts = false;
-    W::Label("Text", page.GetTransform(), kCentre, {520.0f, 100.0f}, {0.0f, 0.0f}, 34).SetText(W::Caption("NoCurrency"));
-    auto& view = page.GetSceneObject().AddComponent<Common::NoCurrencyView>();
-    view._canvasGroup = &group;
-    page.GetSceneObject().SetActive(false);
-    return view;
 }
 
 MenuScene::QuitMenuView& BuildQuit(Transform& canvas) {
@@ -156,7 +143,7 @@ void MenuSceneContent::Build(Scene&) {
     MenuScene::QuitMenuView& quit = BuildQuit(root);
     const RewardsContent::Panels rewards = RewardsContent::Build(root);
     BuildCurrency(root);
-    Common::NoCurrencyView& notice = BuildNoCurrency(root);
+    Common::NoCurrencyView& notice = NoCurrencyContent::Build(root);
     garage._noCurrencyView = &notice;
     showroom._noCurrencyView = &notice;
 

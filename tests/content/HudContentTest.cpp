@@ -2,6 +2,7 @@
 
 #include "common/FPSCounter.h"
 #include "common/SceneLoader.h"
+#include "common/SettingsMenu.h"
 #include "common/extensions/NumberFormat.h"
 #include "common/stores/GameData.h"
 #include "engine/audio/AudioMixer.h"
@@ -262,7 +263,16 @@ TEST_F(HudTest, PauseStopsTheRunReleasesTheControlsAndContinueResumesIt) {
     EXPECT_EQ(Engine::Time::TimeScale(), 0.0f);
     EXPECT_FALSE(hud->GetSceneObject().ActiveInHierarchy());
     EXPECT_TRUE(pause->GetSceneObject().ActiveInHierarchy());
-    EXPECT_FALSE(pause->_settingsButton->GetSceneObject().ActiveInHierarchy()) << "no settings panel to open yet";
+    ASSERT_TRUE(pause->_settingsButton->GetSceneObject().ActiveInHierarchy());
+    // The settings open in place of the buttons, and closing them brings the buttons back.
+    Click(*pause->_settingsButton);
+    ASSERT_NE(pause->_settingsMenu, nullptr);
+    EXPECT_TRUE(pause->_settingsMenu->GetSceneObject().ActiveInHierarchy());
+    EXPECT_FALSE(pause->_buttonsGroup->ActiveInHierarchy());
+    Click(*pause->_settingsMenu->_closeButton);
+    EXPECT_FALSE(pause->_settingsMenu->GetSceneObject().ActiveInHierarchy());
+    EXPECT_TRUE(pause->_buttonsGroup->ActiveInHierarchy());
+    EXPECT_EQ(Engine::Time::TimeScale(), 0.0f) << "still paused";
     EXPECT_EQ(Count(true), 0);
     EXPECT_EQ(Count(false), 0);
     EXPECT_FALSE(hud->_hornClip->IsPlaying());

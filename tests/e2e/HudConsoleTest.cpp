@@ -75,7 +75,7 @@ TEST(HudConsole, PauseFreezesTheRunMutesItAndContinueResumesWhereItStopped) {
     EXPECT_EQ(paused["hud"]["visible"], false);
     EXPECT_EQ(paused["hud"]["horn"], false) << "pausing lets go of the horn";
     EXPECT_EQ(paused["pause"]["visible"], true);
-    EXPECT_EQ(paused["pause"]["buttons"], Json({{"settings", false}, {"continue", true}, {"restart", true}, {"mainMenu", true}}));
+    EXPECT_EQ(paused["pause"]["buttons"], Json({{"settings", true}, {"continue", true}, {"restart", true}, {"mainMenu", true}}));
     EXPECT_EQ(paused["volume"], -80.0);
 
     for (const char* key : {"score", "distance", "timeAttack", "timeLeft"}) {

@@ -2,10 +2,16 @@
 
 #include "common/SceneIndexes.h"
 #include "common/SceneLoader.h"
+#include "common/CarStage.h"
+#include "common/CarUpgradeItemView.h"
+#include "common/CarUpgradeRows.h"
+#include "common/NoCurrencyView.h"
 #include "common/SoundHelper.h"
 #include "common/extensions/NumberFormat.h"
 #include "common/services/AnalyticsProxy.h"
 #include "common/services/MobileAdsProxy.h"
+#include "common/stores/CarSettings.h"
+#include "common/stores/CarUpgradeConfiguration.h"
 #include "common/stores/GameData.h"
 #include "common/stores/Storage.h"
 #include "engine/core/Log.h"
@@ -61,9 +67,67 @@ void GameOverMenuView::Awake() {
         if (!button) continue;
         _bindings[i] = {button, button->onClick.Connect([this, action] { (this->*action)(); })};
     }
+    Common::CarUpgradeItemView* rows[] = {_engine, _handling, _brake};
+    for (int i = 0; i < 3; ++i) {
+        if (rows[i]) _rowHandles[i] = rows[i]->UpgradeValue.Connect([this, i](std::uint32_t price) { Upgrade(i, price); });
+    }
+    _settings = &Common::Stores::Storage::Instance().CarSettings();
+    SpawnCar();
+    UpdateCarValues();
 }
 
+// Shown again (the second end of a continued run): the car is made afresh, the rows refreshed.
+void GameOverMenuView::OnEnable() {
+    SpawnCar();
+    UpdateCarValues();
+}
+
+// The car stays where it is, but is not drawn over the run that goes on.
+void GameOverMenuView::OnDisable() {
+    if (_carStage) _carStage->SetVisible(false);
+}
+
+const std::map<std::int32_t, Common::Stores::Impls::Car*>& GameOverMenuView::Cars() const { return _settings->Cars(); }
+
+const MenuScene::CarUpgradeConfiguration* GameOverMenuView::CarUpgradeConfiguration() const {
+    return _car ? _car->GetComponentInChildren<MenuScene::CarUpgradeConfiguration>(true) : nullptr;
+}
+
+void GameOverMenuView::SpawnCar() {
+    if (!_settings || !_carStage) return;
+    const auto found = Cars().find(_settings->CarId());
+    if (found == Cars().end() || !found->second->car) return;
+    _car = _carStage->Present(*found->second->car);
+    _carStage->SetVisible(true);
+}
+
+void GameOverMenuView::UpdateCarValues() {
+    const MenuScene::CarUpgradeConfiguration* config = CarUpgradeConfiguration();
+    if (!_settings || !config) return;
+    const auto found = Cars().find(_settings->CarId());
+    if (found == Cars().end()) return;
+    Common::CarUpgradeRows::Update({_engine, _handling, _brake}, *found->second, *config);
+}
+
+void GameOverMenuView::Upgrade(int type, std::uint32_t price) {
+    const MenuScene::CarUpgradeConfiguration* config = CarUpgradeConfiguration();
+    if (!_settings || !config) return;
+    const auto found = Cars().find(_settings->CarId());
+    if (found == Cars().end()) return;
+    if (Common::CarUpgradeRows::Upgrade(*found->second, *config, static_cast<Common::UpgradeType>(type), price, _noCurrencyView)) {
+        UpdateCarValues();
+    }
+}
+
+void GameOverMenuView::EngineOnUpgradeValue(std::uint32_t price) { Upgrade(static_cast<int>(Common::UpgradeType::Engine), price); }
+void GameOverMenuView::HandlingOnUpgradeValue(std::uint32_t price) { Upgrade(static_cast<int>(Common::UpgradeType::Handling), price); }
+void GameOverMenuView::BrakeOnUpgradeValue(std::uint32_t price) { Upgrade(static_cast<int>(Common::UpgradeType::Brake), price); }
+
 void GameOverMenuView::OnDestroy() {
+    Common::CarUpgradeItemView* rows[] = {_engine, _handling, _brake};
+    for (int i = 0; i < 3; ++i) {
+        if (rows[i]) rows[i]->UpgradeValue.Disconnect(_rowHandles[i]);
+    }
     for (Binding& binding : _bindings) {
         if (binding.button) binding.button->onClick.Disconnect(binding.handle);
         binding = {};

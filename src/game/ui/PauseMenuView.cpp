@@ -1,6 +1,8 @@
 #include "game/ui/PauseMenuView.h"
 
+#include "common/RateGameRequest.h"
 #include "common/SceneLoader.h"
+#include "common/SettingsMenu.h"
 #include "common/SoundHelper.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -13,6 +15,12 @@
 namespace Korvan::GameScene {
 
 void PauseMenuView::Awake() {
+    if (_settingsMenu) {
+        _settingsCloseHandle = _settingsMenu->Close.Connect([this] {
+            if (_buttonsGroup) _buttonsGroup->SetActive(true);
+        });
+    }
+    if (_settingsButton) _settingsHandle = _settingsButton->onClick.Connect([this] { SettingsShow(); });
     if (_continueButton) _continueHandle = _continueButton->onClick.Connect([this] { ContinueGame(); });
     if (_restartButton) _restartHandle = _restartButton->onClick.Connect([this] { RestartGame(); });
     if (_mainMenuButton) _mainMenuHandle = _mainMenuButton->onClick.Connect([this] { MainMenuShow(); });
@@ -35,6 +43,8 @@ void PauseMenuView::OnDestroy() {
     if (_continueButton) _continueButton->onClick.Disconnect(_continueHandle);
     if (_restartButton) _restartButton->onClick.Disconnect(_restartHandle);
     if (_mainMenuButton) _mainMenuButton->onClick.Disconnect(_mainMenuHandle);
+    if (_settingsButton) _settingsButton->onClick.Disconnect(_settingsHandle);
+    if (_settingsMenu) _settingsMenu->Close.Disconnect(_settingsCloseHandle);
 }
 
 void PauseMenuView::Show() {
@@ -50,10 +60,19 @@ void PauseMenuView::ContinueGame() {
     GetSceneObject().SetActive(false);
 }
 
+void PauseMenuView::SettingsShow() {
+    if (!_settingsMenu) return;
+    if (_buttonsGroup) _buttonsGroup->SetActive(false);
+    _settingsMenu->Show();
+}
+
 void PauseMenuView::RestartGame() { Common::SceneLoader::LoadScene(Common::SceneIndexes::Game); }
 
-// The request to rate the game joins here once the rewards exist.
-void PauseMenuView::MainMenuShow() { Common::SceneLoader::LoadScene(Common::SceneIndexes::Menu); }
+// The menu this opens may then ask for a rating.
+void PauseMenuView::MainMenuShow() {
+    Common::SceneLoader::LoadScene(Common::SceneIndexes::Menu);
+    Common::RateGameRequest::SetRateGame();
+}
 
 void PauseMenuView::Inspect(Engine::Readout& out) const { out.Add("visible", GetSceneObject().ActiveInHierarchy()); }
 

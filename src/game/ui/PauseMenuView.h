@@ -7,18 +7,23 @@ class Button;
 class SceneObject;
 }
 
+namespace Korvan::Common {
+class SettingsMenu;
+}
+
 namespace Korvan::GameScene {
 
 class GameplayMenuView;
 
-// The pause menu: stops game time and mutes the audio while open; continue, restart and main
-// menu. Leaving from here pays nothing and shows no advertisement. The settings button has no
-// panel to open until the menu scene exists, so the scene keeps it hidden.
+// The pause menu: stops game time and mutes the audio while open; continue, settings, restart and
+// main menu. Leaving from here pays nothing and shows no advertisement; going back to the main
+// menu makes the rate prompt due.
 class PauseMenuView final : public Engine::BehaviourOf<PauseMenuView> {
 public:
     // A copy has the widgets but no listeners.
     static void Fields(auto& field) {
         field(&Self::_gameplayMenu);
+        field(&Self::_settingsMenu);
         field(&Self::_buttonsGroup);
         field(&Self::_settingsButton);
         field(&Self::_continueButton);
@@ -28,6 +33,7 @@ public:
 
     void Show();
     void ContinueGame();
+    void SettingsShow();
     void RestartGame();
     void MainMenuShow();
 
@@ -40,6 +46,7 @@ public:
 
     // Scene content, set by the scene's build.
     GameplayMenuView* _gameplayMenu = nullptr;
+    Common::SettingsMenu* _settingsMenu = nullptr;
     Engine::SceneObject* _buttonsGroup = nullptr;
     Engine::Button* _settingsButton = nullptr;
     Engine::Button* _continueButton = nullptr;
@@ -51,6 +58,8 @@ private:
     Engine::Signal<>::Handle _continueHandle = 0;
     Engine::Signal<>::Handle _restartHandle = 0;
     Engine::Signal<>::Handle _mainMenuHandle = 0;
+    Engine::Signal<>::Handle _settingsHandle = 0;
+    Engine::Signal<>::Handle _settingsCloseHandle = 0;
 };
 
 }
