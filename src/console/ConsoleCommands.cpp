@@ -4,6 +4,7 @@
 #include "console/DrivingState.h"
 #include "console/GameOverState.h"
 #include "console/HudState.h"
+#include "console/MenuState.h"
 #include "console/PhysicsConsole.h"
 #include "console/RewardsState.h"
 #include "console/TrafficState.h"
@@ -35,7 +36,14 @@ void RegisterConsole(Engine::AutomationConsole& console) {
     console.AddStateSection("hud", &HudState::HudSection);
     console.AddStateSection("pause", &HudState::PauseSection);
     console.AddStateSection("gameOver", &GameOverState::Section);
-    console.AddStateSection("menu", &RewardsState::Section);
+    // The menu's panels first, then its reward panels beside them.
+    console.AddStateSection("menu", [](nlohmann::ordered_json& section) {
+        MenuState::Section(section);
+        if (section.is_null()) return;
+        nlohmann::ordered_json rewards;
+        RewardsState::Section(rewards);
+        if (rewards.is_object()) section.update(rewards);
+    });
     Engine::UiCommands::Register(console);
     Engine::AudioCommands::Register(console);    // state: volume
     Engine::ServiceCommands::Register(console);  // state: ads

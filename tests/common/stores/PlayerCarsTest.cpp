@@ -19,8 +19,8 @@ TEST(PlayerCars, TheShippedCatalogueLoadsWithAPriceLadderAndAClearProgression) {
     const auto& first = cars.cars.front();
     EXPECT_EQ(first.id, 1);
     EXPECT_TRUE(first.unlock);
-    EXPECT_EQ(first.price, 0u);
-    EXPECT_GE(cars.cars[1].price, 4000u);
+    // Priced as its class, so its upgrades cost something; the first is more than a new player holds.
+    EXPECT_GT(first.price / 10, 1000u);
     EXPECT_GE(cars.cars.back().price, 100000u);
     EXPECT_LE(cars.cars.back().price, 200000u);
     for (std::size_t i = 0; i < cars.cars.size(); ++i) {
