@@ -23,17 +23,18 @@ constexpr float kQualityStep = 210.0f;
 Common::SettingsMenu& SettingsContent::Build(Transform& parent) {
     RectTransform& page = W::Page("SettingsMenu", parent, true);
     Common::SettingsMenu& menu = page.GetSceneObject().AddComponent<Common::SettingsMenu>();
-    RectTransform& box = W::Widget("Box", page.GetTransform(), kCentre, kBox);
-    box.GetSceneObject().AddComponent<Image>().color = W::kPanel;
-    Transform& inside = box.GetTransform();
-
-    W::Label("Title", inside, {0.5f, 0.0f}, {kBox.x - 40.0f, 70.0f}, {0.0f, 20.0f}, 44).SetText(W::Caption("Settings"));
-    menu._soundToggle = &W::Switch("SoundToggle", inside, {0.5f, 0.0f}, {400.0f, 70.0f}, {0.0f, 110.0f}, W::Caption("Sound"));
-    W::Label("QualityTitle", inside, {0.5f, 0.0f}, {kBox.x - 40.0f, 40.0f}, {0.0f, 200.0f}, 28).SetText(W::Caption("Quality"));
-    menu._lowGraphic = &W::Switch("LowGraphic", inside, {0.5f, 0.0f}, kQualitySize, {-kQualityStep, 250.0f}, W::Caption("Low"));
-    menu._mediumGraphic = &W::Switch("MediumGraphic", inside, {0.5f, 0.0f}, kQualitySize, {0.0f, 250.0f}, W::Caption("Middle"));
-    menu._highGraphic = &W::Switch("HighGraphic", inside, {0.5f, 0.0f}, kQualitySize, {kQualityStep, 250.0f}, W::Caption("High"));
-    menu._closeButton = &W::Button("CloseButton", inside, {0.5f, 1.0f}, {300.0f, 70.0f}, {0.0f, -24.0f}, W::Caption("Close"), 32);
+    // The widgets sit on the page itself (their paths are SettingsMenu/...), over a box behind them.
+    Transform& inside = page.GetTransform();
+    W::Widget("Box", inside, kCentre, kBox).GetSceneObject().AddComponent<Image>().color = W::kPanel;
+    const float top = -kBox.y * 0.5f;
+    W::Label("Title", inside, kCentre, {kBox.x - 40.0f, 70.0f}, {0.0f, top + 55.0f}, 44).SetText(W::Caption("Settings"));
+    menu._soundToggle = &W::Switch("SoundToggle", inside, kCentre, {400.0f, 70.0f}, {0.0f, top + 145.0f}, W::Caption("Sound"));
+    W::Label("QualityTitle", inside, kCentre, {kBox.x - 40.0f, 40.0f}, {0.0f, top + 220.0f}, 28).SetText(W::Caption("Quality"));
+    const float row = top + 285.0f;
+    menu._lowGraphic = &W::Switch("LowGraphic", inside, kCentre, kQualitySize, {-kQualityStep, row}, W::Caption("Low"));
+    menu._mediumGraphic = &W::Switch("MediumGraphic", inside, kCentre, kQualitySize, {0.0f, row}, W::Caption("Middle"));
+    menu._highGraphic = &W::Switch("HighGraphic", inside, kCentre, kQualitySize, {kQualityStep, row}, W::Caption("High"));
+    menu._closeButton = &W::Button("CloseButton", inside, kCentre, {300.0f, 70.0f}, {0.0f, -top - 59.0f}, W::Caption("Close"), 32);
     // Esc, or the controller's B, closes it as its own button does.
     menu._closeButton->GetSceneObject().AddComponent<ActionShortcut>(DeviceAction::Cancel);
     return menu;

@@ -31,7 +31,8 @@ CarSelectionView::Car& CarSelectionView::SelectedCar() {
     return *_settings->Cars().at(_currentSelectedCarId);
 }
 
-const CarUpgradeConfiguration* CarSelectionView::UpgradeConfiguration() const {
+const CarUpgradeConfiguration* CarSelectionView::UpgradeConfiguration() {
+    EnsureStarted();
     return _car ? _car->GetComponentInChildren<CarUpgradeConfiguration>(true) : nullptr;
 }
 

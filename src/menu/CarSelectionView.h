@@ -32,7 +32,7 @@ public:
     // The car on show.
     Car& SelectedCar();
     // The upgrade configuration of the car object on the stage.
-    const CarUpgradeConfiguration* UpgradeConfiguration() const;
+    const CarUpgradeConfiguration* UpgradeConfiguration();
     Engine::SceneObject* CarObject() const { return _car; }
     std::int32_t CurrentSelectedCarId() const { return _currentSelectedCarId; }
     std::int32_t CurrentSelectedCarIndex() const { return _currentSelectedCarIndex; }
