@@ -14,6 +14,8 @@ namespace {
 std::vector<Json> Launch(const TempDir& data, const std::string& script, std::vector<std::string> extra = {}) {
     std::vector<std::string> args = {"--headless", "--seed", "4", "--data-dir", data.Path().string(), "--log-level", "error",
                                      "--script", "-"};
+    const auto today = SettleRewards(data);
+    args.insert(args.end(), today.begin(), today.end());
     args.insert(args.end(), extra.begin(), extra.end());
     const RunResult r = RunKorvan(args, script);
     EXPECT_EQ(r.exitCode, 0) << r.err;
