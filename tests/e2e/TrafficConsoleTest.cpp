@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -59,4 +60,29 @@ TEST(TrafficConsole, TwoWayTrafficKeepsItsLaneAndOncomingCarsDrive) {
         }
     }
     EXPECT_GT(oncomingDriving, 30) << "the oncoming cars come toward the player under their own power";
+}
+
+// The road lies under both cars of a duel: a rival that draws far ahead of the bot (a kilometre
+// and more) still drives on it and is never found below it.
+TEST(TrafficConsole, TheRivalDrivesOnTheRoadThroughALongDuel) {
+    TempDir data;
+    std::string script = "wait Startup\n";
+    for (int i = 0; i < 220; ++i) script += "seconds 0.5\nstate\n";
+    const RunResult r = RunKorvan({"--headless", "--seed", "2", "--data-dir", data.Path().string(), "--log-level",
+                                   "error", "--mode", "duel", "--autopilot", "--script", "-"},
+                                  script);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    double farthestAhead = 0;
+    int samples = 0;
+    for (const auto& line : Lines(r.out)) {
+        const Json state = Json::parse(line);
+        const Json& rival = state["rival"]["position"];
+        const double ahead = rival["z"].get<double>() - state["player"]["position"]["z"].get<double>();
+        farthestAhead = std::max(farthestAhead, ahead);
+        EXPECT_GT(rival["y"].get<double>(), -2.0) << "rival below the road at " << state["gameTime"] << " s, "
+                                                  << ahead << " m ahead of the player";
+        ++samples;
+    }
+    EXPECT_EQ(samples, 220);
+    EXPECT_GT(farthestAhead, 1000.0) << "the rival drew far enough ahead to need a road of its own";
 }

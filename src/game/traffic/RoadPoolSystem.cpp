@@ -9,11 +9,13 @@
 #include "engine/scene/Transform.h"
 #include "game/frame/SceneData.h"
 #include "game/frame/components/CarComponent.h"
-#include "game/frame/components/PlayerComponent.h"
 #include "game/frame/components/RoadPoolComponent.h"
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <optional>
 
 namespace Korvan::GameScene::Systems {
@@ -95,6 +97,9 @@ void RoadPoolSystem::Init(Systems& systems) {
         item.road->GetTransform().SetPosition(pool.lastPosition);
         pool.lastPosition.z += item.size.z - _sizeError;
     }
+    pool.length = pool.lastPosition.z;
+    pool.split = false;
+    pool.rearPosition = glm::vec3(0.0f);
 
     // Only the copies remain in the scene; stored templates live on for the next run.
     for (Engine::SceneObject* original : data.roadPoolItems) {
@@ -107,20 +112,91 @@ void RoadPoolSystem::Run(Systems& systems) {
     auto& cars = world.GetPool<CarComponent>();
     auto& pools = world.GetPool<RoadPoolComponent>();
     for (int poolEntity : world.Filter<RoadPoolComponent>()) {
-        auto& pool = pools.Get(poolEntity);
-        for (int playerEntity : world.Filter<CarComponent, PlayerComponent>()) {
-            const glm::vec3 player = cars.Get(playerEntity).transform->Position();
-            for (RoadInfo& item : pool.poolItems) {
-                Engine::Transform& piece = item.road->GetTransform();
-                const glm::vec3 position = piece.Position();
-                if (player.z < position.z) continue;
-                if (glm::distance(position, player) > pool.moveDistance) {
-                    piece.SetPosition(pool.lastPosition);
-                    pool.lastPosition.z += item.size.z - _sizeError;
-                }
-            }
+        // The road lies under every driven car: the player's, and in the duel the rival's.
+        std::optional<glm::vec3> rear, front;
+        for (int carEntity : world.Filter<CarComponent>()) {
+            const glm::vec3 car = cars.Get(carEntity).transform->Position();
+            if (!std::isfinite(car.x + car.y + car.z)) continue;
+            if (!rear || car.z < rear->z) rear = car;
+            if (!front || car.z > front->z) front = car;
+        }
+        if (rear) Recycle(pools.Get(poolEntity), *rear, *front);
+    }
+}
+
+void RoadPoolSystem::Recycle(RoadPoolComponent& pool, glm::vec3 rear, glm::vec3 front) {
+    const float reach = pool.moveDistance;
+    // Once its origin is behind the car and farther from it than the recycle distance.
+    const auto leftBy = [reach](glm::vec3 piece, glm::vec3 car) {
+        return !(car.z < piece.z) && glm::distance(piece, car) > reach;
+    };
+    const auto moveTo = [](RoadInfo& item, glm::vec3& end) {
+        item.road->GetTransform().SetPosition(end);
+        end.z += item.size.z - _sizeError;
+    };
+
+    // Where the front stretch begins, while split.
+    float frontStart = std::numeric_limits<float>::infinity();
+    if (pool.split) {
+        for (const RoadInfo& item : pool.poolItems) {
+            const float z = item.road->GetTransform().Position().z;
+            if (!(z < pool.rearPosition.z)) frontStart = std::min(frontStart, z);
+        }
+        // The two stretches join once the rear one has grown up to the front one, or once the
+        // rear car has left its stretch (a respawn put it on the front one).
+        if (pool.rearPosition.z >= frontStart - kJoinTolerance || !(rear.z < pool.rearPosition.z)) pool.split = false;
+    }
+
+    if (!pool.split) {
+        for (RoadInfo& item : pool.poolItems) {
+            const glm::vec3 position = item.road->GetTransform().Position();
+            if (leftBy(position, rear) && leftBy(position, front)) moveTo(item, pool.lastPosition);
+        }
+        Split(pool, rear, front);
+        if (!pool.split) return;
+    }
+
+    // Each stretch recycles behind its own car: the rear one's pieces lie before where its next
+    // piece goes, the front one's from there on.
+    const float boundary = pool.rearPosition.z;
+    for (RoadInfo& item : pool.poolItems) {
+        const glm::vec3 position = item.road->GetTransform().Position();
+        if (position.z < boundary) {
+            // A piece that would reach into the front stretch waits for the join next frame.
+            const bool room = pool.rearPosition.z < frontStart - kJoinTolerance;
+            if (room && leftBy(position, rear)) moveTo(item, pool.rearPosition);
+        } else if (leftBy(position, front)) {
+            moveTo(item, pool.lastPosition);
         }
     }
+}
+
+void RoadPoolSystem::Split(RoadPoolComponent& pool, glm::vec3 rear, glm::vec3 front) {
+    // The front car runs short of road while the rear one holds the tail: the rear car keeps the
+    // nearer half of the pool, and the front car's stretch drops its own tail at once.
+    const float reach = pool.moveDistance;
+    const std::size_t count = pool.poolItems.size();
+    if (count < 2 || front.z - rear.z <= 2.0f * reach || pool.lastPosition.z - front.z >= SplitLead(pool)) return;
+    for (const RoadInfo& candidate : pool.poolItems) {
+        const float z = candidate.road->GetTransform().Position().z;
+        std::size_t nearer = 0;
+        for (const RoadInfo& item : pool.poolItems) nearer += item.road->GetTransform().Position().z < z ? 1 : 0;
+        if (nearer != count / 2) continue;
+        // Only a split that leaves each car road ahead of it and some of the front half behind
+        // the front car to drop is worth making.
+        if (z - rear.z > reach && front.z - z > reach) {
+            pool.split = true;
+            pool.rearPosition = glm::vec3(0.0f, 0.0f, z);
+        }
+        return;
+    }
+}
+
+float RoadPoolSystem::SplitLead(const RoadPoolComponent& pool) {
+    // A split gives the front car about half the pool ahead of its recycle distance; splitting
+    // three pieces short of that leaves room between a split and the next join.
+    const float piece = pool.length / static_cast<float>(pool.poolItems.size());
+    return pool.length * 0.5f - pool.moveDistance - 3.0f * piece;
 }
 
 }

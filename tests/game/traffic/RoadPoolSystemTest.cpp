@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace Korvan::GameScene::Systems {
 namespace {
 
@@ -139,6 +142,92 @@ TEST_F(RoadPoolSystemTest, SeveralPiecesMoveInOnePassOntoTheAdvancedFront) {
     for (const RoadInfo& item : pool->poolItems) {
         EXPECT_EQ(item.road->GetTransform().Position().x, 0.0f);
         EXPECT_EQ(item.road->GetTransform().Position().y, 0.0f);
+    }
+}
+
+// The road of a duel, as the game lays it: twenty 40 m pieces under a player and a rival.
+class DuelRoadTest : public RoadPoolSystemTest {
+protected:
+    void SetUp() override {
+        Lay({&MakePiece("Road A", 40.0f), &MakePiece("Road B", 40.0f)}, 10);
+        player = &AddPlayer({1.1f, 0.0f, 50.0f});
+        SceneObject& car = Engine::CreateObject("Rival");
+        car.GetTransform().SetPosition({3.3f, 0.0f, 50.0f});
+        world.GetPool<CarComponent>().Add(world.NewEntity()).transform = &car.GetTransform();
+        rival = &car.GetTransform();
+    }
+
+    // How far the road runs on without a gap from z, or -1 when no piece lies under z.
+    float RoadAhead(float z) const {
+        float end = -1.0f;
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (const RoadInfo& item : pool->poolItems) {
+                const float start = item.road->GetTransform().Position().z;
+                const float from = end < 0.0f ? z : end;
+                if (start <= from + 0.01f && start + item.size.z > from + 0.01f) {
+                    end = start + item.size.z;
+                    grew = true;
+                }
+            }
+        }
+        return end < 0.0f ? -1.0f : end - z;
+    }
+
+    // Drives both cars on for the given time at their speeds, a frame at a time, and checks that
+    // both always have road under them and some way ahead, and that no two pieces lie together.
+    void Drive(float seconds, float playerSpeed, float rivalSpeed) {
+        for (int frame = 0; frame < static_cast<int>(seconds * 60.0f); ++frame) {
+            player->SetPosition(player->Position() + glm::vec3(0.0f, 0.0f, playerSpeed / 60.0f));
+            rival->SetPosition(rival->Position() + glm::vec3(0.0f, 0.0f, rivalSpeed / 60.0f));
+            systems.Run();
+            for (const Engine::Transform* car : {player, rival}) {
+                const float ahead = RoadAhead(car->Position().z);
+                ASSERT_GE(ahead, 150.0f) << (car == player ? "player" : "rival") << " at z " << car->Position().z
+                                         << ", the other at " << (car == player ? rival : player)->Position().z;
+            }
+            for (std::size_t a = 0; a < pool->poolItems.size(); ++a) {
+                for (std::size_t b = a + 1; b < pool->poolItems.size(); ++b) {
+                    ASSERT_GT(std::fabs(PieceZ(static_cast<int>(a)) - PieceZ(static_cast<int>(b))), 39.0f)
+                        << "pieces " << a << " and " << b << " overlap at z " << PieceZ(static_cast<int>(a));
+                }
+            }
+            farthestApart = std::max(farthestApart, std::fabs(rival->Position().z - player->Position().z));
+            joins += wasSplit && !pool->split ? 1 : 0;
+            wasSplit = pool->split;
+        }
+    }
+
+    Engine::Transform* player = nullptr;
+    Engine::Transform* rival = nullptr;
+    float farthestApart = 0.0f;
+    bool wasSplit = false;
+    int joins = 0;
+};
+
+TEST_F(DuelRoadTest, ARivalFarAheadHasRoadUnderItAndThePlayerKeepsItsOwn) {
+    Drive(100.0f, 20.0f, 45.0f);  // 2.5 km apart, three times what one stretch of the pool holds
+    EXPECT_GT(farthestApart, 2400.0f);
+    EXPECT_TRUE(pool->split);
+}
+
+TEST_F(DuelRoadTest, APlayerWhoCatchesUpJoinsTheRoadAgainAndDrawsAhead) {
+    Drive(40.0f, 20.0f, 45.0f);
+    ASSERT_TRUE(pool->split);
+    Drive(60.0f, 45.0f, 20.0f);  // the player overtakes and leaves the rival 500 m behind
+    EXPECT_EQ(joins, 1);
+    EXPECT_GT(player->Position().z - rival->Position().z, 400.0f);
+    Drive(30.0f, 45.0f, 0.0f);  // and then far behind: the road splits the other way round
+    EXPECT_TRUE(pool->split);
+    EXPECT_LT(pool->rearPosition.z, player->Position().z);
+}
+
+TEST_F(DuelRoadTest, CarsCloseTogetherShareOneRoadRecycledBehindTheRearOne) {
+    Drive(60.0f, 33.0f, 30.0f);  // the rival 180 m behind at the end
+    EXPECT_FALSE(pool->split);
+    for (const RoadInfo& item : pool->poolItems) {
+        EXPECT_GT(item.road->GetTransform().Position().z, rival->Position().z - 80.0f - 40.0f)
+            << "only pieces both cars have left are recycled, and then at once";
     }
 }
 

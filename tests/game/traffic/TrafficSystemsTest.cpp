@@ -436,7 +436,8 @@ TEST_F(LaneChangeRunTest, TheBlendsActOnDifferencesHoweverSmall) {
     Car(car).transform->SetRotation(leaning);
     Car(car).rigidbody->SetAngularVelocity(spin);
     Car(car).rigidbody->SetVelocity(velocity);
-    const glm::quat wantRotation = Engine::Blend::Rotation(Car(car).transform->Rotation(), Car(car).steeringAngle, 3.0f * dt);
+    const glm::quat wantRotation =
+        Engine::Blend::Rotation(Car(car).transform->Rotation(), Car(car).steeringAngle, 3.0f * dt);
     fixed.Run();
     const glm::quat turned = Car(car).transform->Rotation();
     EXPECT_NE(turned, leaning) << "a turn of 1e-4 degrees is still blended away";

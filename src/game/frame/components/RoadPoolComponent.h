@@ -18,6 +18,11 @@ struct RoadPoolComponent {
     std::vector<RoadInfo> poolItems;  // in laying order
     glm::vec3 lastPosition;           // m, where the next piece's origin goes
     float moveDistance;               // m, recycle distance
+    float length;                     // m, the whole pool laid end to end
+    // In a duel whose cars are too far apart for one stretch of road, the pool lays two: the rear
+    // car's ends where its next piece goes, the front car's ends at lastPosition.
+    bool split;
+    glm::vec3 rearPosition;           // m, while split: where the rear stretch's next piece goes
 };
 
 }
