@@ -77,6 +77,15 @@ void RaycastCar::FitWheels(btRaycastVehicle& car, const CarTuning& tuning) {
                                           btVector3(-1, 0, 0), tuning.suspensionRestLength, tuning.wheelRadius,
                                           wheelTuning, i < 2);
         wheel.m_rollInfluence = tuning.rollInfluence;
+        // Bullet's wheel leaves what the step works out unset until the first step, but the car's
+        // input stage reads the suspension force (the tyre's grip) before that step's wheels: a
+        // new wheel carries no load and does not slide.
+        wheel.m_wheelsSuspensionForce = 0;
+        wheel.m_suspensionRelativeVelocity = 0;
+        wheel.m_clippedInvContactDotSuspension = 1;
+        wheel.m_skidInfo = 1;
+        wheel.m_raycastInfo.m_groundObject = nullptr;
+        wheel.m_raycastInfo.m_contactPointWS.setZero();
     }
 }
 
