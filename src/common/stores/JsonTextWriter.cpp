@@ -1,5 +1,7 @@
 #include "common/stores/JsonTextWriter.h"
 
+#include "engine/core/ShortestFloat.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -70,8 +72,7 @@ void JsonTextWriter::Float(float value) {
         return;
     }
     char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out_.append(buffer, result.ptr);
+    out_.append(buffer, Engine::WriteShortest(buffer, buffer + sizeof buffer, value));
 }
 
 void JsonTextWriter::String(std::string_view value) {

@@ -1,6 +1,7 @@
 #include "engine/app/ConsoleJson.h"
 
-#include <charconv>
+#include "engine/core/ShortestFloat.h"
+
 #include <cmath>
 #include <cstdlib>
 
@@ -9,8 +10,7 @@ namespace Korvan::Engine {
 double ConsoleFloat(float value) {
     if (!std::isfinite(value)) return 0.0;  // JSON has no NaN; callers that care report it apart
     char text[32];
-    const auto result = std::to_chars(text, text + sizeof(text) - 1, value);
-    *result.ptr = '\0';
+    *WriteShortest(text, text + sizeof(text) - 1, value) = '\0';
     return std::strtod(text, nullptr);
 }
 

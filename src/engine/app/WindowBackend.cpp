@@ -13,6 +13,9 @@
 
 #include <SDL.h>
 #include <epoxy/gl.h>
+#ifdef __EMSCRIPTEN__
+#include "engine/app/WebCanvas.h"
+#endif
 #include <fmt/format.h>
 
 #include <array>
@@ -118,14 +121,26 @@ std::unique_ptr<WindowBackend> WindowBackend::Create(const WindowOptions& option
         return nullptr;
     }
     sdl.initialised = true;
+#ifdef __EMSCRIPTEN__
+    // WebGL 2: OpenGL ES 3.0, which the shaders are written for too.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+#ifdef __EMSCRIPTEN__
+    // The canvas follows the page's size; WebCanvas sets its pixel ratio, capped, not SDL.
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
+#else
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     const int width = std::max(options.width, 64), height = std::max(options.height, 64);
     sdl.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
@@ -138,6 +153,10 @@ std::unique_ptr<WindowBackend> WindowBackend::Create(const WindowOptions& option
         error = fmt::format("no OpenGL 3.3 core context ({})", SDL_GetError());
         return nullptr;
     }
+#ifdef __EMSCRIPTEN__
+    // The browser paces frames to the display through its animation frames (WebMainLoop).
+    backend->vsync_ = true;
+#else
     if (epoxy_gl_version() < 33) {
         error = fmt::format("no OpenGL 3.3 core context (the driver offers {}.{})", epoxy_gl_version() / 10,
                             epoxy_gl_version() % 10);
@@ -149,6 +168,7 @@ std::unique_ptr<WindowBackend> WindowBackend::Create(const WindowOptions& option
         SDL_GL_SetSwapInterval(0);
         if (options.vsync) Log::Info("vsync is not available ({}); frames are paced by the clock", SDL_GetError());
     }
+#endif
     SDL_DisplayMode mode;
     const int display = SDL_GetWindowDisplayIndex(sdl.window);
     if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
@@ -182,9 +202,13 @@ WindowBackend::~WindowBackend() {
 }
 
 glm::ivec2 WindowBackend::DrawableSize() const {
+#ifdef __EMSCRIPTEN__
+    return WebCanvas::Size();
+#else
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(sdl_->window, &w, &h);
     return {std::max(w, 1), std::max(h, 1)};
+#endif
 }
 
 bool WindowBackend::Fullscreen() const {
@@ -200,6 +224,9 @@ void WindowBackend::SetFullscreen(bool fullscreen) {
 void WindowBackend::PollInput() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) HandleEvent(&event);
+#ifdef __EMSCRIPTEN__
+    WebCanvas::Fit();
+#endif
     const glm::ivec2 size = DrawableSize();
     if (size.x != Screen::Width() || size.y != Screen::Height()) Screen::SetSize(size.x, size.y);
     DeliverPointers();
@@ -315,6 +342,13 @@ float WindowBackend::FrameSeconds() {
     }
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     const auto since = [&] { return static_cast<double>(SDL_GetPerformanceCounter() - lastCounter_) / frequency; };
+#ifdef __EMSCRIPTEN__
+    // The browser's animation frames pace the game; waiting here would only stall the page.
+    const double frame = since();
+    lastCounter_ = SDL_GetPerformanceCounter();
+    WebCanvas::NoteFrame(frame);
+    return static_cast<float>(frame);
+#else
     // With vsync the swap already waits; the clock only catches a driver that claims vsync and does not.
     const double pace = vsync_ ? targetFrame_ * 0.9 : targetFrame_;
     double elapsed = since();
@@ -325,6 +359,7 @@ float WindowBackend::FrameSeconds() {
     }
     lastCounter_ = SDL_GetPerformanceCounter();
     return static_cast<float>(elapsed);
+#endif
 }
 
 void WindowBackend::Draw() {

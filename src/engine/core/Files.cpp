@@ -85,6 +85,7 @@ bool Files::Append(const fs::path& path, std::string_view text, std::string& err
         error = ErrnoText("cannot close", path);
         return false;
     }
+    Written();
     return true;
 }
 
@@ -177,6 +178,7 @@ bool Files::WriteAtomically(const fs::path& path, const fs::path& temp, std::str
     if (directory.fd < 0 || !SyncDescriptor(directory.fd)) {
         Log::Warn("saved {} but could not sync its directory: {}", path.string(), std::strerror(errno));
     }
+    Written();
     return true;
 }
 
@@ -207,6 +209,7 @@ bool Files::SetAside(const fs::path& path, std::string_view reason) {
     }
     Log::Error("{} is unreadable ({}); moved it to {} and starting from defaults", path.string(), reason,
                aside.string());
+    Written();
     return true;
 }
 

@@ -46,6 +46,16 @@ public:
 
     // NAME.corrupt-YYYYMMDDTHHMMSSZ for the current UTC time, with -2, -3... when taken.
     static std::filesystem::path CorruptName(const std::filesystem::path& path);
+
+    // Called after every write, append or move aside that succeeded, once the file is in place:
+    // the browser copies its files to lasting storage there. nullptr for none (the desktop).
+    static void SetWrittenHook(void (*hook)()) { written_ = hook; }
+
+private:
+    static void Written() {
+        if (written_) written_();
+    }
+    static inline void (*written_)() = nullptr;
 };
 
 }

@@ -53,7 +53,7 @@ private:
 
     World& world_;
     void* shared_ = nullptr;
-    int sharedType_ = -1;
+    [[maybe_unused]] int sharedType_ = -1;  // read only by the assertion
     bool initialised_ = false;
     std::vector<std::unique_ptr<ISystem>> systems_;
     std::vector<IInitSystem*> initSystems_;

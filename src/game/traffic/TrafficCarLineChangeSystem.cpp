@@ -16,9 +16,9 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 namespace Korvan::GameScene::Systems {
@@ -47,7 +47,12 @@ bool IsFinite(glm::quat q) { return q.x * 0.0f + q.y * 0.0f + q.z * 0.0f + q.w *
 struct QuatBits {
     std::uint64_t low, high;
 };
-QuatBits Bits(glm::quat q) { return std::bit_cast<QuatBits>(q); }
+QuatBits Bits(glm::quat q) {
+    static_assert(sizeof(QuatBits) == sizeof(glm::quat));
+    QuatBits bits;
+    std::memcpy(&bits, &q, sizeof bits);  // not bit_cast: the browser build's library lacks it
+    return bits;
+}
 constexpr std::uint64_t kNoSigns = 0x7FFFFFFF7FFFFFFFull;
 
 // Any component other than zero (of either sign).

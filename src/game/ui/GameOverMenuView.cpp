@@ -63,7 +63,9 @@ void GameOverMenuView::Awake() {
         {_restart, &GameOverMenuView::RestartGame},
     };
     for (std::size_t i = 0; i < std::size(buttons); ++i) {
-        auto [button, action] = buttons[i];
+        // Plain locals: the browser build's compiler cannot capture a structured binding.
+        Engine::Button* button = buttons[i].first;
+        const auto action = buttons[i].second;
         if (!button) continue;
         _bindings[i] = {button, button->onClick.Connect([this, action] { (this->*action)(); })};
     }
