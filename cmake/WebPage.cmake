@@ -16,6 +16,9 @@ target_link_options(korvan PRIVATE
     -sENVIRONMENT=web,node
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
     -sALLOW_MEMORY_GROWTH=1
+    # SDL's JavaScript calls these, as emscripten's own SDL port links them (from a file: a $ in
+    # a flag does not survive the build tool and the shell).
+    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/sdl-library-functions.json
     # Debian's emscripten calls htmlmin with a broken command line; the page is small anyway.
     -sMINIFY_HTML=0
     -sEXPORTED_FUNCTIONS=_main,_korvan_console
