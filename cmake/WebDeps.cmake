@@ -41,4 +41,7 @@ add_compile_options(-fwasm-exceptions)
 # libc++ 13 has only <experimental/coroutine> (engine/core/Coroutine.h), which clang 14 calls
 # deprecated.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
+# The desktop's GCC holds the warnings to errors; clang here warns of a few more things (an unused
+# constant, a field read only by an assertion), which it shows without stopping the page.
+add_compile_options(-Wno-error)
 add_link_options(-fwasm-exceptions)

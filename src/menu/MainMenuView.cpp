@@ -26,7 +26,10 @@ void MainMenuView::Awake() {
         {_luckyWheelButton, &MainMenuView::LuckyWheelShow}, {_dailyRewardButton, &MainMenuView::DailyRewardShow},
         {_quitButton, &MainMenuView::QuitShow},
     };
-    for (auto [button, action] : buttons) {
+    // Not a structured binding: the browser build's compiler cannot capture one.
+    for (const auto& entry : buttons) {
+        Engine::Button* button = entry.first;
+        const auto action = entry.second;
         if (button) _buttonLinks.push_back({button, button->onClick.Connect([this, action] { (this->*action)(); })});
     }
     // A reward panel that does not exist yet has no button either.

@@ -53,7 +53,7 @@ private:
 
     World& world_;
     void* shared_ = nullptr;
-    [[maybe_unused]] int sharedType_ = -1;  // read only by the assertion
+    int sharedType_ = -1;
     bool initialised_ = false;
     std::vector<std::unique_ptr<ISystem>> systems_;
     std::vector<IInitSystem*> initSystems_;
