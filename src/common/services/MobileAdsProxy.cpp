@@ -104,8 +104,10 @@ void MobileAdsProxy::ShowInterstitial(std::function<void()> closed) {
         *handle = ad->OnAdClosed.Connect([this, ad, handle, closed = std::move(closed)] {
             if (closed) closed();
             ad->OnAdClosed.Disconnect(*handle);
+            LetGo(*ad);
             RequestInterstitial();
         });
+        _onScreen.push_back(_interstitial);
         ad->Show();
         return;
     }
@@ -126,14 +128,21 @@ void MobileAdsProxy::ShowReward(std::function<void(bool earned)> closedReward) {
         *closedHandle = ad->OnAdClosed.Connect([this, ad, closedHandle, closedReward = std::move(closedReward)] {
             if (closedReward) closedReward(_earnedReward);
             ad->OnAdClosed.Disconnect(*closedHandle);
+            LetGo(*ad);
             RequestReward();
         });
+        _onScreen.push_back(_rewardedAd);
         ad->Show();
         return;
     }
     Log::Error("Cannot show reward video");
     if (closedReward) closedReward(false);
     RequestReward();
+}
+
+// The client holds an ad it closes until its close event is over, so this may drop the last owner.
+void MobileAdsProxy::LetGo(const Engine::Ad& ad) {
+    std::erase_if(_onScreen, [&ad](const std::shared_ptr<Engine::Ad>& held) { return held.get() == &ad; });
 }
 
 bool MobileAdsProxy::CanShowReward() const { return _rewardedAd && _rewardedAd->IsLoaded(); }

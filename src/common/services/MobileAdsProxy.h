@@ -4,9 +4,11 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 #include <string>
 
 namespace Korvan::Engine {
+class Ad;
 class BannerView;
 class InterstitialAd;
 class RewardedAd;
@@ -58,10 +60,15 @@ private:
     void RequestInterstitial();
     void RequestReward();
     void RequestBanner();
+    void LetGo(const Engine::Ad& ad);
 
     static inline MobileAdsProxy* instance = nullptr;
     std::shared_ptr<Engine::InterstitialAd> _interstitial;
     std::shared_ptr<Engine::RewardedAd> _rewardedAd;
+    // The ads shown and not yet closed: a new request replaces _rewardedAd or _interstitial while
+    // one of them may still be on screen, and the ad must live until it closes, or whoever waits
+    // for its close would wait for ever.
+    std::vector<std::shared_ptr<Engine::Ad>> _onScreen;
     std::shared_ptr<Engine::BannerView> _bannerView;
     bool _showBanner = false;
     bool _earnedReward = false;

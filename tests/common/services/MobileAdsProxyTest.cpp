@@ -92,6 +92,23 @@ TEST_F(MobileAdsProxyTest, ShowRewardRunsEachCallsContinuationExactlyOnceWithWhe
     EXPECT_EQ(calls, (std::vector<std::string>{"watched:earned", "closed early:not", "skipped:not"}));
 }
 
+// A second request while one ad is on screen finds none ready and gets false at once; its new
+// request must not take the ad on screen away, whose own continuation runs when it closes.
+TEST_F(MobileAdsProxyTest, ARequestWhileAnAdIsOnScreenLeavesThatAdsContinuation) {
+    MobileAdsProxy& proxy = ReadyProxy();
+    std::vector<std::string> calls;
+    proxy.ShowReward([&](bool earned) { calls.push_back(earned ? "first:earned" : "first:not"); });
+    app.RunFrame();
+    ASSERT_NE(AdsClient::Instance().Showing(), nullptr);
+    proxy.ShowReward([&](bool earned) { calls.push_back(earned ? "second:earned" : "second:not"); });
+    EXPECT_EQ(calls, (std::vector<std::string>{"second:not"}));
+    EXPECT_NE(AdsClient::Instance().Showing(), nullptr) << "the first ad is still on screen";
+    app.RunFrames(6);
+    EXPECT_EQ(calls, (std::vector<std::string>{"second:not", "first:earned"}));
+    app.RunFrames(3);
+    EXPECT_TRUE(proxy.CanShowReward()) << "a fresh one loaded after the close";
+}
+
 TEST_F(MobileAdsProxyTest, WithNothingLoadedTheContinuationRunsAtOnceAndANewRequestGoesOut) {
     AdsClient::Instance().Settings().fill = false;
     MobileAdsProxy& proxy = ReadyProxy();
