@@ -12,22 +12,12 @@ namespace Korvan::Common {
 using Engine::AnalyticsClient;
 using Engine::Log;
 
-AnalyticsProxy::~AnalyticsProxy() {
-    if (instance == this) instance = nullptr;
-}
-
 AnalyticsProxy& AnalyticsProxy::Instance() {
-    if (!instance) throw std::invalid_argument("AnalyticsProxy not created");
-    return *instance;
+    if (!Exists()) throw std::invalid_argument("AnalyticsProxy not created");
+    return *Existing();
 }
 
-void AnalyticsProxy::Awake() {
-    if (instance && instance != this) {
-        Engine::Destroy(GetSceneObject());
-        return;
-    }
-    instance = this;
-    Engine::DontDestroyOnLoad(GetSceneObject());
+void AnalyticsProxy::Claimed() {
     // Only logs, so it needs nothing of the proxy when it answers.
     AnalyticsClient::Instance().CheckAndFixDependencies([](AnalyticsClient::DependencyStatus status, const std::string& detail) {
         if (status == AnalyticsClient::DependencyStatus::Available) {
@@ -37,10 +27,6 @@ void AnalyticsProxy::Awake() {
                        detail.empty() ? "" : ", ", detail);
         }
     });
-}
-
-void AnalyticsProxy::OnDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 void AnalyticsProxy::CallLogEvent(std::string_view eventName) {

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/scene/BehaviourOf.h"
+#include "engine/scene/PersistentService.h"
 
 #include <string_view>
 
@@ -8,7 +8,7 @@ namespace Korvan::Common {
 // The game's one contact with the analytics service: one operation per counted player action,
 // each logging an event of its own name. The first proxy wins and lives across scene loads; a
 // later one removes its own object.
-class AnalyticsProxy final : public Engine::BehaviourOf<AnalyticsProxy> {
+class AnalyticsProxy final : public Engine::PersistentService<AnalyticsProxy> {
 public:
     // Throws std::invalid_argument("AnalyticsProxy not created") when there is none.
     static AnalyticsProxy& Instance();
@@ -28,12 +28,9 @@ public:
     void Get2xButton() { CallLogEvent("Get2xButton"); }
 
     static void Fields(auto&) {}
-    ~AnalyticsProxy() override;
-    void Awake() override;
-    void OnDestroy() override;
 
 private:
-    static inline AnalyticsProxy* instance = nullptr;
+    void Claimed() override;
 };
 
 }

@@ -18,23 +18,12 @@ using Engine::Log;
 
 MobileAdsProxy::MobileAdsProxy() = default;
 
-MobileAdsProxy::~MobileAdsProxy() {
-    if (instance == this) instance = nullptr;
-}
-
 MobileAdsProxy& MobileAdsProxy::Instance() {
-    if (!instance) throw std::invalid_argument("MobileAds not created");
-    return *instance;
+    if (!Exists()) throw std::invalid_argument("MobileAds not created");
+    return *Existing();
 }
 
-void MobileAdsProxy::Awake() {
-    if (instance && instance != this) {
-        Engine::Destroy(GetSceneObject());
-        return;
-    }
-    instance = this;
-    Engine::DontDestroyOnLoad(GetSceneObject());
-
+void MobileAdsProxy::Claimed() {
     AdsClient& client = AdsClient::Instance();
     client.SetTestDeviceIds(std::vector<std::string>(testDeviceIds.begin(), testDeviceIds.end()));
     client.Initialize([this, alive = std::weak_ptr<int>(_alive)] {
@@ -46,8 +35,8 @@ void MobileAdsProxy::Awake() {
 }
 
 void MobileAdsProxy::OnDestroy() {
-    if (instance != this) return;
-    instance = nullptr;
+    if (Existing() != this) return;
+    PersistentService::OnDestroy();
     _alive.reset();
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/scene/BehaviourOf.h"
+#include "engine/scene/PersistentService.h"
 
 #include <array>
 #include <functional>
@@ -20,7 +20,7 @@ namespace Korvan::Common {
 // and a banner loaded, shows them on request and runs the caller's continuation when the ad
 // closes, or at once when none is ready. The first proxy wins and lives across scene loads; a
 // later one removes its own object.
-class MobileAdsProxy final : public Engine::BehaviourOf<MobileAdsProxy> {
+class MobileAdsProxy final : public Engine::PersistentService<MobileAdsProxy> {
 public:
     // The advertising network's public test units, until the game has units of its own.
     std::string interstitialAdUnitId = "ca-app-pub-3940256099942544/1033173712";
@@ -34,7 +34,6 @@ public:
 
     // Throws std::invalid_argument("MobileAds not created") when there is none.
     static MobileAdsProxy& Instance();
-    static bool Exists() { return instance != nullptr; }
 
     void ShowInterstitial(std::function<void()> closed);
     void ShowReward(std::function<void(bool earned)> closedReward);
@@ -51,18 +50,16 @@ public:
         field(&Self::testDeviceIds);
         field.Shown(&Self::_showBanner, "showBanner");
     }
-    ~MobileAdsProxy() override;
-    void Awake() override;
     void OnDestroy() override;
     void Inspect(Engine::Readout& out) const override;
 
 private:
+    void Claimed() override;
     void RequestInterstitial();
     void RequestReward();
     void RequestBanner();
     void LetGo(const Engine::Ad& ad);
 
-    static inline MobileAdsProxy* instance = nullptr;
     std::shared_ptr<Engine::InterstitialAd> _interstitial;
     std::shared_ptr<Engine::RewardedAd> _rewardedAd;
     // The ads shown and not yet closed: a new request replaces _rewardedAd or _interstitial while

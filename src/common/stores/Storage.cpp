@@ -15,32 +15,9 @@
 namespace Korvan::Common::Stores {
 
 Storage::Storage() = default;
-Storage::~Storage() {
-    if (_instance == this) _instance = nullptr;
-}
+Storage::~Storage() = default;
 
-Storage& Storage::Instance() {
-    if (!_instance) {
-        auto& object = Engine::CreateObject("Storage");
-        Engine::DontDestroyOnLoad(object);
-        auto& storage = object.AddComponent<Storage>();
-        if (!_instance) storage.Claim();
-    }
-    return *_instance;
-}
-
-void Storage::Awake() { Claim(); }
-
-void Storage::Claim() {
-    if (_claimed) return;
-    _claimed = true;
-    if (!_instance) _instance = this;
-    if (_instance != this) {
-        Engine::Destroy(GetSceneObject());
-        return;
-    }
-    Engine::DontDestroyOnLoad(GetSceneObject());
-
+void Storage::Claimed() {
     std::string error;
     if (!PlayerCars::Load(PlayerCars::AssetPath(), _playerCars, error)) {
         // main refuses to start on such a catalogue; here it can only mean the file changed since.
@@ -53,20 +30,15 @@ void Storage::Claim() {
 
     Engine::Paths::EnsureDataDir();
     const auto dir = Engine::Paths::DataDir();
-    // The records come up together or not at all: the game never sees a Storage without one. Each
-    // record handles its own file's faults; only running out of memory gets here.
-    try {
-        auto carSettings = std::make_unique<Impls::CarSettings>(dir, _playerCars);
-        auto gameSettings = std::make_unique<Impls::GameSettings>(dir);
-        auto gameData = std::make_unique<Impls::GameData>(dir);
-        _carSettings = std::move(carSettings);
-        _gameSettings = std::move(gameSettings);
-        _gameData = std::move(gameData);
-    } catch (...) {
-        _instance = nullptr;
-        _claimed = false;
-        throw;
-    }
+    // The records come up together or not at all: the game never sees a Storage without one (a
+    // throw gives the place back). Each record handles its own file's faults; only running out of
+    // memory gets here.
+    auto carSettings = std::make_unique<Impls::CarSettings>(dir, _playerCars);
+    auto gameSettings = std::make_unique<Impls::GameSettings>(dir);
+    auto gameData = std::make_unique<Impls::GameData>(dir);
+    _carSettings = std::move(carSettings);
+    _gameSettings = std::move(gameSettings);
+    _gameData = std::move(gameData);
     RestoreTopSpeeds();
 }
 
@@ -79,10 +51,6 @@ void Storage::RestoreTopSpeeds() {
         auto* config = car.car->GetComponent<MenuScene::CarUpgradeConfiguration>();
         if (controller && config) controller->SetMaxSpeed(CarUpgradeRule::TopSpeed(*config, car.engineLevel));
     }
-}
-
-void Storage::OnDestroy() {
-    if (_instance == this) _instance = nullptr;
 }
 
 void Storage::SaveAll() {

@@ -1,6 +1,6 @@
 #pragma once
 #include "common/stores/PlayerCars.h"
-#include "engine/scene/BehaviourOf.h"
+#include "engine/scene/PersistentService.h"
 
 #include <memory>
 
@@ -14,14 +14,12 @@ class GameSettings;
 
 // The one owner of the three records for the life of the process, on a scene object kept across
 // loads. The first Storage wins: a second one destroys its own object.
-class Storage final : public Engine::BehaviourOf<Storage> {
+class Storage final : public Engine::PersistentService<Storage> {
 public:
     static constexpr const char* playerCarsPath = PlayerCars::kAssetName;
 
     // Creates the object "Storage" and its records on first use; never fails.
-    static Storage& Instance();
-    // Whether one is live (without creating it).
-    static bool Exists() { return _instance != nullptr; }
+    static Storage& Instance() { return Made(); }
 
     Impls::GameSettings& GameSettings() { return *_gameSettings; }
     Impls::CarSettings& CarSettings() { return *_carSettings; }
@@ -33,24 +31,20 @@ public:
 
     Storage();
     ~Storage() override;
-    void Awake() override;
-    void OnDestroy() override;
     void Inspect(Engine::Readout& out) const override;
     // A copy is a new Storage: it has no records of its own and, once awake, gives way to the first.
-    // A copy starts empty: the records belong to the one instance.
     static void Fields(auto&) {}
 
 private:
-    // The creation step; Instance runs it at once when Awake has to wait for a scene being built.
-    void Claim();
+    // Loads the catalogue and the records; Instance runs it at once when Awake has to wait for a
+    // scene being built.
+    void Claimed() override;
     void RestoreTopSpeeds();
 
-    static inline Storage* _instance = nullptr;
     PlayerCars _playerCars;
     std::unique_ptr<Impls::GameSettings> _gameSettings;
     std::unique_ptr<Impls::CarSettings> _carSettings;
     std::unique_ptr<Impls::GameData> _gameData;
-    bool _claimed = false;
 };
 
 }

@@ -49,37 +49,7 @@ Text& Label(SceneObject& parent, const char* name, const char* text, int fontSiz
 
 }
 
-AdsClient& AdsClient::Instance() {
-    if (!instance_) {
-        SceneObject& object = CreateObject("AdsClient");
-        DontDestroyOnLoad(object);
-        object.AddComponent<AdsClient>().Claim();
-    }
-    return *instance_;
-}
-
-AdsClient::~AdsClient() {
-    if (instance_ == this) instance_ = nullptr;
-}
-
-void AdsClient::Awake() { Claim(); }
-
-void AdsClient::OnDestroy() {
-    if (instance_ == this) instance_ = nullptr;
-}
-
-void AdsClient::Claim() {
-    if (claimed_) return;
-    claimed_ = true;
-    if (instance_ && instance_ != this) {
-        Log::Warn("a second AdsClient on {} removes itself", GetSceneObject().Name());
-        Destroy(GetSceneObject());
-        return;
-    }
-    instance_ = this;
-    DontDestroyOnLoad(GetSceneObject());
-    BuildPanels();
-}
+void AdsClient::Claimed() { BuildPanels(); }
 
 void AdsClient::BuildPanels() {
     SceneObject& root = GetSceneObject();

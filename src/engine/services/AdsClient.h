@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/scene/BehaviourOf.h"
+#include "engine/scene/PersistentService.h"
 #include "engine/services/Ad.h"
 #include "engine/services/AdsSettings.h"
 
@@ -24,11 +24,10 @@ class Text;
 // time is up, and a rewarded ad pays only then. The banner is a strip at the bottom ("AdBanner").
 // Every event reaches its listeners from Update, in a later frame than its cause. It lives, with
 // its panels, on an object kept across scene loads.
-class AdsClient final : public BehaviourOf<AdsClient> {
+class AdsClient final : public PersistentService<AdsClient> {
 public:
     // Creates the object "AdsClient" and its panels on first use.
-    static AdsClient& Instance();
-    static bool Exists() { return instance_ != nullptr; }
+    static AdsClient& Instance() { return Made(); }
 
     AdsSettings& Settings() { return settings_; }
     const AdsSettings& Settings() const { return settings_; }
@@ -60,19 +59,16 @@ public:
 
     AdsClient() = default;
     static void Fields(auto&) {}
-    ~AdsClient() override;
-    void Awake() override;
     void Update() override;
-    void OnDestroy() override;
     void Inspect(Readout& out) const override;
 
 private:
+    void Claimed() override;
     struct Pending {
         std::int64_t frame;
         std::function<void()> run;
     };
 
-    void Claim();
     void BuildPanels();
     template <class T>
     std::shared_ptr<T> Track(std::shared_ptr<T> ad);
@@ -81,7 +77,6 @@ private:
     void EndShowing(bool toTheEnd);
     void ShowCountdown(int seconds);
 
-    static inline AdsClient* instance_ = nullptr;
     AdsSettings settings_;
     std::vector<std::string> testDeviceIds_;
     std::vector<std::weak_ptr<Ad>> ads_;
@@ -91,7 +86,6 @@ private:
     double shownTime_ = 0.0;  // s of unscaled time
     int shownCountdown_ = -1;
     bool closeRequested_ = false;
-    bool claimed_ = false;
     SceneObject* panel_ = nullptr;
     SceneObject* banner_ = nullptr;
     Text* title_ = nullptr;

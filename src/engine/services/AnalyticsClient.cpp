@@ -28,39 +28,8 @@ std::string UtcNow() {
 
 }
 
-AnalyticsClient& AnalyticsClient::Instance() {
-    if (!instance_) {
-        SceneObject& object = CreateObject("AnalyticsClient");
-        DontDestroyOnLoad(object);
-        object.AddComponent<AnalyticsClient>().Claim();
-    }
-    return *instance_;
-}
-
 const char* AnalyticsClient::StatusName(DependencyStatus status) {
     return status == DependencyStatus::Available ? "Available" : "UnavailableOther";
-}
-
-AnalyticsClient::~AnalyticsClient() {
-    if (instance_ == this) instance_ = nullptr;
-}
-
-void AnalyticsClient::Awake() { Claim(); }
-
-void AnalyticsClient::OnDestroy() {
-    if (instance_ == this) instance_ = nullptr;
-}
-
-void AnalyticsClient::Claim() {
-    if (claimed_) return;
-    claimed_ = true;
-    if (instance_ && instance_ != this) {
-        Log::Warn("a second AnalyticsClient on {} removes itself", GetSceneObject().Name());
-        Destroy(GetSceneObject());
-        return;
-    }
-    instance_ = this;
-    DontDestroyOnLoad(GetSceneObject());
 }
 
 void AnalyticsClient::CheckAndFixDependencies(CheckCompleted completed) {

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/scene/BehaviourOf.h"
+#include "engine/scene/PersistentService.h"
 
 #include <cstdint>
 #include <functional>
@@ -12,7 +12,7 @@ namespace Korvan::Engine {
 // The local stand-in of an analytics service: each event is logged and appended, with its time,
 // as one JSON line to analytics.jsonl in the data directory. It lives on an object kept across
 // scene loads; its dependency check answers a frame later, on the game thread.
-class AnalyticsClient final : public BehaviourOf<AnalyticsClient> {
+class AnalyticsClient final : public PersistentService<AnalyticsClient> {
 public:
     static constexpr const char* kFileName = "analytics.jsonl";
 
@@ -26,8 +26,7 @@ public:
     };
 
     // Creates the object "AnalyticsClient" on first use.
-    static AnalyticsClient& Instance();
-    static bool Exists() { return instance_ != nullptr; }
+    static AnalyticsClient& Instance() { return Made(); }
     static const char* StatusName(DependencyStatus status);
 
     // Available when the data directory takes the event file; else the detail says why.
@@ -39,10 +38,7 @@ public:
 
     AnalyticsClient() = default;
     static void Fields(auto&) {}
-    ~AnalyticsClient() override;
-    void Awake() override;
     void Update() override;
-    void OnDestroy() override;
     void Inspect(Readout& out) const override;
 
 private:
@@ -51,12 +47,9 @@ private:
         CheckCompleted completed;
     };
 
-    void Claim();
 
-    static inline AnalyticsClient* instance_ = nullptr;
     std::vector<Event> events_;
     std::vector<PendingCheck> checks_;
-    bool claimed_ = false;
     bool writeFailed_ = false;
 };
 

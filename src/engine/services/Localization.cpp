@@ -21,39 +21,7 @@ std::filesystem::path TablesDir() { return Paths::AssetsDir() / "localization"; 
 
 }
 
-Localization& Localization::Instance() {
-    if (!instance_) {
-        SceneObject& object = CreateObject("Localization");
-        DontDestroyOnLoad(object);
-        Localization& created = object.AddComponent<Localization>();
-        // Awake waits while a scene is being built; the service is wanted now.
-        created.Claim();
-    }
-    return *instance_;
-}
-
-Localization::~Localization() {
-    if (instance_ == this) instance_ = nullptr;
-}
-
-void Localization::Awake() { Claim(); }
-
-void Localization::OnDestroy() {
-    if (instance_ == this) instance_ = nullptr;
-}
-
-void Localization::Claim() {
-    if (claimed_) return;
-    claimed_ = true;
-    if (instance_ && instance_ != this) {
-        Log::Warn("a second Localization on {} removes itself", GetSceneObject().Name());
-        Destroy(GetSceneObject());
-        return;
-    }
-    instance_ = this;
-    DontDestroyOnLoad(GetSceneObject());
-    Load();
-}
+void Localization::Claimed() { Load(); }
 
 void Localization::Update() {
     // A frame after the tables were read, like a service that answers later.
@@ -62,7 +30,7 @@ void Localization::Update() {
 
 void Localization::SetPreferredLanguage(std::string language) {
     preferred_ = std::move(language);
-    if (instance_) instance_->Load();
+    if (Localization* live = Existing()) live->Load();
 }
 
 std::string Localization::LanguageOfLocale(std::string_view locale) {

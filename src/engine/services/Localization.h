@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/scene/AsyncOperation.h"
-#include "engine/scene/BehaviourOf.h"
+#include "engine/scene/PersistentService.h"
 
 #include <map>
 #include <set>
@@ -17,13 +17,12 @@ namespace Korvan::Engine {
 // missing there too, its key stands in, with one line per entry.
 // It lives on an object kept across scene loads; its initialisation finishes a frame after the
 // tables are read, so a routine can await it as it would a remote service.
-class Localization final : public BehaviourOf<Localization> {
+class Localization final : public PersistentService<Localization> {
 public:
     static constexpr const char* kFallbackLanguage = "en";
 
     // Creates the object "Localization" on first use, which reads the tables.
-    static Localization& Instance();
-    static bool Exists() { return instance_ != nullptr; }
+    static Localization& Instance() { return Made(); }
     // The initialisation of the (created if need be) service.
     static AsyncOperation InitializationOperation() { return Instance().initialization_; }
 
@@ -43,22 +42,18 @@ public:
 
     Localization() = default;
     static void Fields(auto&) {}
-    ~Localization() override;
-    void Awake() override;
     void Update() override;
-    void OnDestroy() override;
     void Inspect(Readout& out) const override;
 
 private:
+    void Claimed() override;
     using Entries = std::map<std::string, std::string, std::less<>>;
     using Tables = std::map<std::string, Entries, std::less<>>;
 
-    void Claim();
     void Load();
     static bool ReadTables(const std::string& language, Tables& out);
     static const std::string* Find(const Tables& tables, std::string_view table, std::string_view key);
 
-    static inline Localization* instance_ = nullptr;
     static inline std::string preferred_;
 
     AsyncOperation initialization_;
@@ -67,7 +62,6 @@ private:
     Tables fallback_;  // English, when the language is another
     std::set<std::string, std::less<>> reported_;  // "table/key" already logged
     std::set<std::string, std::less<>> standIns_;  // keys shown for missing texts; never shrinks
-    bool claimed_ = false;
 };
 
 }

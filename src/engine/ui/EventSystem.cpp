@@ -92,33 +92,6 @@ void Deliver(SceneObject& object, Call call) {
 
 }
 
-EventSystem& EventSystem::Current() {
-    if (!current_) {
-        SceneObject& object = CreateObject("EventSystem");
-        DontDestroyOnLoad(object);
-        EventSystem& system = object.AddComponent<EventSystem>();
-        current_ = &system;
-    }
-    return *current_;
-}
-
-EventSystem::~EventSystem() {
-    if (current_ == this) current_ = nullptr;
-}
-
-void EventSystem::Awake() {
-    if (current_ && current_ != this) {
-        Log::Warn("a second EventSystem on {} removes itself", GetSceneObject().Name());
-        Destroy(GetSceneObject());
-        return;
-    }
-    current_ = this;
-}
-
-void EventSystem::OnDestroy() {
-    if (current_ == this) current_ = nullptr;
-}
-
 bool EventSystem::HasHandler(const SceneObject& object) {
     for (const auto& behaviour : object.Behaviours()) {
         if (behaviour->IsActiveAndEnabled() && IsHandler(*behaviour)) return true;

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/scene/BehaviourOf.h"
+#include "engine/scene/PersistentService.h"
 #include "engine/ui/PointerEvent.h"
 
 #include <glm/vec2.hpp>
@@ -22,13 +22,12 @@ class SceneObject;
 // the pointer through to what lies beneath. The object that took a down gets that pointer's drags
 // and its up, and a click when the up lands on it again. Each pointer (touch) is routed alone.
 // The one event system lives on an object kept across scene loads, so it serves every canvas.
-class EventSystem final : public BehaviourOf<EventSystem> {
+class EventSystem final : public PersistentService<EventSystem> {
 public:
     static constexpr int kMaxPointers = 10;
 
     // Creates the object "EventSystem" on first use.
-    static EventSystem& Current();
-    static bool Exists() { return current_ != nullptr; }
+    static EventSystem& Current() { return Made(); }
 
     struct Hit {
         SceneObject* object = nullptr;  // what the pointer landed on; nullptr: nothing
@@ -57,9 +56,6 @@ public:
 
     EventSystem() = default;
     static void Fields(auto&) {}
-    ~EventSystem() override;
-    void Awake() override;
-    void OnDestroy() override;
     void Inspect(Readout& out) const override;
 
 private:
@@ -77,7 +73,6 @@ private:
     std::array<Pointer, kMaxPointers> pointers_{};
     std::vector<Canvas*> order_;  // kept to avoid allocating per raycast
 
-    static inline EventSystem* current_ = nullptr;
 };
 
 }
