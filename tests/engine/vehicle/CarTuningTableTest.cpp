@@ -57,6 +57,7 @@ TEST(CarTuningTable, BadInputIsLoggedAndKeepsSafeValues) {
             "Good": {"mass_kg": 1500, "drive": "all", "bodyHalfExtents_m": [1, 0.5, 2]},
             "Bad": {"mass_kg": -3, "tyreFriction": "grippy", "gears": 40, "drive": "sideways",
                     "bodyHalfExtents_m": [1, 0], "wheelRadius_m": 1e9, "madeUp": 1},
+            "Wraps": {"gears": 4294967301},
             "NotACar": 7
         }})"));
     EXPECT_FLOAT_EQ(table.Get("Good").mass, 1500.0f);
@@ -67,6 +68,7 @@ TEST(CarTuningTable, BadInputIsLoggedAndKeepsSafeValues) {
     EXPECT_FLOAT_EQ(bad.mass, 1000.0f);
     EXPECT_FLOAT_EQ(bad.tyreFriction, builtIn.tyreFriction);
     EXPECT_EQ(bad.gears, 4);
+    EXPECT_EQ(table.Get("Wraps").gears, 4) << "2^32 + 5 is no 5";
     EXPECT_EQ(bad.drive, builtIn.drive);
     EXPECT_EQ(bad.bodyHalfExtents, builtIn.bodyHalfExtents);
     EXPECT_FLOAT_EQ(bad.wheelRadius, builtIn.wheelRadius);
