@@ -3,8 +3,8 @@
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 
-#include <filesystem>
 #include <exception>
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <string_view>

@@ -20,8 +20,7 @@ struct PointerInput {
 
 // The devices' state for the frame about to run, in the game's terms: the two driving axes, the
 // actions held or pressed (as DeviceActions binds them), and the pointer events in the order they
-// happened. The back end writes
-// it while polling; the game's input reads it.
+// happened. The back end writes it while polling; the game's input reads it.
 class DeviceInput final {
 public:
     static constexpr float kStickDeadZone = 0.15f;   // of full deflection, ignored so a worn stick rests at 0

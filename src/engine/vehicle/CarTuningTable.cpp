@@ -102,12 +102,12 @@ void Apply(const json& object, CarTuning& tuning, std::string_view where) {
         }
         if (key == "gears") {
             known = true;
-            // Read wide: a number beyond an int would otherwise wrap into the range.
-            const bool whole = value.is_number_unsigned() ? value.get<std::uint64_t>() <= 12u : value.is_number_integer();
-            if (!whole || value.get<std::int64_t>() < 1 || value.get<std::int64_t>() > 12) {
+            // Read wide (a whole number from 0 up is unsigned): one beyond an int would wrap into the range.
+            const std::uint64_t gears = value.is_number_unsigned() ? value.get<std::uint64_t>() : 0;
+            if (gears < 1 || gears > 12) {
                 Log::Error("{}: \"gears\" must be a whole number from 1 to 12; keeping {}", where, tuning.gears);
             } else {
-                tuning.gears = static_cast<int>(value.get<std::int64_t>());
+                tuning.gears = static_cast<int>(gears);
             }
         }
         if (key == "drive") {
