@@ -1,6 +1,7 @@
 #include "console/ConsoleCommands.h"
 
 #include "common/stores/DataState.h"
+#include "console/CountsCommand.h"
 #include "console/DrivingState.h"
 #include "console/GameOverState.h"
 #include "console/HudState.h"
@@ -28,6 +29,7 @@ void RegisterConsole(Engine::AutomationConsole& console) {
         console.Out() << Engine::Prefs::ToJson() << '\n';
     });
     Engine::ClockCommands::Register(console);
+    CountsCommand::Register(console);
     Engine::InputCommands::Register(console);
     PhysicsConsole::Register(console);
     console.AddStateSection("player", [](nlohmann::ordered_json& section) { section = DrivingState::PlayerSection(); });

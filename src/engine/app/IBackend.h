@@ -23,6 +23,8 @@ public:
     // The device state a script may press keys on (the console's `key`), or nullptr. A press made
     // between frames is seen by the next frame.
     virtual DeviceInput* ScriptedDevices() { return nullptr; }
+    // What draws the frames, for the log: the GL version and renderer; empty when nothing is drawn.
+    virtual std::string GraphicsName() const { return {}; }
     // The window was closed, or the system asked the game to end.
     virtual bool QuitRequested() const { return false; }
     // Draws the scene as it is now and saves it as a PNG; false with error set when there is no

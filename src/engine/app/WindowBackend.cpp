@@ -180,7 +180,8 @@ std::unique_ptr<WindowBackend> WindowBackend::Create(const WindowOptions& option
     if (!backend->painter_->Init(error)) return nullptr;
     backend->canvases_ = std::make_unique<CanvasRenderer>();
     const std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    Log::Info("window {}x{}: {} on {}", width, height, reinterpret_cast<const char*>(glGetString(GL_VERSION)), renderer);
+    backend->graphicsName_ = fmt::format("OpenGL {} on {}", reinterpret_cast<const char*>(glGetString(GL_VERSION)), renderer);
+    Log::Debug("window {}x{}: {}", width, height, backend->graphicsName_);
     if (renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos) {
         Log::Info("the GPU is emulated in software: the Middle graphics quality keeps the game smooth (--quality middle)");
     }

@@ -51,6 +51,7 @@ public:
     void Finish();
 
     Renderer& GetRenderer() { return *renderer_; }
+    std::string GraphicsName() const override { return graphicsName_; }
     UiPainter& Painter() { return *painter_; }
     // Called every frame after the scene and the canvases are drawn, between the painter's Begin
     // and End: overlays (the frame counter) draw here.
@@ -69,6 +70,7 @@ private:
 
     std::unique_ptr<Sdl> sdl_;
     std::unique_ptr<Renderer> renderer_;
+    std::string graphicsName_;
     std::unique_ptr<UiPainter> painter_;
     std::unique_ptr<CanvasRenderer> canvases_;
     Signal<UiPainter&> paintUi_;

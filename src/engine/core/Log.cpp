@@ -1,7 +1,11 @@
 #include "engine/core/Log.h"
 
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <memory>
 
 namespace Korvan::Engine {
 
@@ -15,6 +19,11 @@ spdlog::logger& Logger() {
         return l;
     }();
     return *logger;
+}
+
+std::shared_ptr<spdlog::sinks::rotating_file_sink_mt>& FileSink() {
+    static std::shared_ptr<spdlog::sinks::rotating_file_sink_mt> sink;
+    return sink;
 }
 
 spdlog::level::level_enum ToSpd(Log::Level level) {
@@ -55,5 +64,30 @@ bool Log::ParseLevel(std::string_view text, Level& out) {
 }
 
 void Log::SetListener(Listener listener) { listener_ = std::move(listener); }
+
+bool Log::OpenFile(const std::string& file, std::size_t maxBytes, std::size_t keepFiles, std::string& error) {
+    CloseFile();
+    try {
+        auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(file, maxBytes, keepFiles);
+        sink->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
+        Logger().sinks().push_back(sink);
+        // Warnings and errors reach the disk at once: they are what a report of a crash needs.
+        Logger().flush_on(spdlog::level::warn);
+        FileSink() = std::move(sink);
+        return true;
+    } catch (const spdlog::spdlog_ex& e) {
+        error = e.what();
+        return false;
+    }
+}
+
+void Log::CloseFile() {
+    auto& sink = FileSink();
+    if (!sink) return;
+    sink->flush();
+    auto& sinks = Logger().sinks();
+    sinks.erase(std::remove(sinks.begin(), sinks.end(), sink), sinks.end());
+    sink.reset();
+}
 
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <fmt/format.h>
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -32,7 +33,13 @@ public:
     }
 
     static void Write(Level level, std::string_view message);
+    // Every line at or above the level goes to standard error and, once a file is open, to it.
     static void SetLevel(Level level);
+    // Also writes to file, rotated: when it would grow past maxBytes it becomes file.1 (file.1
+    // becomes file.2, and so on) and the oldest of keepFiles goes. False, with error set, when it
+    // cannot be opened; the log goes on to standard error alone.
+    static bool OpenFile(const std::string& file, std::size_t maxBytes, std::size_t keepFiles, std::string& error);
+    static void CloseFile();
     static Level GetLevel() { return level_; }
     // "trace", "debug", "info", "warn", "error", "off"; false for anything else.
     static bool ParseLevel(std::string_view text, Level& out);
