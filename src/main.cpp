@@ -17,6 +17,7 @@
 #include "engine/core/Paths.h"
 #include "engine/core/QualitySettings.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/services/Links.h"
 #include "engine/services/Localization.h"
 #include "game/frame/GameActions.h"
@@ -30,6 +31,7 @@
 #include <cctype>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <random>
@@ -40,9 +42,19 @@ using namespace Korvan::Engine;
 
 namespace {
 
-std::atomic<bool> interrupted{false};
+// A frame is never longer than Time::kMaxFrame: a lower rate would not be the rate asked for.
+constexpr int kMinFps = 3;
+static_assert(1.0f / kMinFps <= Time::kMaxFrame);
 
-void OnSignal(int) { interrupted = true; }
+std::atomic<bool> interrupted{false};
+std::atomic<int> caughtSignal{0};
+
+// The run ends at the next frame and shuts down as at its end; a second signal ends it at once.
+void OnSignal(int signal) {
+    caughtSignal = signal;
+    interrupted = true;
+    std::signal(signal, SIG_DFL);
+}
 
 struct Launch {
     bool headless = false;
@@ -75,9 +87,12 @@ bool SameLetters(std::string_view a, std::string_view b) {
 
 int RunScript(AutomationConsole& console, const std::string& script) {
     if (script == "-") return console.Run(std::cin, std::cerr);
-    std::ifstream file(script);
-    if (!file) {
-        std::cerr << R"({"error":"cannot read the script file","line":0})" << std::endl;
+    // A directory opens as a stream that reads nothing: it would run as an empty script.
+    std::error_code error;
+    std::ifstream file;
+    if (!std::filesystem::is_directory(script, error)) file.open(script);
+    if (!file.is_open()) {
+        std::cerr << AutomationConsole::ErrorLine("cannot read the script file", 0) << std::endl;
         return 2;
     }
     return console.Run(file, std::cerr);
@@ -91,7 +106,8 @@ int main(int argc, char** argv) {
     Launch launch;
     cli.add_flag("--headless", launch.headless, "Run without a window, audio device or pacing");
     auto* frames = cli.add_option("--frames", launch.frames, "Run this many frames, then exit")->check(CLI::Range(0, 2147483647));
-    cli.add_option("--fps", launch.fps, "Headless frame rate: every frame lasts 1/N s")->check(CLI::Range(1, 10000));
+    cli.add_option("--fps", launch.fps, "Frame rate of headless and scripted runs, 3 to 10000: every frame lasts 1/N s")
+        ->check(CLI::Range(kMinFps, 10000));
     cli.add_option("--seed", launch.seed, "Seed of the shared random generator (default: a new one each run)");
     cli.add_option("--log-level", launch.logLevel, "Log detail: trace, debug, info, warn, error or off")
         ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}));
@@ -232,6 +248,7 @@ int main(int argc, char** argv) {
     int code = 0;
     if (!launch.script.empty()) {
         AutomationConsole console(app, std::cout);
+        console.StopOnSignal(caughtSignal);
         Console::RegisterConsole(console);
         code = RunScript(console, launch.script);
     } else if (launch.seconds >= 0) {

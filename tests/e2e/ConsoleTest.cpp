@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <csignal>
 #include <fstream>
 
 using namespace KorvanE2E;
+using namespace std::string_literals;
 using Json = nlohmann::json;
 
 namespace {
@@ -36,7 +38,7 @@ TEST(CommandLine, HelpListsEveryFlagAndVersionPrints) {
 
 TEST(CommandLine, BadFlagsGiveOneLineAndExit2) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--fps", "0"}, {"--seed", "abc"}, {"--frames", "-1"}, {"--bogus"}, {"--log-level", "loud"},
+        {"--fps", "0"}, {"--fps", "2"}, {"--seed", "abc"}, {"--frames", "-1"}, {"--bogus"}, {"--log-level", "loud"},
         {"--fps"},
         {"--lang", "xx"}, {"--lang", "../en"},
     };
@@ -124,6 +126,11 @@ TEST(Console, EveryErrorPrintsOneJsonLineWithItsLineAndExits2) {
         {"wait Startup abc\n", 1, "not a number"},
         {"wait MainMenuView\nget Camera/NoSuchChild\n", 2, "no object"},
         {"seconds nan\n", 1, "not a number"},
+        // Bytes that are not UTF-8 still give one JSON line, and a NUL is no end of the line.
+        {"\xff\n", 1, "unknown command"},
+        {"frames 1\nget \xc3\x28\xa0\n", 2, "no object"},
+        {"frames 1\0 junk\n"s, 1, "NUL"},
+        {"\0\n"s, 1, "NUL"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
@@ -147,6 +154,30 @@ TEST(Console, ScriptFromAFileAndAMissingFile) {
     const RunResult missing =
         RunKorvan({"--headless", "--script", (dir.Path() / "nope.txt").string(), "--data-dir", dir.Path().string()});
     EXPECT_EQ(missing.exitCode, 2);
+    // A directory opens but reads nothing: not an empty script that ran through.
+    const RunResult directory = RunKorvan(
+        {"--headless", "--script", dir.Path().string(), "--data-dir", dir.Path().string(), "--log-level", "error"});
+    EXPECT_EQ(directory.exitCode, 2);
+    ASSERT_EQ(Lines(directory.err).size(), 1u) << directory.err;
+    EXPECT_EQ(Json::parse(Lines(directory.err)[0])["error"], "cannot read the script file");
+    EXPECT_TRUE(directory.out.empty());
+}
+
+TEST(Console, ASignalStopsARunningScriptBeforeItsNextFrame) {
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        TempDir data;
+        const RunResult r = RunKorvanAndSignal(
+            {"--headless", "--script", "-", "--data-dir", data.Path().string(), "--log-level", "error"},
+            "state\nframes 100000000\nstate\n", signal);
+        EXPECT_EQ(r.exitCode, 128 + signal) << r.err;
+        EXPECT_EQ(Lines(r.out).size(), 1u);
+        const auto errLines = Lines(r.err);
+        ASSERT_EQ(errLines.size(), 1u) << r.err;
+        const Json error = Json::parse(errLines[0]);
+        EXPECT_EQ(error["line"], 2);
+        EXPECT_NE(error["error"].get<std::string>().find("signal"), std::string::npos);
+    }
 }
 
 TEST(Console, SameSeedAndScriptGiveTheSameRun) {

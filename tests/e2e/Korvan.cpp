@@ -14,7 +14,11 @@
 
 namespace KorvanE2E {
 
-RunResult RunKorvan(const std::vector<std::string>& args, const std::string& input) {
+namespace {
+
+constexpr int kKillAfterSignalMs = 30000;
+
+RunResult Run(const std::vector<std::string>& args, const std::string& input, int signalToSend) {
     int in[2], out[2], err[2];
     if (pipe(in) || pipe(out) || pipe(err)) throw std::runtime_error("pipe failed");
     const pid_t pid = fork();
@@ -44,13 +48,24 @@ RunResult RunKorvan(const std::vector<std::string>& args, const std::string& inp
         in[1] = -1;
     }
     bool outOpen = true, errOpen = true;
+    bool signalled = false, killed = false;
     while (outOpen || errOpen || in[1] >= 0) {
+        if (signalToSend != 0 && !signalled && result.out.find('\n') != std::string::npos) {
+            kill(pid, signalToSend);
+            signalled = true;
+        }
         pollfd fds[3];
         int n = 0;
         if (outOpen) fds[n++] = {out[0], POLLIN, 0};
         if (errOpen) fds[n++] = {err[0], POLLIN, 0};
         if (in[1] >= 0) fds[n++] = {in[1], POLLOUT, 0};
-        if (poll(fds, n, -1) < 0) continue;
+        const int ready = poll(fds, n, signalled && !killed ? kKillAfterSignalMs : -1);
+        if (ready == 0) {
+            kill(pid, SIGKILL);
+            killed = true;
+            continue;
+        }
+        if (ready < 0) continue;
         for (int i = 0; i < n; ++i) {
             if (!fds[i].revents) continue;
             if (fds[i].fd == in[1]) {
@@ -77,6 +92,14 @@ RunResult RunKorvan(const std::vector<std::string>& args, const std::string& inp
     waitpid(pid, &status, 0);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
+}
+
+}
+
+RunResult RunKorvan(const std::vector<std::string>& args, const std::string& input) { return Run(args, input, 0); }
+
+RunResult RunKorvanAndSignal(const std::vector<std::string>& args, const std::string& input, int signal) {
+    return Run(args, input, signal);
 }
 
 TempDir::TempDir() {

@@ -14,6 +14,10 @@ struct RunResult {
 // Runs the real binary with args, feeding `input` on standard input, and waits for it.
 RunResult RunKorvan(const std::vector<std::string>& args, const std::string& input = "");
 
+// The same, sending `signal` once the first line has come on standard output; a binary still
+// running 30 s after that is killed (exit code -1).
+RunResult RunKorvanAndSignal(const std::vector<std::string>& args, const std::string& input, int signal);
+
 // A fresh data directory per test, removed afterwards.
 class TempDir {
 public:

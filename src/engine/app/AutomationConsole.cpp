@@ -91,7 +91,7 @@ void AutomationConsole::AddBuiltins() {
         args.Expect(1, 1, "frames N");
         const long long n = args.Integer(0);
         if (n < 0) throw ConsoleError("frames needs a count of 0 or more");
-        for (long long i = 0; i < n; ++i) app_.RunFrame();
+        for (long long i = 0; i < n; ++i) Frame();
     });
     AddCommand("seconds", "seconds S", [this](const ConsoleArgs& args) {
         args.Expect(1, 1, "seconds S");
@@ -99,7 +99,7 @@ void AutomationConsole::AddBuiltins() {
         if (seconds < 0) throw ConsoleError("seconds needs a duration of 0 or more");
         // Whole frames until S more seconds of unscaled time have passed.
         const double until = Time::UnscaledTime() + seconds - 1e-9;
-        while (Time::UnscaledTime() < until) app_.RunFrame();
+        while (Time::UnscaledTime() < until) Frame();
     });
     AddCommand("state", "state", [this](const ConsoleArgs& args) {
         args.Expect(0, 0, "state");
@@ -135,6 +135,16 @@ void AutomationConsole::AddBuiltins() {
     });
 }
 
+void AutomationConsole::Frame() {
+    if (signal_ && signal_->load() != 0) throw Interrupted{};
+    app_.RunFrame();
+}
+
+std::string AutomationConsole::ErrorLine(const std::string& message, int line) {
+    // A script line is any bytes: what is not UTF-8 prints as U+FFFD rather than failing the dump.
+    return Json{{"error", message}, {"line", line}}.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
 int AutomationConsole::Run(std::istream& script, std::ostream& err) {
     std::string line;
     int lineNumber = 0;
@@ -142,23 +152,37 @@ int AutomationConsole::Run(std::istream& script, std::ostream& err) {
     // The game may ask to end too (the main menu's quit): the script stops there.
     while (!quit_ && !app_.QuitRequested() && std::getline(script, line)) {
         ++lineNumber;
-        if (const auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-        std::vector<std::string> words = SplitWords(line);
-        if (words.empty()) continue;
-        const std::string name = words.front();
-        words.erase(words.begin());
         try {
+            if (signal_ && signal_->load() != 0) throw Interrupted{};
+            // Words would carry a NUL on into names and paths, where C strings end at it.
+            if (line.find('\0') != std::string::npos) throw ConsoleError("the line holds a NUL byte");
+            if (const auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+            std::vector<std::string> words = SplitWords(line);
+            if (words.empty()) continue;
+            const std::string name = words.front();
+            words.erase(words.begin());
             const Entry* entry = FindCommand(name);
             if (!entry) throw ConsoleError(fmt::format("unknown command '{}'", name));
             entry->command(ConsoleArgs(std::move(words)));
             out_.flush();
+        } catch (const Interrupted&) {
+            out_.flush();
+            return Stopped(err, lineNumber);
         } catch (const std::exception& e) {
             out_.flush();
-            err << Json{{"error", e.what()}, {"line", lineNumber}}.dump() << std::endl;
+            err << ErrorLine(e.what(), lineNumber) << std::endl;
             return 2;
         }
     }
+    // A signal that came while the next line was awaited.
+    if (signal_ && signal_->load() != 0) return Stopped(err, lineNumber);
     return 0;
+}
+
+int AutomationConsole::Stopped(std::ostream& err, int line) {
+    const int signal = signal_->load();
+    err << ErrorLine(fmt::format("stopped by signal {}", signal), line) << std::endl;
+    return 128 + signal;
 }
 
 void AutomationConsole::PrintState() {
@@ -226,7 +250,7 @@ void AutomationConsole::Wait(const std::string& path, double seconds) {
         if (Time::UnscaledTime() >= until) {
             throw ConsoleError(fmt::format("'{}' did not become active within {} s", path, seconds));
         }
-        app_.RunFrame();
+        Frame();
     }
 }
 

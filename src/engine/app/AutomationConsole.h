@@ -3,6 +3,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <atomic>
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -27,9 +28,16 @@ public:
     // prints null (e.g. `player` before a player exists).
     void AddStateSection(std::string name, StateSection section);
 
+    // From now on the script stops before its next frame once `signal` holds a signal's number
+    // (set by the process's handler): Run prints an error line and returns 128 + that number.
+    void StopOnSignal(const std::atomic<int>& signal) { signal_ = &signal; }
+
     // Runs the script to its end or its first error. 0 when it ran through or met `quit`;
-    // 2 after printing one error line on `err`.
+    // 2 after printing one error line on `err`; 128 + the signal's number when stopped by one.
     int Run(std::istream& script, std::ostream& err);
+
+    // The console's error line: {"error":message,"line":line}, whatever bytes the message holds.
+    static std::string ErrorLine(const std::string& message, int line);
 
     // The one object at path (see docs/console.md); a ConsoleError when none or several match.
     SceneObject& FindObject(const std::string& path);
@@ -49,7 +57,13 @@ private:
         StateSection write;
     };
 
+    struct Interrupted {};
+
     void AddBuiltins();
+    // One frame, unless a signal came: then Interrupted.
+    void Frame();
+    // Prints the error line of a stop by signal; the exit code.
+    int Stopped(std::ostream& err, int line);
     const Entry* FindCommand(const std::string& name) const;
     void PrintState();
     void PrintObject(const std::string& path);
@@ -60,6 +74,7 @@ private:
     std::vector<Entry> commands_;
     std::vector<Section> sections_;
     bool quit_ = false;
+    const std::atomic<int>* signal_ = nullptr;
 };
 
 }
