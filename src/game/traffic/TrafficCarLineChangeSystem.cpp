@@ -123,6 +123,7 @@ void TrafficCarLineChangeSystem::Run(Systems& systems) {
     auto& cars = world.GetPool<TrafficCarComponent>();
     Filter& traffic = world.Filter<TrafficCarComponent>();
     const float dt = Engine::Time::FixedDeltaTime();
+    const float settle = std::clamp(kSpinDecay * dt, 0.0f, 1.0f);
     // Only hits on traffic cars count, so the probe sweeps only their layers: the road's long
     // pieces would cost the sweep most of its work for nothing. Gathered at the first probe.
     std::optional<Engine::LayerMask> probeMask;
@@ -141,9 +142,10 @@ void TrafficCarLineChangeSystem::Run(Systems& systems) {
         if (!IsFinite(turned)) turned = IsFinite(current) ? current : kIdentity;
         transform.SetRotation(turned);
 
+        // Toward rest the spherical blend has no direction to turn and is a plain one: the same
+        // sum, without the two lengths it takes to find that out.
         const glm::vec3 spin = car.rigidbody->AngularVelocity();
-        const glm::vec3 settled =
-            IsFinite(spin) ? Engine::Blend::Spherical(spin, glm::vec3(0.0f), kSpinDecay * dt) : glm::vec3(0.0f);
+        const glm::vec3 settled = IsFinite(spin) ? spin + (glm::vec3(0.0f) - spin) * settle : glm::vec3(0.0f);
         car.rigidbody->SetAngularVelocity(IsFinite(settled) ? settled : glm::vec3(0.0f));
 
         // The rotation is finite here: a bad one was replaced above.

@@ -445,6 +445,7 @@ TEST_F(LaneChangeRunTest, TheBlendsActOnDifferencesHoweverSmall) {
     EXPECT_EQ(turned, glm::normalize(wantRotation));
     EXPECT_FLOAT_EQ(Car(car).rigidbody->AngularVelocity().y, 5e-5f * (1.0f - 10.0f * dt))
         << "a slow spin settles by the blend, not to zero at once";
+    EXPECT_EQ(Car(car).rigidbody->AngularVelocity(), Engine::Blend::Spherical(spin, glm::vec3(0.0f), 10.0f * dt));
     const glm::vec3 cruise = TrafficCarLineChangeSystem::Forward(turned) * 20.0f;
     EXPECT_EQ(Car(car).rigidbody->Velocity(), Engine::Blend::Spherical(velocity, cruise, 3.0f * dt))
         << "a velocity a hair from the cruise is still blended toward it";
