@@ -165,6 +165,75 @@ void PlaceJoystick(GameScene::JoystickView& joystickView, Transform& hud) {
     rect.Place(kBottomLeft, {kJoystickSize, kJoystickSize}, {kThumbMargin, -kThumbMargin});
 }
 
+// Score and distance at the top left; the speed above the banner advertisement, which takes the
+// bottom centre of the screen.
+void AddReadouts(Transform& hud, GameplayMenuView& view) {
+    Text& score = Label("Score", hud, kTopLeft, {320.0f, 56.0f}, {kMargin, kMargin}, 44, TextAnchor::MiddleLeft);
+    Text& distance = Label("Distance", hud, kTopLeft, {320.0f, 36.0f}, {kMargin, kMargin + 60.0f}, 28,
+                           TextAnchor::MiddleLeft);
+    Text& speed = Label("Speed", hud, kBottomCentre, {300.0f, 64.0f},
+                        {0.0f, -(Engine::BannerView::kHeight + kMargin / 2.0f)}, 48, TextAnchor::MiddleCenter);
+    view._score = &score;
+    view._distance = &distance;
+    view._speed = &speed;
+}
+
+// The time attack's clock at the top centre.
+void AddTimeLeft(Transform& hud, GameplayMenuView& view) {
+    RectTransform& timeGroup = Widget("TimeLeftGroup", hud, kTopCentre, {220.0f, 72.0f}, {0.0f, kMargin});
+    timeGroup.GetSceneObject().AddComponent<Image>().color = kPanel;
+    RectTransform& timeText = CreateObject("TimeLeft", &timeGroup.GetTransform()).AddComponent<RectTransform>();
+    timeText.Stretch();
+    Text& timeLeft = timeText.GetSceneObject().AddComponent<Text>();
+    timeLeft.fontSize = 56;
+    timeLeft.color = kWhite;
+    view._timeLeftGroup = &timeGroup.GetSceneObject();
+    view._timeLeft = &timeLeft;
+}
+
+// The bomb attack's gauge below the clock: a slider that is a gauge, not a control.
+void AddBombGauge(Transform& hud, GameplayMenuView& view) {
+    RectTransform& bombGroup = Widget("BombGroup", hud, kTopCentre, {360.0f, 36.0f}, {0.0f, kMargin + 80.0f});
+    RectTransform& bombRect = CreateObject("Bomb", &bombGroup.GetTransform()).AddComponent<RectTransform>();
+    bombRect.Stretch();
+    bombRect.GetSceneObject().AddComponent<Image>().color = kPanel;
+    Slider& bomb = bombRect.GetSceneObject().AddComponent<Slider>();
+    bomb.interactable = false;
+    RectTransform& fill = CreateObject("Fill", &bombRect.GetTransform()).AddComponent<RectTransform>();
+    Image& fillImage = fill.GetSceneObject().AddComponent<Image>();
+    fillImage.color = kBombFill;
+    fillImage.raycastTarget = false;
+    bomb.fill = &fill;
+    bomb.SetValueWithoutNotify(1.0f);
+    view._bombGroup = &bombGroup.GetSceneObject();
+    view._bomb = &bomb;
+}
+
+// Pause at the top right; nitro and horn under the right thumb.
+void AddButtons(Transform& hud, GameplayMenuView& view) {
+    Icons::RegisterWhenDrawn();
+    Button& pause = IconFace("PauseButton", hud, kTopRight, {kPauseSize, kPauseSize}, {-kMargin, kMargin}, "icon/pause",
+                             nullptr)
+                        .AddComponent<Button>();
+    HoldButton& nitro = IconFace("NitroButton", hud, kBottomRight, {kHoldSize, kHoldSize},
+                                 {-kThumbMargin, -kThumbMargin}, "icon/nitro", "NITRO")
+                            .AddComponent<HoldButton>();
+    HoldButton& horn = IconFace("HornButton", hud, kBottomRight, {kHoldSize, kHoldSize},
+                                {-kThumbMargin - kHoldSize - kHoldGap, -kThumbMargin}, "icon/horn", "HORN")
+                           .AddComponent<HoldButton>();
+    view._pauseButton = &pause;
+    view._hornButton = &horn;
+    view._nitroButton = &nitro;
+}
+
+// The start countdown's digits in the middle of the screen.
+void AddCountDown(Transform& hud, const GameScene::CountDownView& countDown) {
+    Text& digit = Label("CountDown", hud, kCentre, {300.0f, 200.0f}, {0.0f, 0.0f}, 160, TextAnchor::MiddleCenter);
+    GameScene::CountDownLabel& label = digit.GetSceneObject().AddComponent<GameScene::CountDownLabel>();
+    label.countDown = &countDown;
+    label.text = &digit;
+}
+
 }
 
 GameplayMenuView& HudContent::Build(GameScene::JoystickView* joystick, const GameScene::CountDownView* countDown) {
@@ -182,72 +251,22 @@ GameplayMenuView& HudContent::Build(GameScene::JoystickView* joystick, const Gam
     Transform& hud = hudRect.GetTransform();
     GameplayMenuView& view = hudObject.AddComponent<GameplayMenuView>();
 
-    Text& score = Label("Score", hud, kTopLeft, {320.0f, 56.0f}, {kMargin, kMargin}, 44, TextAnchor::MiddleLeft);
-    Text& distance = Label("Distance", hud, kTopLeft, {320.0f, 36.0f}, {kMargin, kMargin + 60.0f}, 28,
-                           TextAnchor::MiddleLeft);
-    // Above the banner advertisement, which takes the bottom centre of the screen.
-    Text& speed = Label("Speed", hud, kBottomCentre, {300.0f, 64.0f},
-                        {0.0f, -(Engine::BannerView::kHeight + kMargin / 2.0f)}, 48, TextAnchor::MiddleCenter);
-
-    RectTransform& timeGroup = Widget("TimeLeftGroup", hud, kTopCentre, {220.0f, 72.0f}, {0.0f, kMargin});
-    timeGroup.GetSceneObject().AddComponent<Image>().color = kPanel;
-    RectTransform& timeText = CreateObject("TimeLeft", &timeGroup.GetTransform()).AddComponent<RectTransform>();
-    timeText.Stretch();
-    Text& timeLeft = timeText.GetSceneObject().AddComponent<Text>();
-    timeLeft.fontSize = 56;
-    timeLeft.color = kWhite;
-
-    RectTransform& bombGroup = Widget("BombGroup", hud, kTopCentre, {360.0f, 36.0f}, {0.0f, kMargin + 80.0f});
-    RectTransform& bombRect = CreateObject("Bomb", &bombGroup.GetTransform()).AddComponent<RectTransform>();
-    bombRect.Stretch();
-    bombRect.GetSceneObject().AddComponent<Image>().color = kPanel;
-    Slider& bomb = bombRect.GetSceneObject().AddComponent<Slider>();
-    bomb.interactable = false;  // a gauge, not a control
-    RectTransform& fill = CreateObject("Fill", &bombRect.GetTransform()).AddComponent<RectTransform>();
-    Image& fillImage = fill.GetSceneObject().AddComponent<Image>();
-    fillImage.color = kBombFill;
-    fillImage.raycastTarget = false;
-    bomb.fill = &fill;
-    bomb.SetValueWithoutNotify(1.0f);
-
-    Icons::RegisterWhenDrawn();
-    Button& pause = IconFace("PauseButton", hud, kTopRight, {kPauseSize, kPauseSize}, {-kMargin, kMargin}, "icon/pause",
-                             nullptr)
-                        .AddComponent<Button>();
-    HoldButton& nitro = IconFace("NitroButton", hud, kBottomRight, {kHoldSize, kHoldSize},
-                                 {-kThumbMargin, -kThumbMargin}, "icon/nitro", "NITRO")
-                            .AddComponent<HoldButton>();
-    HoldButton& horn = IconFace("HornButton", hud, kBottomRight, {kHoldSize, kHoldSize},
-                                {-kThumbMargin - kHoldSize - kHoldGap, -kThumbMargin}, "icon/horn", "HORN")
-                           .AddComponent<HoldButton>();
-
-    if (countDown) {
-        Text& digit = Label("CountDown", hud, kCentre, {300.0f, 200.0f}, {0.0f, 0.0f}, 160, TextAnchor::MiddleCenter);
-        GameScene::CountDownLabel& label = digit.GetSceneObject().AddComponent<GameScene::CountDownLabel>();
-        label.countDown = countDown;
-        label.text = &digit;
-    }
+    AddReadouts(hud, view);
+    AddTimeLeft(hud, view);
+    AddBombGauge(hud, view);
+    AddButtons(hud, view);
+    if (countDown) AddCountDown(hud, *countDown);
 
     AudioSource& hornClip = CreateObject("HornClip", &hud).AddComponent<AudioSource>();
     hornClip.clip = "horn";
     hornClip.loop = true;
+    view._hornClip = &hornClip;
 
     if (joystick) {
         PlaceJoystick(*joystick, hud);
         view._joystick = joystick->GetSceneObject().GetComponent<OnScreenJoystick>();
     }
 
-    view._pauseButton = &pause;
-    view._hornButton = &horn;
-    view._nitroButton = &nitro;
-    view._score = &score;
-    view._speed = &speed;
-    view._distance = &distance;
-    view._timeLeftGroup = &timeGroup.GetSceneObject();
-    view._timeLeft = &timeLeft;
-    view._bombGroup = &bombGroup.GetSceneObject();
-    view._bomb = &bomb;
-    view._hornClip = &hornClip;
     // The counter before the pause menu, so that the menu's backdrop covers it.
     BuildFpsCounter(root);
     view._pauseMenu = &BuildPauseMenu(root, view);

@@ -119,105 +119,124 @@ std::shared_ptr<const Engine::Mesh> WheelMesh(float radius, float outward) {
     return VehicleParts::Wheel(radius, kTyreWidth, kRimColor, outward, 24);
 }
 
-// Shell, greenhouse, trim and lamps under the body object, which sits at the centre of the
-// collision box; one renderer per material.
-void BuildBody(Engine::SceneObject& body, const Engine::CarTuning& tuning, const Engine::Material& paint,
-               const Style& style) {
-    const glm::vec3 half = tuning.bodyHalfExtents;
-    const float bottom = -half.y;
-    const auto height = [&](float share) { return bottom + 2.0f * half.y * share; };
-    const auto along = [&](float share) { return share * half.z; };
-    const float nose = half.z - 2.0f * kLampDepth;
-    const float tail = -nose;
-    const float halfWidth = half.x - kSideInset;
-    const float wheelY = WheelCentreHeight(tuning) - tuning.bodyCenter.y;
+// The body's measures in the frame of the body object, which sits at the centre of the collision
+// box: heights and lengths are given in the style's shares.
+struct Frame {
+    glm::vec3 half;
+    float bottom, nose, tail, halfWidth, wheelY, belt, lampY, lampX;
 
-    VehicleParts parts;
-    Engine::MeshBuilder& shell = parts.paint;
-    Engine::MeshBuilder& glass = parts.glass;
-    Engine::MeshBuilder& trim = parts.trim;
-    Engine::MeshBuilder& headlights = parts.headlights;
-    Engine::MeshBuilder& tailLights = parts.tailLights;
+    Frame(const Engine::CarTuning& tuning, const Style& style)
+        : half(tuning.bodyHalfExtents),
+          bottom(-half.y),
+          nose(half.z - 2.0f * kLampDepth),
+          tail(-nose),
+          halfWidth(half.x - kSideInset),
+          wheelY(WheelCentreHeight(tuning) - tuning.bodyCenter.y),
+          belt(Height(style.belt)),
+          lampY(Height(style.nose) - 0.09f),
+          lampX(halfWidth - style.lampWidth - 0.06f) {}
+
+    float Height(float share) const { return bottom + 2.0f * half.y * share; }
+    float Along(float share) const { return share * half.z; }
+};
+
+// The lower body with its wheel arches, and the greenhouse over it.
+CarShapes::Cabin AddShell(VehicleParts& parts, const Frame& f, const Engine::CarTuning& tuning, const Style& style) {
     CarShapes::Side side;
-    const float belt = height(style.belt);
-    side.top = {{nose, height(style.nose)}, {along(style.screenFoot), belt}, {along(style.deck), belt}, {tail, height(style.tail)}};
-    side.sill = bottom;
+    side.top = {{f.nose, f.Height(style.nose)}, {f.Along(style.screenFoot), f.belt}, {f.Along(style.deck), f.belt}, {f.tail, f.Height(style.tail)}};
+    side.sill = f.bottom;
     side.archRadius = tuning.wheelRadius + VehicleParts::kArchSpace;
-    side.wheels = {{tuning.frontAxle - tuning.bodyCenter.z, wheelY}, {tuning.rearAxle - tuning.bodyCenter.z, wheelY}};
-    CarShapes::LowerBody(shell, side, halfWidth, kWhite);
-    CarShapes::ArchLiners(trim, side, halfWidth, kBlack);
+    side.wheels = {{tuning.frontAxle - tuning.bodyCenter.z, f.wheelY}, {tuning.rearAxle - tuning.bodyCenter.z, f.wheelY}};
+    CarShapes::LowerBody(parts.paint, side, f.halfWidth, kWhite);
+    CarShapes::ArchLiners(parts.trim, side, f.halfWidth, kBlack);
 
     CarShapes::Cabin cabin;
-    cabin.footY = belt - 0.01f;
-    cabin.roofY = height(style.roof);
-    cabin.footFront = along(style.screenFoot);
-    cabin.footRear = along(style.deck);
-    cabin.roofFront = along(style.roofFront);
-    cabin.roofRear = along(style.roofRear);
-    cabin.footHalfWidth = halfWidth * 0.94f;
-    cabin.roofHalfWidth = halfWidth * style.roofWidth;
-    CarShapes::Greenhouse(shell, glass, cabin, kWhite, kGlassColor);
+    cabin.footY = f.belt - 0.01f;
+    cabin.roofY = f.Height(style.roof);
+    cabin.footFront = f.Along(style.screenFoot);
+    cabin.footRear = f.Along(style.deck);
+    cabin.roofFront = f.Along(style.roofFront);
+    cabin.roofRear = f.Along(style.roofRear);
+    cabin.footHalfWidth = f.halfWidth * 0.94f;
+    cabin.roofHalfWidth = f.halfWidth * style.roofWidth;
+    CarShapes::Greenhouse(parts.paint, parts.glass, cabin, kWhite, kGlassColor);
+    return cabin;
+}
 
-    // Bumpers, sills and the grille in dark trim.
-    const float bumperTop = bottom + std::min(0.16f, (height(style.nose) - bottom) * 0.4f);
+// Bumpers, sills and the grille in dark trim, and mirrors at the windscreen's foot.
+void AddTrim(VehicleParts& parts, const Frame& f, const Style& style, const CarShapes::Cabin& cabin) {
+    const float bumperTop = f.bottom + std::min(0.16f, (f.Height(style.nose) - f.bottom) * 0.4f);
     for (float end : {1.0f, -1.0f}) {
-        trim.Box({0.0f, (bottom + bumperTop) * 0.5f + 0.02f, end * (half.z - 0.05f)}, {halfWidth, (bumperTop - bottom) * 0.5f, 0.05f}, kBlack);
+        parts.trim.Box({0.0f, (f.bottom + bumperTop) * 0.5f + 0.02f, end * (f.half.z - 0.05f)}, {f.halfWidth, (bumperTop - f.bottom) * 0.5f, 0.05f}, kBlack);
     }
-    const float lampY = height(style.nose) - 0.09f;
-    const float lampX = halfWidth - style.lampWidth - 0.06f;
-    const float grilleTop = lampY + 0.02f;
-    trim.Box({0.0f, (bumperTop + grilleTop) * 0.5f, nose + 0.005f}, {std::max(0.1f, lampX - style.lampWidth - 0.04f), (grilleTop - bumperTop) * 0.5f - 0.01f, 0.01f}, kGrille);
+    const float grilleTop = f.lampY + 0.02f;
+    parts.trim.Box({0.0f, (bumperTop + grilleTop) * 0.5f, f.nose + 0.005f}, {std::max(0.1f, f.lampX - style.lampWidth - 0.04f), (grilleTop - bumperTop) * 0.5f - 0.01f, 0.01f}, kGrille);
     for (float x : {-1.0f, 1.0f}) {
-        // Mirrors at the windscreen's foot.
-        trim.Box({x * (half.x - 0.05f), belt + 0.07f, cabin.footFront - 0.12f}, {0.05f, 0.04f, 0.05f}, kBlack);
+        parts.trim.Box({x * (f.half.x - 0.05f), f.belt + 0.07f, cabin.footFront - 0.12f}, {0.05f, 0.04f, 0.05f}, kBlack);
     }
+}
 
+void AddLamps(VehicleParts& parts, const Frame& f, const Style& style) {
     const glm::vec3 lampHalf{style.lampWidth, 0.05f, kLampDepth};
-    const float lampZ = half.z - kLampDepth;
-    const float tailY = height(style.tail) - 0.08f;
-    for (float x : {-lampX, lampX}) {
-        headlights.Box({x, lampY, lampZ}, lampHalf, kWhite);
-        tailLights.Box({x, tailY, -lampZ}, {style.lampWidth * 1.1f, 0.045f, kLampDepth}, kWhite);
+    const float lampZ = f.half.z - kLampDepth;
+    const float tailY = f.Height(style.tail) - 0.08f;
+    for (float x : {-f.lampX, f.lampX}) {
+        parts.headlights.Box({x, f.lampY, lampZ}, lampHalf, kWhite);
+        parts.tailLights.Box({x, tailY, -lampZ}, {style.lampWidth * 1.1f, 0.045f, kLampDepth}, kWhite);
     }
+}
 
-    const float deckY = height(style.tail);
+// What sets the car apart: a spoiler, a scoop and stripes, roof lamps, a ducktail or a wing.
+void AddExtra(VehicleParts& parts, const Frame& f, const Style& style, const CarShapes::Cabin& cabin) {
+    const float deckY = f.Height(style.tail);
     switch (style.extra) {
         case Extra::None: break;
         case Extra::Lip:  // a small spoiler over the tailgate
-            shell.Box({0.0f, cabin.roofY - 0.02f, cabin.roofRear - 0.06f}, {cabin.roofHalfWidth * 0.95f, 0.02f, 0.08f}, kWhite);
+            parts.paint.Box({0.0f, cabin.roofY - 0.02f, cabin.roofRear - 0.06f}, {cabin.roofHalfWidth * 0.95f, 0.02f, 0.08f}, kWhite);
             break;
         case Extra::Scoop: {  // a scoop on the bonnet and a stripe along each flank
-            const float z = along(0.5f * (style.screenFoot + 1.0f));
-            const float share = (z - along(style.screenFoot)) / (nose - along(style.screenFoot));
-            const float bonnetY = glm::mix(belt, height(style.nose), share);
-            shell.Box({0.0f, bonnetY + 0.02f, z}, {0.22f, 0.05f, half.z * 0.14f}, kWhite);
-            trim.Box({0.0f, bonnetY + 0.05f, z + half.z * 0.1f}, {0.16f, 0.025f, 0.01f}, kGrille);
+            const float z = f.Along(0.5f * (style.screenFoot + 1.0f));
+            const float share = (z - f.Along(style.screenFoot)) / (f.nose - f.Along(style.screenFoot));
+            const float bonnetY = glm::mix(f.belt, f.Height(style.nose), share);
+            parts.paint.Box({0.0f, bonnetY + 0.02f, z}, {0.22f, 0.05f, f.half.z * 0.14f}, kWhite);
+            parts.trim.Box({0.0f, bonnetY + 0.05f, z + f.half.z * 0.1f}, {0.16f, 0.025f, 0.01f}, kGrille);
             for (float x : {-1.0f, 1.0f}) {
-                trim.Box({x * (halfWidth + 0.003f), belt - 0.07f, 0.0f}, {0.003f, 0.025f, nose * 0.9f}, kStripe);
+                parts.trim.Box({x * (f.halfWidth + 0.003f), f.belt - 0.07f, 0.0f}, {0.003f, 0.025f, f.nose * 0.9f}, kStripe);
             }
             break;
         }
         case Extra::RoofLamps:  // a lamp pod on the roof and a roof spoiler
-            trim.Box({0.0f, cabin.roofY + 0.03f, cabin.roofFront - 0.12f}, {0.34f, 0.03f, 0.05f}, kBlack);
-            for (float x : {-0.24f, -0.08f, 0.08f, 0.24f}) headlights.Box({x, cabin.roofY + 0.03f, cabin.roofFront - 0.065f}, {0.06f, 0.025f, 0.006f}, kWhite);
-            shell.Box({0.0f, cabin.roofY - 0.02f, cabin.roofRear - 0.06f}, {cabin.roofHalfWidth, 0.02f, 0.1f}, kWhite);
+            parts.trim.Box({0.0f, cabin.roofY + 0.03f, cabin.roofFront - 0.12f}, {0.34f, 0.03f, 0.05f}, kBlack);
+            for (float x : {-0.24f, -0.08f, 0.08f, 0.24f}) parts.headlights.Box({x, cabin.roofY + 0.03f, cabin.roofFront - 0.065f}, {0.06f, 0.025f, 0.006f}, kWhite);
+            parts.paint.Box({0.0f, cabin.roofY - 0.02f, cabin.roofRear - 0.06f}, {cabin.roofHalfWidth, 0.02f, 0.1f}, kWhite);
             break;
         case Extra::Ducktail:  // the boot lid kicks up at the tail
-            shell.Box({0.0f, deckY + 0.025f, tail + 0.12f}, {halfWidth * 0.9f, 0.025f, 0.12f}, kWhite);
+            parts.paint.Box({0.0f, deckY + 0.025f, f.tail + 0.12f}, {f.halfWidth * 0.9f, 0.025f, 0.12f}, kWhite);
             break;
         case Extra::Wing: {  // a wing on two stands over the tail
-            const float wingY = std::min(half.y - 0.02f, deckY + 0.22f);
-            trim.Box({0.0f, wingY, tail + 0.18f}, {halfWidth * 0.92f, 0.02f, 0.15f}, kBlack);
-            for (float x : {-0.45f, 0.45f}) trim.Box({x, (deckY + wingY) * 0.5f, tail + 0.2f}, {0.02f, (wingY - deckY) * 0.5f, 0.06f}, kBlack);
+            const float wingY = std::min(f.half.y - 0.02f, deckY + 0.22f);
+            parts.trim.Box({0.0f, wingY, f.tail + 0.18f}, {f.halfWidth * 0.92f, 0.02f, 0.15f}, kBlack);
+            for (float x : {-0.45f, 0.45f}) parts.trim.Box({x, (deckY + wingY) * 0.5f, f.tail + 0.2f}, {0.02f, (wingY - deckY) * 0.5f, 0.06f}, kBlack);
             break;
         }
     }
+}
 
-    VehicleParts::AddRenderer(body, "Shell", shell, paint);
-    VehicleParts::AddRenderer(body, "Glass", glass, kGlass);
-    VehicleParts::AddRenderer(body, "Trim", trim, kTrim);
-    VehicleParts::AddRenderer(body, "Headlights", headlights, VehicleParts::kHeadlight);
-    VehicleParts::AddRenderer(body, "TailLights", tailLights, VehicleParts::kTailLight);
+// Shell, greenhouse, trim and lamps under the body object; one renderer per material.
+void BuildBody(Engine::SceneObject& body, const Engine::CarTuning& tuning, const Engine::Material& paint,
+               const Style& style) {
+    const Frame frame(tuning, style);
+    VehicleParts parts;
+    const CarShapes::Cabin cabin = AddShell(parts, frame, tuning, style);
+    AddTrim(parts, frame, style, cabin);
+    AddLamps(parts, frame, style);
+    AddExtra(parts, frame, style, cabin);
+
+    VehicleParts::AddRenderer(body, "Shell", parts.paint, paint);
+    VehicleParts::AddRenderer(body, "Glass", parts.glass, kGlass);
+    VehicleParts::AddRenderer(body, "Trim", parts.trim, kTrim);
+    VehicleParts::AddRenderer(body, "Headlights", parts.headlights, VehicleParts::kHeadlight);
+    VehicleParts::AddRenderer(body, "TailLights", parts.tailLights, VehicleParts::kTailLight);
 }
 
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "common/stores/GameType.h"
+
 #include <cstdint>
 
 namespace Korvan::GameScene::Data {
@@ -8,7 +10,11 @@ enum class GameType : std::int32_t {
     TwoWay = 1,       // endless, oncoming traffic on part of the lanes; a crash ends the run
     TimeAttack = 2,   // against the clock of SceneData::timeAttack
     BombAttack = 3,   // a bomb gauge drains when slow or on collisions
-    Multiplayer = 4,  // duel against the rival car
+    Multiplayer = 4,  // duel against the rival car; stays the last
 };
+
+// The records keep one high score per type, counted by the common layer that cannot see this enum.
+static_assert(static_cast<int>(GameType::Multiplayer) + 1 == Common::Stores::kGameTypeCount,
+              "kGameTypeCount counts the game types");
 
 }
