@@ -62,6 +62,23 @@ int OpenDirectoryOf(const fs::path& path) {
     return ::open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
+// Opens path for writing without waiting (a FIFO put where a file belongs would block until
+// something read it) and keeps it open only if it is a regular file. -1, with error, otherwise.
+int OpenFileForWriting(const fs::path& path, int flags, const char* what, std::string& error) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | flags, 0644);
+    if (fd < 0) {
+        error = ErrnoText(what, path);
+        return -1;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        error = fmt::format("{} {}: not a regular file", what, path.string());
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 bool SyncDescriptor(int fd) {
     while (::fsync(fd) != 0) {
         if (errno != EINTR) return false;
@@ -72,11 +89,8 @@ bool SyncDescriptor(int fd) {
 }
 
 bool Files::Append(const fs::path& path, std::string_view text, std::string& error) {
-    Descriptor file{::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644)};
-    if (file.fd < 0) {
-        error = ErrnoText("cannot open", path);
-        return false;
-    }
+    Descriptor file{OpenFileForWriting(path, O_CREAT | O_APPEND, "cannot open", error)};
+    if (file.fd < 0) return false;
     if (!WriteAll(file.fd, text)) {
         error = ErrnoText("cannot write", path);
         return false;
@@ -153,11 +167,8 @@ bool Files::WriteAtomically(const fs::path& path, std::string_view text, std::st
 }
 
 bool Files::WriteAtomically(const fs::path& path, const fs::path& temp, std::string_view text, std::string& error) {
-    Descriptor file{::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)};
-    if (file.fd < 0) {
-        error = ErrnoText("cannot create", temp);
-        return false;
-    }
+    Descriptor file{OpenFileForWriting(temp, O_CREAT | O_TRUNC, "cannot create", error)};
+    if (file.fd < 0) return false;
     const auto fail = [&](const char* what) {
         error = ErrnoText(what, temp);
         ::unlink(temp.c_str());

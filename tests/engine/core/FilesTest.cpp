@@ -40,6 +40,20 @@ TEST(Files, AFailedWriteKeepsTheOldFileAndSaysWhy) {
     EXPECT_EQ(ReadText(dir / "GameData"), "old");
 }
 
+TEST(Files, WritesIntoAFifoFailWithoutWaitingForAReader) {
+    TempDir dir;
+    WriteText(dir / "GameData", "old");
+    ASSERT_EQ(::mkfifo((dir / "GameData.tmp").c_str(), 0644), 0);
+    ASSERT_EQ(::mkfifo((dir / "analytics").c_str(), 0644), 0);
+    std::string error;
+    EXPECT_FALSE(Files::WriteAtomically(dir / "GameData", "new", error));
+    EXPECT_NE(error.find("GameData.tmp"), std::string::npos) << error;
+    EXPECT_EQ(ReadText(dir / "GameData"), "old");
+    error.clear();
+    EXPECT_FALSE(Files::Append(dir / "analytics", "{}\n", error));
+    EXPECT_NE(error.find("analytics"), std::string::npos) << error;
+}
+
 TEST(Files, AWriteIntoAMissingDirectoryFails) {
     TempDir dir;
     std::string error;
