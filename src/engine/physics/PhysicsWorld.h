@@ -46,7 +46,7 @@ public:
     void SetContactGrace(float seconds);
     // Seven steps. Bullet's manifolds lose a pressed or scraping contact for a step or a few and
     // find it again, at almost no approach speed; a pair apart for eight steps or more comes back
-    // about as fast as a first touch, so that is a new hit.
+    // at a real hit's speed far more often, so that is a new hit.
     static constexpr float kDefaultContactGrace = 0.14f;  // s
 
     void SetCollisionMatrix(const CollisionMatrix& matrix);

@@ -324,13 +324,12 @@ TEST(DynamicsWorld, ABodyRemovedWithAContactAheadLeavesNothingNamingIt) {
 // box: both worlds take it out of the simulation, and every other body goes on as before.
 TEST(DynamicsWorld, ABodyLeavingTheBoundsIsTakenOutOfTheSimulationAsInBullet) {
     Rig bullet(false), ours(true);
-    std::vector<btRigidBody*> a, b;
-    for (Rig* rig : {&bullet, &ours}) {
-        std::vector<btRigidBody*>& list = rig == &bullet ? a : b;
-        rig->Ground();
-        list.push_back(rig->Add({.position = {0, 0.5, 0}}));
-        list.push_back(rig->Add({.position = {3, 0.5, 0}, .velocity = {0, 0, 5}}));
-    }
+    auto build = [](Rig& rig) {
+        rig.Ground();
+        btRigidBody* flung = rig.Add({.position = {0, 0.5, 0}});
+        return std::vector{flung, rig.Add({.position = {3, 0.5, 0}, .velocity = {0, 0, 5}})};
+    };
+    const std::vector<btRigidBody*> a = build(bullet), b = build(ours);
     for (int step = 0; step < 60; ++step) {
         if (step == 10) {
             a[0]->setLinearVelocity(btVector3(0, 0, std::numeric_limits<btScalar>::infinity()));
@@ -349,15 +348,14 @@ TEST(DynamicsWorld, ABodyLeavingTheBoundsIsTakenOutOfTheSimulationAsInBullet) {
 // Bullet's; a kinematic body left standing falls asleep in both.
 TEST(DynamicsWorld, RestingBodiesSleepOnlyInBulletsOwnKinematicOnesInBoth) {
     Rig bullet(false), ours(true);
-    std::vector<btRigidBody*> a, b;
-    for (Rig* rig : {&bullet, &ours}) {
-        std::vector<btRigidBody*>& list = rig == &bullet ? a : b;
-        rig->Ground();
-        list.push_back(rig->Add({.position = {0, 0.5, 0}}));
-        btRigidBody* mover = rig->Add({.half = {1, 0.5, 1}, .position = {5, 2, 0}, .kinematic = true});
+    auto build = [](Rig& rig) {
+        rig.Ground();
+        btRigidBody* box = rig.Add({.position = {0, 0.5, 0}});
+        btRigidBody* mover = rig.Add({.half = {1, 0.5, 1}, .position = {5, 2, 0}, .kinematic = true});
         mover->forceActivationState(ACTIVE_TAG);  // allowed to sleep
-        list.push_back(mover);
-    }
+        return std::vector{box, mover};
+    };
+    const std::vector<btRigidBody*> a = build(bullet), b = build(ours);
     for (int step = 0; step < 200; ++step) {
         bullet.Step();
         ours.Step();
