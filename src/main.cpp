@@ -34,6 +34,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -98,12 +100,9 @@ int RunScript(AutomationConsole& console, const std::string& script) {
     return console.Run(file, std::cerr);
 }
 
-}
-
-int main(int argc, char** argv) {
-    CLI::App cli{"Korvan: an arcade highway driving game"};
+// The flags, into `launch`.
+void AddOptions(CLI::App& cli, Launch& launch) {
     cli.set_version_flag("--version", std::string("korvan ") + KORVAN_VERSION, "Print the version and exit");
-    Launch launch;
     cli.add_flag("--headless", launch.headless, "Run without a window, audio device or pacing");
     auto* frames = cli.add_option("--frames", launch.frames, "Run this many frames, then exit")->check(CLI::Range(0, 2147483647));
     cli.add_option("--fps", launch.fps, "Frame rate of headless and scripted runs, 3 to 10000: every frame lasts 1/N s")
@@ -139,7 +138,12 @@ int main(int argc, char** argv) {
         });
     cli.add_option("--screenshot", launch.screenshot, "After the run (see --frames), save the last frame as the PNG FILE")
         ->excludes(headless);
+}
 
+// Each step below gives an exit code when the launch stops there.
+using Stop = std::optional<int>;
+
+Stop ParseCommandLine(CLI::App& cli, Launch& launch, int argc, char** argv) {
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -151,7 +155,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     launch.seedGiven = cli.count("--seed") > 0;
+    return std::nullopt;
+}
 
+// The log, the places, the date, the language and the shared generator's seed.
+Stop ApplyProcessSettings(Launch& launch) {
     Log::Level level = Log::Level::Info;
     Log::ParseLevel(launch.logLevel, level);
     Log::SetLevel(level);
@@ -175,43 +183,40 @@ int main(int argc, char** argv) {
     if (!launch.seedGiven) launch.seed = (static_cast<std::uint64_t>(std::random_device{}()) << 32) | std::random_device{}();
     Random::Seed(launch.seed);
     Log::Info("korvan {}, seed {}", KORVAN_VERSION, launch.seed);
+    return std::nullopt;
+}
 
-    // A broken car catalogue stops the game here, before anything is written.
-    Common::Stores::PlayerCars catalogue;
-    std::string catalogueError;
-    if (!Common::Stores::PlayerCars::Load(Common::Stores::PlayerCars::AssetPath(), catalogue, catalogueError)) {
-        Log::Error("{}", catalogueError);
+// A broken car catalogue stops the game here, before anything is written.
+Stop LoadCatalogue(Common::Stores::PlayerCars& catalogue) {
+    std::string error;
+    if (!Common::Stores::PlayerCars::Load(Common::Stores::PlayerCars::AssetPath(), catalogue, error)) {
+        Log::Error("{}", error);
         return 1;
     }
     Paths::EnsureDataDir();
+    return std::nullopt;
+}
 
-    std::unique_ptr<AudioDevice> sound;  // outlives the game, whose sources stop on the way out
-    std::unique_ptr<IBackend> window;
-    if (!launch.headless) {
-        WindowOptions windowOptions;
-        WindowOptions::ParseSize(launch.size, windowOptions.width, windowOptions.height);
-        windowOptions.fullscreen = launch.fullscreen;
-        // A scripted or photographed run steps fixed frames, so that it repeats.
-        if (!launch.script.empty() || !launch.screenshot.empty()) windowOptions.fixedFrameSeconds = 1.0f / static_cast<float>(launch.fps);
-        std::string error;
-        window = WindowBackend::Create(windowOptions, error);
-        if (!window) {
-            std::fprintf(stderr, "korvan: cannot open the game window: %s; run with --headless to play without one\n", error.c_str());
-            return 1;
-        }
-        sound = AudioDevice::OpenForGame();
+// The window and the audio device of a windowed run; a headless run has neither.
+Stop OpenDevices(const Launch& launch, std::unique_ptr<IBackend>& window, std::unique_ptr<AudioDevice>& sound) {
+    if (launch.headless) return std::nullopt;
+    WindowOptions windowOptions;
+    WindowOptions::ParseSize(launch.size, windowOptions.width, windowOptions.height);
+    windowOptions.fullscreen = launch.fullscreen;
+    // A scripted or photographed run steps fixed frames, so that it repeats.
+    if (!launch.script.empty() || !launch.screenshot.empty()) windowOptions.fixedFrameSeconds = 1.0f / static_cast<float>(launch.fps);
+    std::string error;
+    window = WindowBackend::Create(windowOptions, error);
+    if (!window) {
+        std::fprintf(stderr, "korvan: cannot open the game window: %s; run with --headless to play without one\n", error.c_str());
+        return 1;
     }
+    sound = AudioDevice::OpenForGame();
+    return std::nullopt;
+}
 
-    // A person at the window gets links opened; scripted and photographed runs only record them.
-    Links::SetOpensLinks(!launch.headless && launch.script.empty() && launch.screenshot.empty());
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
-
-    Content::GameLaunch::autopilot = launch.autopilot;
-    ApplicationOptions options;
-    options.fps = launch.fps;
-    options.backend = std::move(window);
-    Application app(std::move(options));
+// The scenes, the car templates and the records, with --quality saved into them.
+void BuildGame(Application& app, const Common::Stores::PlayerCars& catalogue, const Launch& launch) {
     GameScene::GameActions::Get();  // the game's keys, before the first frame polls them
     Content::RegisterScenes(app.Scenes());
     Content::BuildCarTemplates(catalogue);
@@ -225,7 +230,13 @@ int main(int argc, char** argv) {
         }
         Common::Stores::Storage::Instance().GameSettings().SetGraphicsQuality(static_cast<Common::Stores::Impls::Quality>(level));
     }
-    if (!launch.mode.empty() || launch.car != 0) {
+}
+
+// Every start goes through the loading scene: straight into a run for --mode or --car, else with
+// no target, which takes the first pass on to the menu.
+Stop OpenFirstScene(Application& app, const Launch& launch) {
+    const bool straightIntoRun = !launch.mode.empty() || launch.car != 0;
+    if (straightIntoRun) {
         GameScene::Data::GameType type = GameScene::Data::GameType::OneWay;
         Content::GameLaunch::ParseMode(launch.mode, type);
         std::string error;
@@ -233,38 +244,69 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "korvan: %s\n", error.c_str());
             return 2;
         }
-    }
-    // Every start goes through the loading scene: straight into a run for --mode or --car, else
-    // with no target, which takes the first pass on to the menu.
-    const bool straightIntoRun = !launch.mode.empty() || launch.car != 0;
-    if (straightIntoRun) {
         Common::SceneLoader::LoadScene(Common::SceneIndexes::Game);
     } else {
         app.Scenes().LoadScene(static_cast<int>(Common::SceneIndexes::Loading));
     }
     // Finish opening the loading scene before frame 1, so that a script starts inside it.
     app.Scenes().EndFrame();
+    return std::nullopt;
+}
 
-    int code = 0;
+// The script, the summary run or the frames; the exit code.
+int Play(Application& app, const Launch& launch) {
     if (!launch.script.empty()) {
         AutomationConsole console(app, std::cout);
         console.StopOnSignal(caughtSignal);
         Console::RegisterConsole(console);
-        code = RunScript(console, launch.script);
-    } else if (launch.seconds >= 0) {
+        return RunScript(console, launch.script);
+    }
+    if (launch.seconds >= 0) {
         std::cout << Console::RunSummary::Play(app, launch.seconds, interrupted) << std::endl;
-    } else {
-        for (int frame = 0; (launch.frames < 0 || frame < launch.frames) && !interrupted && !app.QuitRequested(); ++frame) {
-            app.RunFrame();
-        }
+        return 0;
     }
-    if (!launch.screenshot.empty()) {
-        std::string error;
-        if (!app.Backend().SaveScreenshot(launch.screenshot, error)) {
-            std::fprintf(stderr, "korvan: screenshot %s not saved: %s\n", launch.screenshot.c_str(), error.c_str());
-            code = 1;
-        }
+    for (int frame = 0; (launch.frames < 0 || frame < launch.frames) && !interrupted && !app.QuitRequested(); ++frame) {
+        app.RunFrame();
     }
+    return 0;
+}
+
+bool SaveScreenshot(Application& app, const std::string& file) {
+    std::string error;
+    if (app.Backend().SaveScreenshot(file, error)) return true;
+    std::fprintf(stderr, "korvan: screenshot %s not saved: %s\n", file.c_str(), error.c_str());
+    return false;
+}
+
+}
+
+int main(int argc, char** argv) {
+    CLI::App cli{"Korvan: an arcade highway driving game"};
+    Launch launch;
+    AddOptions(cli, launch);
+    if (const Stop stop = ParseCommandLine(cli, launch, argc, argv)) return *stop;
+    if (const Stop stop = ApplyProcessSettings(launch)) return *stop;
+    Common::Stores::PlayerCars catalogue;
+    if (const Stop stop = LoadCatalogue(catalogue)) return *stop;
+
+    std::unique_ptr<AudioDevice> sound;  // outlives the game, whose sources stop on the way out
+    std::unique_ptr<IBackend> window;
+    if (const Stop stop = OpenDevices(launch, window, sound)) return *stop;
+    // A person at the window gets links opened; scripted and photographed runs only record them.
+    Links::SetOpensLinks(!launch.headless && launch.script.empty() && launch.screenshot.empty());
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+
+    Content::GameLaunch::autopilot = launch.autopilot;
+    ApplicationOptions options;
+    options.fps = launch.fps;
+    options.backend = std::move(window);
+    Application app(std::move(options));
+    BuildGame(app, catalogue, launch);
+    if (const Stop stop = OpenFirstScene(app, launch)) return *stop;
+
+    int code = Play(app, launch);
+    if (!launch.screenshot.empty() && !SaveScreenshot(app, launch.screenshot)) code = 1;
     std::cout.flush();
     return code;
 }
