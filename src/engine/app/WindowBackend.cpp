@@ -104,6 +104,48 @@ struct WindowBackend::Sdl {
         }
         return -1;
     }
+
+    // Opens a controller that has just been plugged in, unless it is open already.
+    void OpenController(int deviceIndex) {
+        const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+        for (SDL_GameController* known : controllers) {
+            if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(known)) == id) return;
+        }
+        if (SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex)) {
+            controllers.push_back(controller);
+            Log::Info("controller connected: {}", SDL_GameControllerName(controller) ? SDL_GameControllerName(controller) : "unnamed");
+        }
+    }
+
+    void CloseController(SDL_JoystickID id) {
+        for (auto it = controllers.begin(); it != controllers.end(); ++it) {
+            if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == id) {
+                SDL_GameControllerClose(*it);
+                controllers.erase(it);
+                Log::Info("controller disconnected");
+                return;
+            }
+        }
+    }
+
+    // A touch as pointer 1 and up, at its place on the drawable.
+    void AddFinger(const SDL_TouchFingerEvent& touch, Uint32 type, glm::ivec2 drawable, DeviceInput& devices) {
+        const int slot = FingerSlot(touch.fingerId, type == SDL_FINGERDOWN);
+        if (slot < 0) return;
+        const PointerInput::Phase phase = type == SDL_FINGERDOWN  ? PointerInput::Phase::Down
+                                          : type == SDL_FINGERUP ? PointerInput::Phase::Up
+                                                                 : PointerInput::Phase::Move;
+        devices.AddPointer({slot + 1, phase, glm::vec2(touch.x, touch.y) * glm::vec2(drawable)});
+        if (phase == PointerInput::Phase::Up) fingerUsed[static_cast<std::size_t>(slot)] = false;
+    }
+
+    // From window points to drawable pixels, the UI's own units, also on a high-DPI screen.
+    glm::vec2 ToPixels(glm::ivec2 drawable) const {
+        int windowW = 1, windowH = 1;
+        SDL_GetWindowSize(window, &windowW, &windowH);
+        return {static_cast<float>(drawable.x) / static_cast<float>(std::max(windowW, 1)),
+                static_cast<float>(drawable.y) / static_cast<float>(std::max(windowH, 1))};
+    }
 };
 
 WindowBackend::WindowBackend() : sdl_(std::make_unique<Sdl>()) {}
@@ -252,12 +294,6 @@ void WindowBackend::DeliverPointers() {
 void WindowBackend::HandleEvent(const void* raw) {
     const SDL_Event& event = *static_cast<const SDL_Event*>(raw);
     Sdl& sdl = *sdl_;
-    const glm::ivec2 drawable = DrawableSize();
-    int windowW = 1, windowH = 1;
-    SDL_GetWindowSize(sdl.window, &windowW, &windowH);
-    // Pointers in drawable pixels, the UI's own units, also on a high-DPI screen.
-    const glm::vec2 toPixels{static_cast<float>(drawable.x) / static_cast<float>(std::max(windowW, 1)),
-                             static_cast<float>(drawable.y) / static_cast<float>(std::max(windowH, 1))};
     switch (event.type) {
         case SDL_QUIT: quit_ = true; break;
         case SDL_WINDOWEVENT:
@@ -270,26 +306,9 @@ void WindowBackend::HandleEvent(const void* raw) {
             if (event.key.repeat == 0 && MapKey(event.key.keysym.scancode, key)) devices_.SetKey(key, event.type == SDL_KEYDOWN);
             break;
         }
-        case SDL_CONTROLLERDEVICEADDED: {
-            const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(event.cdevice.which);
-            for (SDL_GameController* known : sdl.controllers) {
-                if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(known)) == id) return;
-            }
-            if (SDL_GameController* controller = SDL_GameControllerOpen(event.cdevice.which)) {
-                sdl.controllers.push_back(controller);
-                Log::Info("controller connected: {}", SDL_GameControllerName(controller) ? SDL_GameControllerName(controller) : "unnamed");
-            }
-            break;
-        }
+        case SDL_CONTROLLERDEVICEADDED: sdl.OpenController(event.cdevice.which); break;
         case SDL_CONTROLLERDEVICEREMOVED:
-            for (auto it = sdl.controllers.begin(); it != sdl.controllers.end(); ++it) {
-                if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == event.cdevice.which) {
-                    SDL_GameControllerClose(*it);
-                    sdl.controllers.erase(it);
-                    Log::Info("controller disconnected");
-                    break;
-                }
-            }
+            sdl.CloseController(event.cdevice.which);
             devices_.ReleasePad();
             break;
         case SDL_CONTROLLERBUTTONDOWN:
@@ -306,29 +325,20 @@ void WindowBackend::HandleEvent(const void* raw) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
-                devices_.AddPointer({0,
-                                          event.type == SDL_MOUSEBUTTONDOWN ? PointerInput::Phase::Down : PointerInput::Phase::Up,
-                                          glm::vec2(static_cast<float>(event.button.x), static_cast<float>(event.button.y)) * toPixels});
+                const glm::vec2 at = glm::vec2(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+                devices_.AddPointer({0, event.type == SDL_MOUSEBUTTONDOWN ? PointerInput::Phase::Down : PointerInput::Phase::Up,
+                                     at * sdl.ToPixels(DrawableSize())});
             }
             break;
         case SDL_MOUSEMOTION:
             if (event.motion.which != SDL_TOUCH_MOUSEID) {
-                devices_.AddPointer({0, PointerInput::Phase::Move,
-                                          glm::vec2(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)) * toPixels});
+                const glm::vec2 at = glm::vec2(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
+                devices_.AddPointer({0, PointerInput::Phase::Move, at * sdl.ToPixels(DrawableSize())});
             }
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-            const int slot = sdl.FingerSlot(event.tfinger.fingerId, event.type == SDL_FINGERDOWN);
-            if (slot < 0) break;
-            const PointerInput::Phase phase = event.type == SDL_FINGERDOWN  ? PointerInput::Phase::Down
-                                              : event.type == SDL_FINGERUP ? PointerInput::Phase::Up
-                                                                           : PointerInput::Phase::Move;
-            devices_.AddPointer({slot + 1, phase, glm::vec2(event.tfinger.x, event.tfinger.y) * glm::vec2(drawable)});
-            if (phase == PointerInput::Phase::Up) sdl.fingerUsed[static_cast<std::size_t>(slot)] = false;
-            break;
-        }
+        case SDL_FINGERUP: sdl.AddFinger(event.tfinger, event.type, DrawableSize(), devices_); break;
         default: break;
     }
 }

@@ -237,26 +237,36 @@ struct Renderer::Impl {
     // opaque, the sky where nothing was drawn (unless the view only clears depth), then the glass.
     // first: the frame's first view, which clears the whole target unless it covers it anyway.
     void DrawView(const View& view, bool clearDepthOnly, bool first, bool shadows, glm::vec3 sunDirection, glm::vec3 sunColor) {
-        const QualityProfile& quality = QualitySettings::CurrentProfile();
-        const SceneEnvironment& env = RenderSettings::environment;
         glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
         glDisable(GL_SCISSOR_TEST);
+        if (shadows) DrawShadows();
+        BeginView(view, clearDepthOnly, first);
+        const LitProgram& u = UseLit(view, shadows, sunDirection, sunColor);
+        for (std::size_t i = 0; i < transparentRuns; ++i) Draw(runs[i]);
+        if (!clearDepthOnly && QualitySettings::CurrentProfile().skyGradient) DrawSky(view, sunDirection, sunColor);
+        if (casterRuns > transparentRuns) DrawBlended(u);
+        EndView();
+    }
 
-        if (shadows) {
-            shadowMap.BeginPass();
-            glClear(GL_DEPTH_BUFFER_BIT);
-            glDepthFunc(GL_LESS);
-            glDisable(GL_CULL_FACE);  // thin parts (rails, signs) have one side only
-            glEnable(GL_POLYGON_OFFSET_FILL);
-            glPolygonOffset(2.0f, 4.0f);
-            depth.Use();
-            ShaderProgram::Set(depthViewProjection, shadowMap.ViewProjection());
-            for (std::size_t i = casterRuns; i < runs.size(); ++i) Draw(runs[i]);
-            glDisable(GL_POLYGON_OFFSET_FILL);
-        }
+    // The casters into the shadow map, from the sun.
+    void DrawShadows() {
+        shadowMap.BeginPass();
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glDepthFunc(GL_LESS);
+        glDisable(GL_CULL_FACE);  // thin parts (rails, signs) have one side only
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(2.0f, 4.0f);
+        depth.Use();
+        ShaderProgram::Set(depthViewProjection, shadowMap.ViewProjection());
+        for (std::size_t i = casterRuns; i < runs.size(); ++i) Draw(runs[i]);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    }
 
+    // The scene target, cleared where the view draws, and the face rules of our meshes.
+    void BeginView(const View& view, bool clearDepthOnly, bool first) {
+        const SceneEnvironment& env = RenderSettings::environment;
         if (target.Samples() > 0) {
             target.Begin();
         } else {
@@ -279,7 +289,12 @@ struct Renderer::Impl {
         // The view keeps the left-handed world unmirrored, so faces wound counter-clockwise about
         // their outward normal show clockwise on screen.
         glFrontFace(GL_CW);
+    }
 
+    // The lit program (with shadows or not) in use, set up for view and the sun.
+    const LitProgram& UseLit(const View& view, bool shadows, glm::vec3 sunDirection, glm::vec3 sunColor) {
+        const QualityProfile& quality = QualitySettings::CurrentProfile();
+        const SceneEnvironment& env = RenderSettings::environment;
         const LitProgram& u = shadows ? litShadowed : lit;
         u.program.Use();
         ShaderProgram::Set(u.viewProjection, view.viewProjection);
@@ -300,42 +315,48 @@ struct Renderer::Impl {
             ShaderProgram::Set(u.shadowMap, 1);
             shadowMap.BindTexture(1);
         }
-        for (std::size_t i = 0; i < transparentRuns; ++i) Draw(runs[i]);
+        return u;
+    }
 
-        if (!clearDepthOnly && quality.skyGradient) {
-            // The sky last, only where nothing was drawn; without it the clear colour is the horizon's.
-            glDepthFunc(GL_LEQUAL);
-            glDepthMask(GL_FALSE);
-            sky.Use();
-            ShaderProgram::Set(skyInverse, glm::inverse(view.viewProjection));
-            ShaderProgram::Set(skyCamera, view.position);
-            ShaderProgram::Set(skyZenith, env.skyZenith);
-            ShaderProgram::Set(skyHorizon, env.skyHorizon);
-            ShaderProgram::Set(skyGround, env.skyGround);
-            ShaderProgram::Set(skySun, sunDirection);
-            ShaderProgram::Set(skySunColor, sunColor);
-            glBindVertexArray(emptyVao);
-            // The full-screen triangle winds the other way from our meshes: culling would drop it.
-            glDisable(GL_CULL_FACE);
-            glDrawArrays(GL_TRIANGLES, 0, 3);
-            glEnable(GL_CULL_FACE);
-        }
+    // The sky last, only where nothing was drawn; without it the clear colour is the horizon's.
+    void DrawSky(const View& view, glm::vec3 sunDirection, glm::vec3 sunColor) {
+        const SceneEnvironment& env = RenderSettings::environment;
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        sky.Use();
+        ShaderProgram::Set(skyInverse, glm::inverse(view.viewProjection));
+        ShaderProgram::Set(skyCamera, view.position);
+        ShaderProgram::Set(skyZenith, env.skyZenith);
+        ShaderProgram::Set(skyHorizon, env.skyHorizon);
+        ShaderProgram::Set(skyGround, env.skyGround);
+        ShaderProgram::Set(skySun, sunDirection);
+        ShaderProgram::Set(skySunColor, sunColor);
+        glBindVertexArray(emptyVao);
+        // The full-screen triangle winds the other way from our meshes: culling would drop it.
+        glDisable(GL_CULL_FACE);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glEnable(GL_CULL_FACE);
+    }
 
-        if (casterRuns > transparentRuns) {
-            glDepthFunc(GL_LESS);
-            glDepthMask(GL_FALSE);
-            glEnable(GL_BLEND);
-            u.program.Use();
-            for (std::size_t i = transparentRuns; i < casterRuns; ++i) {
-                if (runs[i].blend == BlendMode::Additive) {
-                    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-                } else {
-                    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-                }
-                Draw(runs[i]);
+    // The glass and the additive glows over what is drawn, without writing depth.
+    void DrawBlended(const LitProgram& u) {
+        glDepthFunc(GL_LESS);
+        glDepthMask(GL_FALSE);
+        glEnable(GL_BLEND);
+        u.program.Use();
+        for (std::size_t i = transparentRuns; i < casterRuns; ++i) {
+            if (runs[i].blend == BlendMode::Additive) {
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+            } else {
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
             }
-            glDisable(GL_BLEND);
+            Draw(runs[i]);
         }
+        glDisable(GL_BLEND);
+    }
+
+    // The state the next view or the UI expects.
+    void EndView() {
         glDepthMask(GL_TRUE);
         glDepthFunc(GL_LESS);
         glBindVertexArray(0);
