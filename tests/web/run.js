@@ -193,12 +193,23 @@ function runNode(args, input) {
   return execFileSync(process.execPath, ['--no-experimental-fetch', 'index.js', ...args], { cwd: page, input, encoding: 'utf8', stdio: ['pipe', 'pipe', 'pipe'] });
 }
 
-test('headless, the wasm build plays the desktop\'s runs and scripts to the same numbers', { timeout: 300000 }, (t) => {
+test('headless, the wasm build plays the desktop\'s runs and scripts to the same numbers', { timeout: 300000 }, async (t) => {
   const desktop = desktopBinary();
   if (!desktop) return t.skip('no desktop build to compare with');
   const data = fs.mkdtempSync(path.join(require('os').tmpdir(), 'korvan-web-'));
   try {
     const strip = (line) => { const j = JSON.parse(line); delete j.wallClock; return j; };
+    // In the browser itself: the page's summary line.
+    await client.Page.navigate({ url: `${base}index.html?headless&mode=one-way&seconds=60&seed=3&autopilot&log-level=error` });
+    await client.Page.loadEventFired();
+    let line;
+    for (const deadline = Date.now() + 60000; !line && Date.now() < deadline;) {
+      line = await evaluate('typeof korvan === "object" ? korvan.output.find((l) => l.startsWith("{")) : undefined');
+      if (!line) await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+    assert.ok(line, 'the page printed its summary');
+    const run = ['--headless', '--mode', 'one-way', '--seconds', '60', '--seed', '3', '--autopilot', '--log-level', 'error'];
+    assert.deepEqual(strip(line), strip(execFileSync(desktop, [...run, '--data-dir', path.join(data, 'page')], { encoding: 'utf8' })));
     for (const mode of ['one-way', 'two-way', 'time-attack', 'bomb-attack', 'duel']) {
       const args = ['--headless', '--mode', mode, '--seconds', '60', '--seed', '3', '--autopilot', '--log-level', 'error'];
       const web = runNode(args).trim();
