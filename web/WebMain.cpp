@@ -158,7 +158,8 @@ int main(int argc, char** argv) {
     Launch launch;
     cli.add_flag("--headless", launch.headless, "Run without drawing, as fast as possible");
     cli.add_option("--frames", launch.frames, "Run this many frames, then stop")->check(CLI::Range(0, 2147483647));
-    cli.add_option("--fps", launch.fps, "Frame rate of a headless or scripted run")->check(CLI::Range(1, 10000));
+    // Below 3 a frame would be longer than the clock lets one frame be.
+    cli.add_option("--fps", launch.fps, "Frame rate of a headless or scripted run, 3 to 10000")->check(CLI::Range(3, 10000));
     cli.add_option("--seed", launch.seed, "Seed of the shared random generator");
     cli.add_option("--log-level", launch.logLevel, "trace, debug, info, warn, error or off")
         ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}));
