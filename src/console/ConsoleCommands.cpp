@@ -8,6 +8,7 @@
 #include "console/MenuState.h"
 #include "console/PhysicsConsole.h"
 #include "console/RewardsState.h"
+#include "console/TextsCommand.h"
 #include "console/TrafficState.h"
 #include "engine/app/AutomationConsole.h"
 #include "engine/app/ClockCommands.h"
@@ -30,6 +31,7 @@ void RegisterConsole(Engine::AutomationConsole& console) {
     });
     Engine::ClockCommands::Register(console);
     CountsCommand::Register(console);
+    TextsCommand::Register(console);
     Engine::InputCommands::Register(console);
     PhysicsConsole::Register(console);
     console.AddStateSection("player", [](nlohmann::ordered_json& section) { section = DrivingState::PlayerSection(); });

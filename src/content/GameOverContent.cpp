@@ -1,6 +1,7 @@
 #include "content/GameOverContent.h"
 
 #include "common/CarUpgradeItemView.h"
+#include "common/GameTexts.h"
 #include "common/NoCurrencyView.h"
 #include "content/DisplayCopyStage.h"
 #include "content/NoCurrencyContent.h"
@@ -45,7 +46,7 @@ Text& Label(SceneObject& parent, const char* name, glm::vec2 anchor, glm::vec2 s
 }
 
 // top: canvas units from the top edge.
-Button& MakeButton(SceneObject& parent, const char* name, const char* caption, float top, float column,
+Button& MakeButton(SceneObject& parent, const char* name, std::string_view caption, float top, float column,
                    glm::vec4 color) {
     RectTransform& rect = Widget(parent, name, {0.5f, 0.0f}, kButtonSize, {column * kButtonGap, top});
     rect.GetSceneObject().AddComponent<Image>().color = color;
@@ -79,11 +80,12 @@ GameScene::GameOverMenuView* GameOverContent::Build() {
     auto& view = root.AddComponent<GameScene::GameOverMenuView>();
     view._title = &Label(root, "Title", {0.5f, 0.0f}, {900.0f, 64.0f}, 52, {0.0f, 16.0f});
     view._score = &Label(root, "Score", {0.5f, 0.0f}, {600.0f, 56.0f}, 48, {0.0f, 84.0f});
+    view._distanceUnit = Common::GameTexts::Get("DistanceUnit");
     view._distance = &Label(root, "Distance", {0.5f, 0.0f}, {600.0f, 36.0f}, 30, {0.0f, 140.0f});
-    view._continue = &MakeButton(root, "Continue", "CONTINUE", 186.0f, -1.0f, {0.10f, 0.55f, 0.20f, 1.0f});
+    view._continue = &MakeButton(root, "Continue", Common::GameTexts::Get("Continue"), 186.0f, -1.0f, {0.10f, 0.55f, 0.20f, 1.0f});
     view._claimX2 = &MakeButton(root, "ClaimX2", "+500", 186.0f, 1.0f, {0.80f, 0.55f, 0.05f, 1.0f});
-    view._restart = &MakeButton(root, "Restart", "RESTART", 256.0f, -1.0f, {0.15f, 0.35f, 0.70f, 1.0f});
-    view._mainMenu = &MakeButton(root, "MainMenu", "MAIN MENU", 256.0f, 1.0f, {0.35f, 0.35f, 0.40f, 1.0f});
+    view._restart = &MakeButton(root, "Restart", Common::GameTexts::Get("Restart"), 256.0f, -1.0f, {0.15f, 0.35f, 0.70f, 1.0f});
+    view._mainMenu = &MakeButton(root, "MainMenu", Common::GameTexts::Get("MainMenu"), 256.0f, 1.0f, {0.35f, 0.35f, 0.40f, 1.0f});
 
     Transform& panel = root.GetTransform();
     view._brake = &UpgradeRowContent::Build("Brake", "Brake", panel, kRowsBottom, true);

@@ -4,6 +4,7 @@
 
 #include "common/FPSCounter.h"
 #include "game/ui/CountDownLabel.h"
+#include "common/GameTexts.h"
 #include "content/Icons.h"
 #include "content/SettingsContent.h"
 #include "engine/audio/AudioSource.h"
@@ -26,6 +27,9 @@
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
+
+#include <string>
+#include <string_view>
 
 namespace Korvan::Content {
 
@@ -80,7 +84,7 @@ Text& Label(const char* name, Transform& parent, glm::vec2 anchor, glm::vec2 siz
 
 // A face and a caption filling it; the caption passes the pointer to the face's widget.
 SceneObject& Face(const char* name, Transform& parent, glm::vec2 anchor, glm::vec2 size, glm::vec2 offset,
-                  const char* caption, int fontSize) {
+                  std::string_view caption, int fontSize) {
     RectTransform& rect = Widget(name, parent, anchor, size, offset);
     rect.GetSceneObject().AddComponent<Image>().color = kButton;
     RectTransform& label = CreateObject("Label", &rect.GetTransform()).AddComponent<RectTransform>();
@@ -94,10 +98,10 @@ SceneObject& Face(const char* name, Transform& parent, glm::vec2 anchor, glm::ve
 
 // A face showing an icon, with a smaller caption under it when one is given.
 SceneObject& IconFace(const char* name, Transform& parent, glm::vec2 anchor, glm::vec2 size, glm::vec2 offset,
-                      const char* sprite, const char* caption) {
+                      const char* sprite, std::string_view caption = {}) {
     RectTransform& rect = Widget(name, parent, anchor, size, offset);
     rect.GetSceneObject().AddComponent<Image>().color = kButton;
-    const bool captioned = caption != nullptr;
+    const bool captioned = !caption.empty();
     const float iconSize = size.y * (captioned ? 0.5f : 0.7f);
     const float iconTop = captioned ? size.y * 0.14f : (size.y - iconSize) * 0.5f;
     RectTransform& icon = Widget("Icon", rect.GetTransform(), kTopCentre, {iconSize, iconSize}, {0.0f, iconTop});
@@ -116,7 +120,7 @@ SceneObject& IconFace(const char* name, Transform& parent, glm::vec2 anchor, glm
     return rect.GetSceneObject();
 }
 
-Button& MenuButton(const char* name, Transform& parent, int row, const char* caption) {
+Button& MenuButton(const char* name, Transform& parent, int row, std::string_view caption) {
     const float y = (static_cast<float>(row) - 1.5f) * kMenuStep;
     return Face(name, parent, kCentre, kMenuButton, {0.0f, y}, caption, 36).AddComponent<Button>();
 }
@@ -134,10 +138,10 @@ PauseMenuView& BuildPauseMenu(Transform& canvas, GameplayMenuView& hud) {
                                   {kMenuButton.x, kMenuButton.y + 3.0f * kMenuStep}, {0.0f, 0.5f * kMenuStep});
     view._buttonsGroup = &group.GetSceneObject();
     Transform& buttons = group.GetTransform();
-    view._continueButton = &MenuButton("ContinueButton", buttons, 0, "CONTINUE");
-    view._restartButton = &MenuButton("RestartButton", buttons, 1, "RESTART");
-    view._mainMenuButton = &MenuButton("MainMenuButton", buttons, 2, "MAIN MENU");
-    view._settingsButton = &MenuButton("SettingsButton", buttons, 3, "SETTINGS");
+    view._continueButton = &MenuButton("ContinueButton", buttons, 0, Common::GameTexts::Get("Continue"));
+    view._restartButton = &MenuButton("RestartButton", buttons, 1, Common::GameTexts::Get("Restart"));
+    view._mainMenuButton = &MenuButton("MainMenuButton", buttons, 2, Common::GameTexts::Get("MainMenu"));
+    view._settingsButton = &MenuButton("SettingsButton", buttons, 3, Common::GameTexts::Get("Settings"));
     // Enter, or the controller's A, goes on with the run (Esc, P and Start come through the input's Pause).
     view._continueButton->GetSceneObject().AddComponent<ActionShortcut>(Engine::DeviceAction::Submit);
 
@@ -176,6 +180,8 @@ void AddReadouts(Transform& hud, GameplayMenuView& view) {
     view._score = &score;
     view._distance = &distance;
     view._speed = &speed;
+    view._distanceSuffix = " " + std::string(Common::GameTexts::Get("DistanceUnit"));
+    view._speedSuffix = " " + std::string(Common::GameTexts::Get("SpeedUnit"));
 }
 
 // The time attack's clock at the top centre.
@@ -212,14 +218,13 @@ void AddBombGauge(Transform& hud, GameplayMenuView& view) {
 // Pause at the top right; nitro and horn under the right thumb.
 void AddButtons(Transform& hud, GameplayMenuView& view) {
     Icons::RegisterWhenDrawn();
-    Button& pause = IconFace("PauseButton", hud, kTopRight, {kPauseSize, kPauseSize}, {-kMargin, kMargin}, "icon/pause",
-                             nullptr)
+    Button& pause = IconFace("PauseButton", hud, kTopRight, {kPauseSize, kPauseSize}, {-kMargin, kMargin}, "icon/pause")
                         .AddComponent<Button>();
     HoldButton& nitro = IconFace("NitroButton", hud, kBottomRight, {kHoldSize, kHoldSize},
-                                 {-kThumbMargin, -kThumbMargin}, "icon/nitro", "NITRO")
+                                 {-kThumbMargin, -kThumbMargin}, "icon/nitro", Common::GameTexts::Get("Nitro"))
                             .AddComponent<HoldButton>();
     HoldButton& horn = IconFace("HornButton", hud, kBottomRight, {kHoldSize, kHoldSize},
-                                {-kThumbMargin - kHoldSize - kHoldGap, -kThumbMargin}, "icon/horn", "HORN")
+                                {-kThumbMargin - kHoldSize - kHoldGap, -kThumbMargin}, "icon/horn", Common::GameTexts::Get("Horn"))
                            .AddComponent<HoldButton>();
     view._pauseButton = &pause;
     view._hornButton = &horn;

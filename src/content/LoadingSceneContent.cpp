@@ -26,11 +26,10 @@ void LoadingSceneContent::Build(Scene&) {
     RectTransform& label = CreateObject("Label", &canvas.GetTransform()).AddComponent<RectTransform>();
     label.Place({0.5f, 0.5f}, {600.0f, 100.0f});
     Text& text = label.GetSceneObject().AddComponent<Text>();
-    text.SetText("LOADING...");
     text.fontSize = 48;
     text.color = {1.0f, 1.0f, 1.0f, 1.0f};
 
-    CreateObject("SceneChangerView").AddComponent<LoadingScene::SceneChangerView>();
+    CreateObject("SceneChangerView").AddComponent<LoadingScene::SceneChangerView>()._loadingLabel = &text;
 }
 
 }

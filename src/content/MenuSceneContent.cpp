@@ -94,7 +94,7 @@ MenuScene::MainMenuView& BuildMainMenu(Transform& canvas) {
     RectTransform& page = W::Page("MainMenuView", canvas, false);
     auto& view = page.GetSceneObject().AddComponent<MenuScene::MainMenuView>();
     Transform& inside = page.GetTransform();
-    W::Label("Title", inside, kTopLeft, {360.0f, 80.0f}, {kMargin, kMargin}, 56, TextAnchor::MiddleLeft).SetText("KORVAN");
+    W::Label("Title", inside, kTopLeft, {360.0f, 80.0f}, {kMargin, kMargin}, 56, TextAnchor::MiddleLeft).SetText(W::Caption("Title"));
     view._quitButton = &W::Button("QuitButton", inside, kTopLeft, {160.0f, 56.0f}, {kMargin, kMargin + 92.0f}, W::Caption("Quit"), 26);
     view._quitButton->GetSceneObject().AddComponent<ActionShortcut>(DeviceAction::Cancel);
     view._gameButton = &W::Button("GameButton", inside, kBottom, {440.0f, 96.0f}, {0.0f, -(kMargin + kSmallButton.y + 20.0f)},

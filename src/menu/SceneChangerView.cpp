@@ -1,10 +1,12 @@
 #include "menu/SceneChangerView.h"
 
+#include "common/GameTexts.h"
 #include "common/SceneLoader.h"
 #include "common/services/MobileAdsProxy.h"
 #include "common/stores/Storage.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/Localization.h"
+#include "engine/ui/Text.h"
 
 namespace Korvan::LoadingScene {
 
@@ -15,6 +17,7 @@ void SceneChangerView::Start() { StartRoutine(ChangeScene()); }
 Engine::Routine SceneChangerView::ChangeScene() {
     const Engine::AsyncOperation localization = Engine::Localization::InitializationOperation();
     co_await localization;
+    if (_loadingLabel) _loadingLabel->SetText(Common::GameTexts::Get("Loading"));
     Common::MobileAdsProxy::Instance().HideBanner();
     Common::Stores::Storage::Instance();
     // The first pass has no target yet: it goes on to the menu.

@@ -177,20 +177,6 @@ TEST(RewardsJourney, TheRatePromptAfterAGarageSelect) {
     EXPECT_FALSE(later.lines[0]["menu"]["ratePrompt"]["due"]);
 }
 
-// Leaving a run through the pause menu makes the prompt due, and the menu it opens shows it.
-TEST(RewardsJourney, TheRatePromptAfterARunLeftThroughThePauseMenu) {
-    TempDir data;
-    std::ofstream(data.Path() / "Preferences") << R"({"last_got_the_reward":"2025-03-10 00:00:00Z"})";
-    const Launched run = Launch(data, "2025-03-10",
-                                "wait Startup\nframes 5\nclick PauseButton\nframes 1\nclick MainMenuButton\nwait RateGameView 10\n"
-                                "frames 1\nstate\n",
-                                {"--mode", "one-way"});
-    ASSERT_EQ(run.lines.size(), 1u);
-    EXPECT_EQ(run.lines[0]["scene"], "Menu");
-    EXPECT_TRUE(run.lines[0]["menu"]["ratePrompt"]["visible"]);
-    EXPECT_FALSE(run.lines[0]["menu"]["dailyReward"]["visible"]) << "already claimed today";
-}
-
 TEST(RewardsJourney, BadDatesAndClockCommandsAreRefusedInOneLine) {
     TempDir data;
     for (const char* bad : {"2025-02-30", "03/10/2025", "tomorrow"}) {

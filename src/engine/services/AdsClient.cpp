@@ -6,6 +6,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/services/BannerView.h"
 #include "engine/services/InterstitialAd.h"
+#include "engine/services/Localization.h"
 #include "engine/services/RewardedAd.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -20,6 +21,7 @@
 #include <cctype>
 #include <cmath>
 #include <stdexcept>
+#include <string_view>
 
 namespace Korvan::Engine {
 
@@ -37,7 +39,10 @@ RectTransform& Widget(SceneObject& parent, const char* name) {
     return CreateObject(name, &parent.GetTransform()).AddComponent<RectTransform>();
 }
 
-Text& Label(SceneObject& parent, const char* name, const char* text, int fontSize) {
+// The panel's captions, from the "Service Texts" table in the player's language.
+std::string_view ServiceText(std::string_view key) { return Localization::Instance().GetLocalizedString("Service Texts", key); }
+
+Text& Label(SceneObject& parent, const char* name, std::string_view text, int fontSize) {
     RectTransform& rect = Widget(parent, name);
     rect.Stretch();
     Text& label = rect.GetSceneObject().AddComponent<Text>();
@@ -75,7 +80,7 @@ void AdsClient::BuildPanels() {
     close.Place({1.0f, 0.0f}, {180.0f, 64.0f}, {-24.0f, 24.0f});
     close.GetSceneObject().AddComponent<Image>().color = {0.3f, 0.3f, 0.35f, 1.0f};
     close.GetSceneObject().AddComponent<Button>().onClick.Connect([this] { CloseShowing(); });
-    Label(close.GetSceneObject(), "Label", "CLOSE", 28);
+    closeLabel_ = &Label(close.GetSceneObject(), "Label", {}, 28);
 
     banner_ = &CreateObject("AdBanner", &root.GetTransform());
     banner_->SetActive(false);
@@ -83,7 +88,8 @@ void AdsClient::BuildPanels() {
     RectTransform& strip = Widget(*banner_, "Strip");
     strip.Place({0.5f, 1.0f}, {BannerView::kWidth, BannerView::kHeight});
     strip.GetSceneObject().AddComponent<Image>().color = {0.9f, 0.9f, 0.9f, 1.0f};
-    Label(strip.GetSceneObject(), "Label", "Advertisement", 20).color = {0.1f, 0.1f, 0.1f, 1.0f};
+    bannerLabel_ = &Label(strip.GetSceneObject(), "Label", {}, 20);
+    bannerLabel_->color = {0.1f, 0.1f, 0.1f, 1.0f};
 }
 
 void AdsClient::Initialize(std::function<void()> completed) {
@@ -163,7 +169,8 @@ void AdsClient::Present(Ad& ad) {
     shownFrame_ = Time::FrameCount();
     shownTime_ = Time::UnscaledTime();
     closeRequested_ = false;
-    title_->SetText(ad.Format() == AdFormat::Rewarded ? "REWARDED VIDEO" : "ADVERTISEMENT");
+    title_->SetText(ServiceText(ad.Format() == AdFormat::Rewarded ? "RewardedVideo" : "Advertisement"));
+    closeLabel_->SetText(ServiceText("Close"));
     shownCountdown_ = -1;
     ShowCountdown(static_cast<int>(std::ceil(std::max(0.0f, settings_.durationSeconds))));
     panel_->SetActive(true);
@@ -192,7 +199,10 @@ void AdsClient::RefreshBanner() {
         const auto ad = held.lock();
         if (ad && ad->Format() == AdFormat::Banner && static_cast<const BannerView&>(*ad).IsVisible()) visible = true;
     }
-    if (banner_->ActiveSelf() != visible) banner_->SetActive(visible);
+    if (banner_->ActiveSelf() != visible) {
+        if (visible) bannerLabel_->SetText(ServiceText("Banner"));
+        banner_->SetActive(visible);
+    }
 }
 
 void AdsClient::Update() {

@@ -89,6 +89,9 @@ private:
     SceneObject* panel_ = nullptr;
     SceneObject* banner_ = nullptr;
     Text* title_ = nullptr;
+    // Their captions are looked up when they show: the texts may not be loaded when the panels are built.
+    Text* closeLabel_ = nullptr;
+    Text* bannerLabel_ = nullptr;
     Text* countdown_ = nullptr;
 };
 

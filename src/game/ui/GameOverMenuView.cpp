@@ -142,7 +142,7 @@ void GameOverMenuView::GameOverResult(float score, float distance, bool canConti
     NumberFormat::Buffer buffer;
     SetText(_score, NumberFormat::Fixed(score, 0, buffer));
     // No blank before the unit here, unlike the heads-up display.
-    SetText(_distance, NumberFormat::Fixed(distance, 2, buffer, "km"));
+    SetText(_distance, NumberFormat::Fixed(distance, 2, buffer, _distanceUnit));
     _canContinue = canContinue;
 }
 

@@ -2,6 +2,7 @@
 #include "engine/core/Signal.h"
 #include "engine/scene/BehaviourOf.h"
 
+#include <string>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -53,6 +54,7 @@ public:
     Engine::Text* _title = nullptr;
     Engine::Text* _score = nullptr;
     Engine::Text* _distance = nullptr;
+    std::string _distanceUnit = "km";  // after the distance, in the player's language
 
     // Set by Startup before any system group exists; the continue event goes into it.
     void SetWorld(Engine::World* world) { _world = world; }
@@ -93,6 +95,7 @@ public:
         field(&Self::_title);
         field(&Self::_score);
         field(&Self::_distance);
+        field(&Self::_distanceUnit);
     }
     void Awake() override;
     void OnEnable() override;

@@ -112,9 +112,9 @@ void GameplayMenuView::Show(Engine::Text* label, ShownNumber& shown, float value
 
 void GameplayMenuView::UpdateValues(float score, float distance, float speed) {
     Show(_score, _shownScore, score, 0);
-    Show(_distance, _shownDistance, distance, 2, " km");
+    Show(_distance, _shownDistance, distance, 2, _distanceSuffix);
     // The car's forward speed goes below zero only while a crash pushes it back: it shows as standing.
-    Show(_speed, _shownSpeed, speed < 0.0f ? 0.0f : speed, 0, " km/h");
+    Show(_speed, _shownSpeed, speed < 0.0f ? 0.0f : speed, 0, _speedSuffix);
 }
 
 void GameplayMenuView::UpdateTimeLeft(float value) {

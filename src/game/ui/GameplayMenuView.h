@@ -5,6 +5,7 @@
 #include "game/frame/components/HornComponent.h"
 #include "game/frame/components/NitroComponent.h"
 
+#include <string>
 #include <cstdint>
 #include <limits>
 #include <string_view>
@@ -41,6 +42,8 @@ public:
         field(&Self::_score);
         field(&Self::_speed);
         field(&Self::_distance);
+        field(&Self::_distanceSuffix);
+        field(&Self::_speedSuffix);
         field(&Self::_timeLeftGroup);
         field(&Self::_timeLeft);
         field(&Self::_bombGroup);
@@ -82,6 +85,9 @@ public:
     Engine::Text* _score = nullptr;
     Engine::Text* _speed = nullptr;
     Engine::Text* _distance = nullptr;
+    // After the numbers, in the player's language.
+    std::string _distanceSuffix = " km";
+    std::string _speedSuffix = " km/h";
     Engine::SceneObject* _timeLeftGroup = nullptr;
     Engine::Text* _timeLeft = nullptr;
     Engine::SceneObject* _bombGroup = nullptr;
