@@ -222,6 +222,19 @@ TEST_F(DuelRoadTest, APlayerWhoCatchesUpJoinsTheRoadAgainAndDrawsAhead) {
     EXPECT_LT(pool->rearPosition.z, player->Position().z);
 }
 
+// A rival lost far behind is respawned close behind the camera: it lands on the player's stretch,
+// and the one it left is recycled ahead.
+TEST_F(DuelRoadTest, ARivalRespawnedBesideThePlayerLeavesItsStretchBehind) {
+    Drive(40.0f, 45.0f, 20.0f);
+    ASSERT_TRUE(pool->split);
+    rival->SetPosition({0.0f, 2.0f, player->Position().z - 20.0f});
+    Drive(20.0f, 45.0f, 45.0f);
+    EXPECT_FALSE(pool->split);
+    for (const RoadInfo& item : pool->poolItems) {
+        EXPECT_GT(item.road->GetTransform().Position().z, rival->Position().z - 80.0f - 40.0f);
+    }
+}
+
 TEST_F(DuelRoadTest, CarsCloseTogetherShareOneRoadRecycledBehindTheRearOne) {
     Drive(60.0f, 33.0f, 30.0f);  // the rival 180 m behind at the end
     EXPECT_FALSE(pool->split);
