@@ -166,7 +166,7 @@ LuckyWheelView& RewardsContent::BuildLuckyWheel(Transform& canvas) {
         // Segment i lies where the frame rests for it.
         slice.GetTransform().SetLocalEulerAngles({0.0f, 0.0f, 360.0f - 45.0f * static_cast<float>(i)});
         menu.itemIcons[s] = &Picture("Icon", slice.GetTransform(), kTop, {64.0f, 64.0f}, {0.0f, 34.0f}, kSegmentSprites[s]);
-        menu.amountTexts[s] = &Label("Amount", slice.GetTransform(), kTop, {150.0f, 32.0f}, {0.0f, 100.0f}, 22,
+        menu.amountTexts[s] = &Label("Amount", slice.GetTransform(), kTop, {176.0f, 30.0f}, {0.0f, 100.0f}, 20,
                                      Caption(fmt::format("Segment{}", i)));
     }
     RectTransform& frame = W::Widget("FocusFrame", hub.GetTransform(), kCentre, sliceSize);

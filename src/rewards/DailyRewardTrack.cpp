@@ -1,7 +1,6 @@
 #include "rewards/DailyRewardTrack.h"
 
 #include "engine/core/Calendar.h"
-#include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "rewards/RewardDate.h"
 
@@ -40,15 +39,6 @@ bool DailyRewardTrack::Claim(int id) {
 
 std::optional<int> DailyRewardTrack::Pending() { return PendingItem().Index(); }
 
-void DailyRewardTrack::PayPending() {
-    const auto id = Pending();
-    if (!id) return;
-    if (*id < 0 || *id >= kItemCount) {
-        Engine::Log::Error("the pending daily reward {} names no item; dropping it", *id);
-        PendingItem().Forget();
-        return;
-    }
-    PendingItem().Pay(kItems[static_cast<std::size_t>(*id)]);
-}
+void DailyRewardTrack::PayPending() { PendingItem().PayFrom(kItems); }
 
 }

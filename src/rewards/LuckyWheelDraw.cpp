@@ -1,7 +1,6 @@
 #include "rewards/LuckyWheelDraw.h"
 
 #include "engine/core/Calendar.h"
-#include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Random.h"
 #include "rewards/RewardDate.h"
@@ -48,15 +47,6 @@ void LuckyWheelDraw::Count(int target) {
 
 std::optional<int> LuckyWheelDraw::Pending() { return PendingSegment().Index(); }
 
-void LuckyWheelDraw::PayPending() {
-    const auto target = Pending();
-    if (!target) return;
-    if (*target < 0 || *target >= kSegmentCount) {
-        Engine::Log::Error("the pending wheel segment {} names no segment; dropping it", *target);
-        PendingSegment().Forget();
-        return;
-    }
-    PendingSegment().Pay(kSegments[static_cast<std::size_t>(*target)]);
-}
+void LuckyWheelDraw::PayPending() { PendingSegment().PayFrom(kSegments); }
 
 }

@@ -1,5 +1,6 @@
 #include "rewards/PendingPrize.h"
 
+#include "engine/core/Log.h"
 #include "rewards/PrizeGrant.h"
 
 #include <charconv>
@@ -36,6 +37,17 @@ void PendingPrize::Pay(const Prize& prize) const {
     Prefs::SetString(beforeKey_, std::to_string(now));
     PrizeGrant::Grant(prize);
     Forget();
+}
+
+void PendingPrize::PayFrom(std::span<const Prize> prizes) const {
+    const auto index = Index();
+    if (!index) return;
+    if (*index < 0 || static_cast<std::size_t>(*index) >= prizes.size()) {
+        Engine::Log::Error("the pending prize {} of {} names none; dropping it", *index, key_);
+        Forget();
+        return;
+    }
+    Pay(prizes[static_cast<std::size_t>(*index)]);
 }
 
 void PendingPrize::Forget() const { Prefs::Apply({{key_, std::nullopt}, {beforeKey_, std::nullopt}}); }

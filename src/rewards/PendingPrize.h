@@ -3,6 +3,8 @@
 #include "rewards/Prize.h"
 
 #include <optional>
+#include <span>
+#include <string>
 
 namespace Korvan::Rewards {
 
@@ -24,6 +26,9 @@ public:
 
     // Pays prize for the pending index (if any is pending) exactly once and clears the mark.
     void Pay(const Prize& prize) const;
+    // Pays the pending index's prize from prizes; a mark that names none of them (an edited file)
+    // is dropped with one error line.
+    void PayFrom(std::span<const Prize> prizes) const;
     // Drops a mark that names no prize (an edited file), paying nothing.
     void Forget() const;
 
