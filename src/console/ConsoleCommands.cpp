@@ -18,6 +18,7 @@
 #include "engine/services/ServiceCommands.h"
 #include "engine/ui/UiCommands.h"
 
+#include <nlohmann/json.hpp>
 #include <ostream>
 
 namespace Korvan::Console {

@@ -13,6 +13,8 @@
 #include "game/frame/components/RespawnComponent.h"
 #include "game/frame/components/UnbreakableComponent.h"
 
+#include <nlohmann/json.hpp>
+
 namespace Korvan::Console {
 
 using namespace GameScene::Components;

@@ -1,6 +1,6 @@
 #pragma once
-// Narrow header with nlohmann-json: include it only from .cpp files (the console's wiring).
-#include <nlohmann/json.hpp>
+// Declares with nlohmann-json's forward header; the .cpp files that use the sections include json.hpp.
+#include <nlohmann/json_fwd.hpp>
 
 namespace Korvan::Console {
 

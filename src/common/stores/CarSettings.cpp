@@ -6,6 +6,7 @@
 #include "common/stores/PlayerCars.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 namespace Korvan::Common::Stores::Impls {
 

@@ -5,6 +5,8 @@
 #include "common/stores/GameSettings.h"
 #include "common/stores/Storage.h"
 
+#include <nlohmann/json.hpp>
+
 namespace Korvan::Common::Stores {
 
 nlohmann::ordered_json DataState::Section(const Impls::GameSettings& gameSettings, const Impls::CarSettings& carSettings,

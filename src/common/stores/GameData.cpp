@@ -4,6 +4,8 @@
 #include "common/stores/JsonFieldReader.h"
 #include "common/stores/JsonTextWriter.h"
 
+#include <nlohmann/json.hpp>
+
 namespace Korvan::Common::Stores::Impls {
 
 using GameScene::Data::GameType;

@@ -4,6 +4,8 @@
 #include "common/stores/JsonTextWriter.h"
 #include "engine/core/QualitySettings.h"
 
+#include <nlohmann/json.hpp>
+
 namespace Korvan::Common::Stores::Impls {
 
 GameSettings::GameSettings(std::filesystem::path path) : FileStore(std::move(path)) { LoadData(); }

@@ -1,6 +1,7 @@
 #include "common/stores/JsonFieldReader.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include <cerrno>
 #include <charconv>

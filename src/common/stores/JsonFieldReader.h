@@ -1,6 +1,6 @@
 #pragma once
 // Narrow header with nlohmann-json: included only by the records' .cpp files.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
 #include <string>

@@ -4,6 +4,8 @@
 #include "engine/app/ConsoleJson.h"
 #include "engine/audio/AudioMixer.h"
 
+#include <nlohmann/json.hpp>
+
 namespace Korvan::Engine {
 
 void AudioCommands::Register(AutomationConsole& console) {

@@ -5,6 +5,7 @@
 #include "engine/scene/Readout.h"
 #include "engine/scene/Transform.h"
 
+#include <nlohmann/json.hpp>
 #include <utility>
 
 namespace Korvan::Engine {

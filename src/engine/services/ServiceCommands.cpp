@@ -7,6 +7,7 @@
 #include "engine/services/Links.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include <ostream>
 

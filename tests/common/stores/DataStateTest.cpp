@@ -5,6 +5,8 @@
 #include "common/stores/GameSettings.h"
 #include "common/stores/RecordsFixture.h"
 
+#include <nlohmann/json.hpp>
+
 namespace Korvan::Common::Stores {
 namespace {
 

@@ -3,6 +3,7 @@
 #include "common/stores/JsonTextWriter.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstdint>
