@@ -1,4 +1,5 @@
 #include "common/SceneIndexes.h"
+#include "common/FirstLaunchQuality.h"
 #include "common/SceneLoader.h"
 #include "common/stores/PlayerCars.h"
 #include "common/stores/GameSettings.h"
@@ -18,6 +19,8 @@
 #include "engine/core/QualitySettings.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/scene/Objects.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/services/Links.h"
 #include "engine/services/Localization.h"
 #include "game/frame/GameActions.h"
@@ -220,6 +223,8 @@ void BuildGame(Application& app, const Common::Stores::PlayerCars& catalogue, co
     GameScene::GameActions::Get();  // the game's keys, before the first frame polls them
     Content::RegisterScenes(app.Scenes());
     Content::BuildCarTemplates(catalogue);
+    // Whether the player has any settings yet, seen before the records are made.
+    const bool settingsStored = std::filesystem::exists(Paths::DataDir() / Common::Stores::Impls::GameSettings::kFileName);
     // The records exist before anything reads the selected car (the loading scene makes sure too).
     Common::Stores::Storage::Instance();
     if (!launch.quality.empty()) {
@@ -229,6 +234,13 @@ void BuildGame(Application& app, const Common::Stores::PlayerCars& catalogue, co
             ++level;
         }
         Common::Stores::Storage::Instance().GameSettings().SetGraphicsQuality(static_cast<Common::Stores::Impls::Quality>(level));
+    }
+    // A first launch in a window finds the quality this computer holds; a scripted or photographed
+    // run steps fixed frames, so that its pictures repeat, and keeps the quality it has.
+    if (!launch.headless && launch.script.empty() && launch.screenshot.empty() && launch.quality.empty() && !settingsStored) {
+        SceneObject& probe = CreateObject("FirstLaunchQuality");
+        probe.AddComponent<Common::FirstLaunchQuality>().software = app.Backend().SoftwareRenderer();
+        DontDestroyOnLoad(probe);
     }
 }
 

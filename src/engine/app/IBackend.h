@@ -25,6 +25,8 @@ public:
     virtual DeviceInput* ScriptedDevices() { return nullptr; }
     // What draws the frames, for the log: the GL version and renderer; empty when nothing is drawn.
     virtual std::string GraphicsName() const { return {}; }
+    // The picture is drawn by a software renderer (Mesa's llvmpipe or softpipe), not a GPU.
+    virtual bool SoftwareRenderer() const { return false; }
     // The window was closed, or the system asked the game to end.
     virtual bool QuitRequested() const { return false; }
     // Draws the scene as it is now and saves it as a PNG; false with error set when there is no

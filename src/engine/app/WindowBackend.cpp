@@ -224,9 +224,8 @@ std::unique_ptr<WindowBackend> WindowBackend::Create(const WindowOptions& option
     const std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     backend->graphicsName_ = fmt::format("OpenGL {} on {}", reinterpret_cast<const char*>(glGetString(GL_VERSION)), renderer);
     Log::Debug("window {}x{}: {}", width, height, backend->graphicsName_);
-    if (renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos) {
-        Log::Info("the GPU is emulated in software: the Middle graphics quality keeps the game smooth (--quality middle)");
-    }
+    backend->software_ = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos;
+    if (backend->software_) Log::Info("the GPU is emulated in software: the Middle graphics quality keeps the game smooth (--quality middle)");
     backend->lastCounter_ = SDL_GetPerformanceCounter();
     Screen::SetDrawn(true);
     return backend;

@@ -36,6 +36,7 @@ public:
     const DeviceInput& Devices() const override { return devices_; }
     DeviceInput* ScriptedDevices() override { return &devices_; }
     bool QuitRequested() const override { return quit_; }
+    bool SoftwareRenderer() const override { return software_; }
     bool SaveScreenshot(const std::filesystem::path& file, std::string& error) override;
 
     // The drawing area in pixels (larger than the window's size in points on a high-DPI screen).
@@ -80,6 +81,7 @@ private:
     double targetFrame_ = 1.0 / 60.0;  // s, the display's refresh interval
     InputFeed feed_;
     bool vsync_ = false;
+    bool software_ = false;
     bool clockStarted_ = false;
     bool quit_ = false;
     bool screenshotDue_ = false;
