@@ -1,0 +1,68 @@
+#include "e2e/Korvan.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+using namespace KorvanE2E;
+using Json = nlohmann::json;
+
+namespace {
+
+RunResult Keys(const TempDir& data, const std::string& script) {
+    std::vector<std::string> args = {"--headless", "--seed", "2", "--data-dir", data.Path().string(), "--log-level", "error",
+                                     "--script", "-"};
+    const auto today = SettleRewards(data);
+    args.insert(args.end(), today.begin(), today.end());
+    return RunKorvan(args, script);
+}
+
+// A key pressed and let go, with a frame for each.
+std::string Press(const char* key) { return std::string("key ") + key + " down\nframes 1\nkey " + key + " up\nframes 1\n"; }
+
+std::vector<Json> States(const RunResult& r) {
+    std::vector<Json> lines;
+    for (const auto& line : Lines(r.out)) lines.push_back(Json::parse(line));
+    return lines;
+}
+
+}
+
+// From the main menu into a run with the keyboard alone: the arrows move the focus, Enter presses.
+TEST(MenuKeys, TheArrowsAndEnterLeadFromTheMainMenuIntoARun) {
+    TempDir data;
+    const RunResult r = Keys(data, "wait MainMenuView\nframes 1\nstate\n" + Press("down") + "state\n" + Press("enter") + "state\n" +
+                                       Press("right") + "state\n" + Press("right") + "state\n" + Press("left") + Press("enter") +
+                                       Press("down") + "state\n" + Press("up") + "state\n" + Press("enter") +
+                                       "wait Startup 5\nframes 1\nstate\nanalytics\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto s = States(r);
+    ASSERT_EQ(s.size(), 9u);
+    EXPECT_TRUE(s[0]["menu"]["focus"].is_null()) << "nothing has the focus before the first move";
+    EXPECT_EQ(s[1]["menu"]["focus"], "MenuCanvas/MainMenuView/GameButton") << "the first move: nearest the middle";
+    EXPECT_EQ(s[2]["menu"]["panels"], Json::array({"GameTypeSelectMenuView"}));
+    EXPECT_EQ(s[3]["menu"]["focus"], "MenuCanvas/GameTypeSelectMenuView/ModeSelect/Single");
+    EXPECT_EQ(s[4]["menu"]["focus"], "MenuCanvas/GameTypeSelectMenuView/ModeSelect/Multiplayer");
+    EXPECT_EQ(s[5]["menu"]["focus"], "MenuCanvas/GameTypeSelectMenuView/GameType/TwoWay");
+    EXPECT_EQ(s[6]["menu"]["focus"], "MenuCanvas/GameTypeSelectMenuView/GameType/OneWay");
+    EXPECT_EQ(s[7]["scene"], "Game");
+    EXPECT_EQ(s[8]["events"].back()["event"], "OneWayMode");
+}
+
+// Esc goes back as each panel's own back or close button would; on the main menu it asks whether
+// to quit, and quitting ends the game there and then.
+TEST(MenuKeys, EscapeGoesBackAndOnTheMainMenuAsksToQuit) {
+    TempDir data;
+    const RunResult r = Keys(data, "wait MainMenuView\nclick MainMenuView/SettingsButton\nframes 1\n" + Press("escape") + "state\n" +
+                                       "click MainMenuView/GarageButton\nframes 1\n" + Press("escape") + "state\n" +
+                                       Press("escape") + "state\n" + Press("escape") + "state\n" + Press("escape") +
+                                       "click QuitMenuView/Box/Quit\nframes 1\nstate\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const auto s = States(r);
+    ASSERT_EQ(s.size(), 4u) << "nothing runs after the quit";
+    EXPECT_EQ(s[0]["menu"]["panels"], Json::array({"MainMenuView"})) << "the settings closed";
+    EXPECT_EQ(s[1]["menu"]["panels"], Json::array({"MainMenuView"})) << "the garage closed, selecting its car";
+    EXPECT_EQ(s[2]["menu"]["panels"], Json::array({"QuitMenuView"}));
+    EXPECT_EQ(s[3]["menu"]["panels"], Json::array({"MainMenuView"})) << "Esc on the question is its cancel";
+}
