@@ -34,6 +34,8 @@ WebScriptRunner::WebScriptRunner(Engine::Application& app, Engine::AutomationCon
     : app_(app), console_(console), err_(err) {}
 
 void WebScriptRunner::Add(std::string_view text) {
+    // Lines added after an error start a new script; their numbers go on from the last ones.
+    if (!Busy()) exitCode_ = 0;
     std::size_t start = 0;
     for (std::size_t end; (end = text.find('\n', start)) != std::string_view::npos; start = end + 1) {
         lines_.emplace_back(text.substr(start, end - start));
@@ -84,7 +86,7 @@ void WebScriptRunner::Start(const std::string& raw) {
     } catch (const std::exception&) {
     }
     if (name == "quit" && args.Count() == 0) {
-        lines_.clear();
+        DropRest();
         return;
     }
     RunCommand(line);
@@ -96,7 +98,7 @@ void WebScriptRunner::RunCommand(const std::string& line) {
     std::istringstream one(std::string(static_cast<std::size_t>(lineNumber_ - 1), '\n') + line);
     if (console_.Run(one, err_) != 0) {
         exitCode_ = 2;
-        lines_.clear();
+        DropRest();
     }
 }
 
@@ -143,6 +145,11 @@ void WebScriptRunner::Fail(const std::string& message) {
     frames_ = 0;
     until_ = -1;
     waitPath_.clear();
+    DropRest();
+}
+
+void WebScriptRunner::DropRest() {
+    lineNumber_ += static_cast<int>(lines_.size());
     lines_.clear();
 }
 

@@ -25,7 +25,8 @@ public:
     // Returns true while there is work left.
     bool Step();
     // The script's end so far: 0 while it runs or ran through or met `quit`, 2 after an error
-    // (the rest of the queue is dropped, as the desktop's console stops at its first error).
+    // (the rest of the queue is dropped, as the desktop's console stops at its first error; lines
+    // added after that start afresh).
     int ExitCode() const { return exitCode_; }
     bool Busy() const { return !lines_.empty() || frames_ > 0 || until_ >= 0 || !waitPath_.empty(); }
 
@@ -36,6 +37,8 @@ private:
     // Advances the pending frame command by one frame; false when it is done.
     bool Advance();
     void Fail(const std::string& message);
+    // Drops the lines after an error, counting them, so that lines added later number on.
+    void DropRest();
 
     Engine::Application& app_;
     Engine::AutomationConsole& console_;

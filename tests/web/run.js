@@ -180,6 +180,23 @@ test('on a phone-sized page, touch drives the stick and nitro, and the canvas fo
   }
 });
 
+test('a console error in the page stops the rest of its lines and names the line, as on the desktop', { timeout: 60000 }, async () => {
+  await open('console');
+  const errorsBefore = await evaluate('korvan.errors.length');
+  const outputBefore = await evaluate('korvan.output.length');
+  assert.ok(await evaluate('korvan.console("frames 2\\nstate\\n# a comment\\nfly\\nstate")'));
+  assert.equal(await evaluate('korvan.idle()'), 2);
+  const errors = (await evaluate(`korvan.errors.slice(${errorsBefore})`)).filter((l) => l.startsWith('{'));
+  assert.deepEqual(errors.map((l) => JSON.parse(l)), [{ error: "unknown command 'fly'", line: 4 }]);
+  const printed = (await evaluate(`korvan.output.slice(${outputBefore})`)).filter((l) => l.startsWith('{'));
+  assert.equal(printed.length, 1, 'the state after the error never ran');
+  // Lines fed later count on; a wait that runs out is the console's own error.
+  assert.ok(await evaluate('korvan.console("wait NoSuchPanel 0.1")'));
+  assert.equal(await evaluate('korvan.idle()'), 2);
+  const last = JSON.parse((await evaluate('korvan.errors')).filter((l) => l.startsWith('{')).pop());
+  assert.deepEqual(last, { error: "'NoSuchPanel' did not become active within 0.1 s", line: 6 });
+});
+
 // The desktop binary beside the page, if one is built.
 function desktopBinary() {
   for (const preset of ['debug', 'release']) {
