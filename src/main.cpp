@@ -32,8 +32,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cerrno>
+#include <charconv>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -41,6 +44,8 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
+#include <system_error>
 
 using namespace Korvan;
 using namespace Korvan::Engine;
@@ -50,6 +55,10 @@ namespace {
 // A frame is never longer than Time::kMaxFrame: a lower rate would not be the rate asked for.
 constexpr int kMinFps = 3;
 static_assert(1.0f / kMinFps <= Time::kMaxFrame);
+
+// The log file in the data directory: korvan.log and two older ones, each up to 1 MiB.
+constexpr std::size_t kLogFileBytes = 1 << 20;
+constexpr std::size_t kLogFilesKept = 2;
 
 std::atomic<bool> interrupted{false};
 std::atomic<int> caughtSignal{0};
@@ -66,7 +75,9 @@ struct Launch {
     int frames = -1;  // -1: until the script ends, or until interrupted
     int fps = 60;
     std::uint64_t seed = 0;
+    std::string seedText;  // "": a new seed each run
     bool seedGiven = false;
+    bool dataDirGiven = false;
     std::string logLevel = "info";
     std::string dataDir;
     std::string assetsDir;
@@ -83,6 +94,13 @@ struct Launch {
     std::string date;      // "": the system clock's local date
 };
 
+// Digits only, within 64 bits: CLI11 would take "-1" as 2^64 - 1 and wrap larger numbers.
+bool ParseSeed(std::string_view text, std::uint64_t& seed) {
+    if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), seed);
+    return result.ec == std::errc() && result.ptr == text.data() + text.size();
+}
+
 // True when a and b spell the same word whatever the case: "middle" names the level "Middle".
 bool SameLetters(std::string_view a, std::string_view b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
@@ -97,7 +115,9 @@ int RunScript(AutomationConsole& console, const std::string& script) {
     std::ifstream file;
     if (!std::filesystem::is_directory(script, error)) file.open(script);
     if (!file.is_open()) {
-        std::cerr << AutomationConsole::ErrorLine("cannot read the script file", 0) << std::endl;
+        const std::string reason = std::filesystem::is_directory(script, error) ? std::string("it is a directory")
+                                                                                : std::generic_category().message(errno);
+        std::cerr << AutomationConsole::ErrorLine(fmt::format("cannot read the script file {}: {}", script, reason), 0) << std::endl;
         return 2;
     }
     return console.Run(file, std::cerr);
@@ -110,7 +130,11 @@ void AddOptions(CLI::App& cli, Launch& launch) {
     auto* frames = cli.add_option("--frames", launch.frames, "Run this many frames, then exit")->check(CLI::Range(0, 2147483647));
     cli.add_option("--fps", launch.fps, "Frame rate of headless and scripted runs, 3 to 10000: every frame lasts 1/N s")
         ->check(CLI::Range(kMinFps, 10000));
-    cli.add_option("--seed", launch.seed, "Seed of the shared random generator (default: a new one each run)");
+    cli.add_option("--seed", launch.seedText, "Seed of the shared random generator, 0 to 18446744073709551615 (default: a new one each run)")
+        ->check([](const std::string& text) {
+            std::uint64_t seed = 0;
+            return ParseSeed(text, seed) ? std::string() : std::string("expected a whole number from 0 to 18446744073709551615");
+        });
     cli.add_option("--log-level", launch.logLevel, "Log detail: trace, debug, info, warn, error or off")
         ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}));
     cli.add_option("--data-dir", launch.dataDir, "Directory of the saved records (default $XDG_DATA_HOME/korvan)");
@@ -131,7 +155,10 @@ void AddOptions(CLI::App& cli, Launch& launch) {
     cli.add_option("--size", launch.size, "Window size WxH in screen points (default 1280x720)")
         ->check([](const std::string& text) {
             int w = 0, h = 0;
-            return Engine::WindowOptions::ParseSize(text, w, h) ? std::string() : std::string("expected WxH, e.g. 1280x720");
+            return Engine::WindowOptions::ParseSize(text, w, h)
+                       ? std::string()
+                       : fmt::format("expected WxH with each side from {} to {}, e.g. 1280x720", Engine::WindowOptions::kMinSize,
+                                     Engine::WindowOptions::kMaxSize);
         })
         ->excludes(headless);
     cli.add_option("--date", launch.date, "Today's date for this run, YYYY-MM-DD (default: the system clock's)")
@@ -158,6 +185,8 @@ Stop ParseCommandLine(CLI::App& cli, Launch& launch, int argc, char** argv) {
         return 2;
     }
     launch.seedGiven = cli.count("--seed") > 0;
+    if (launch.seedGiven) ParseSeed(launch.seedText, launch.seed);
+    launch.dataDirGiven = cli.count("--data-dir") > 0;
     return std::nullopt;
 }
 
@@ -185,7 +214,6 @@ Stop ApplyProcessSettings(Launch& launch) {
     }
     if (!launch.seedGiven) launch.seed = (static_cast<std::uint64_t>(std::random_device{}()) << 32) | std::random_device{}();
     Random::Seed(launch.seed);
-    Log::Info("korvan {}, seed {}", KORVAN_VERSION, launch.seed);
     return std::nullopt;
 }
 
@@ -196,13 +224,37 @@ Stop LoadCatalogue(Common::Stores::PlayerCars& catalogue) {
         Log::Error("{}", error);
         return 1;
     }
-    Paths::EnsureDataDir();
+    return std::nullopt;
+}
+
+// The data directory, and the log file in it. One that was asked for and cannot be made stops the
+// game; the default one that cannot be made leaves the game playing without saving.
+Stop OpenDataDir(const Launch& launch) {
+    std::string error;
+    if (!Paths::EnsureDataDir(error)) {
+        if (launch.dataDirGiven) {
+            std::fprintf(stderr, "korvan: --data-dir: %s (see --help)\n", error.c_str());
+            return 2;
+        }
+        Log::Error("{}; the game plays without saving", error);
+        return std::nullopt;
+    }
+    if (!Log::OpenFile((Paths::DataDir() / "korvan.log").string(), kLogFileBytes, kLogFilesKept, error)) {
+        Log::Warn("no log file: {}", error);
+    }
     return std::nullopt;
 }
 
 // The window and the audio device of a windowed run; a headless run has neither.
-Stop OpenDevices(const Launch& launch, std::unique_ptr<IBackend>& window, std::unique_ptr<AudioDevice>& sound) {
+Stop OpenDevices(const Launch& launch, std::unique_ptr<IBackend>& window, std::unique_ptr<AudioDevice>& sound,
+                 std::string& soundName) {
     if (launch.headless) return std::nullopt;
+    // SDL would try every video driver, print their complaints and end with a window nobody sees.
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
+        std::fprintf(stderr, "korvan: no display (DISPLAY and WAYLAND_DISPLAY are not set); run with --headless to play "
+                             "without a window, or set SDL_VIDEODRIVER=offscreen to draw off screen\n");
+        return 1;
+    }
     WindowOptions windowOptions;
     WindowOptions::ParseSize(launch.size, windowOptions.width, windowOptions.height);
     windowOptions.fullscreen = launch.fullscreen;
@@ -214,8 +266,18 @@ Stop OpenDevices(const Launch& launch, std::unique_ptr<IBackend>& window, std::u
         std::fprintf(stderr, "korvan: cannot open the game window: %s; run with --headless to play without one\n", error.c_str());
         return 1;
     }
-    sound = AudioDevice::OpenForGame();
+    sound = AudioDevice::OpenForGame(soundName);
     return std::nullopt;
+}
+
+// The run's first line: what it is, where it keeps its files, what draws and what plays its sound.
+void LogStart(const Launch& launch, const IBackend* window, const std::string& soundName) {
+    const std::string graphics = window ? window->GraphicsName() : std::string("no window (headless)");
+    Log::Info("korvan {}; data {}; {}; {}; seed {}", KORVAN_VERSION, Paths::DataDir().string(), graphics,
+              launch.headless ? std::string("no sound (headless)") : soundName, launch.seed);
+    if (graphics.find("llvmpipe") != std::string::npos || graphics.find("softpipe") != std::string::npos) {
+        Log::Info("the GPU is emulated in software: the Middle graphics quality keeps the game smooth (--quality middle)");
+    }
 }
 
 // The scenes, the car templates and the records, with --quality saved into them.
@@ -300,10 +362,13 @@ int main(int argc, char** argv) {
     if (const Stop stop = ApplyProcessSettings(launch)) return *stop;
     Common::Stores::PlayerCars catalogue;
     if (const Stop stop = LoadCatalogue(catalogue)) return *stop;
+    if (const Stop stop = OpenDataDir(launch)) return *stop;
 
     std::unique_ptr<AudioDevice> sound;  // outlives the game, whose sources stop on the way out
     std::unique_ptr<IBackend> window;
-    if (const Stop stop = OpenDevices(launch, window, sound)) return *stop;
+    std::string soundName;
+    if (const Stop stop = OpenDevices(launch, window, sound, soundName)) return *stop;
+    LogStart(launch, window.get(), soundName);
     // A person at the window gets links opened; scripted and photographed runs only record them.
     Links::SetOpensLinks(!launch.headless && launch.script.empty() && launch.screenshot.empty());
     std::signal(SIGINT, OnSignal);

@@ -1,10 +1,15 @@
 #include "e2e/Korvan.h"
+#include "support/FileText.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace KorvanE2E;
 using namespace std::string_literals;
@@ -38,7 +43,8 @@ TEST(CommandLine, HelpListsEveryFlagAndVersionPrints) {
 
 TEST(CommandLine, BadFlagsGiveOneLineAndExit2) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--fps", "0"}, {"--fps", "2"}, {"--seed", "abc"}, {"--frames", "-1"}, {"--bogus"}, {"--log-level", "loud"},
+        {"--fps", "0"}, {"--fps", "2"}, {"--seed", "abc"}, {"--seed", "-1"}, {"--seed", "18446744073709551616"},
+        {"--seed", "+5"}, {"--seed", "1e3"}, {"--frames", "-1"}, {"--bogus"}, {"--log-level", "loud"},
         {"--fps"},
         {"--lang", "xx"}, {"--lang", "../en"},
     };
@@ -51,6 +57,45 @@ TEST(CommandLine, BadFlagsGiveOneLineAndExit2) {
         EXPECT_EQ(Lines(r.err).size(), 1u) << r.err;
         EXPECT_TRUE(r.out.empty()) << r.out;
     }
+}
+
+TEST(CommandLine, AnUnusableDataDirOrScriptSaysWhatAndWhyInOneLine) {
+    TempDir data;
+    Korvan::Testing::WriteText(data.Path() / "file", "a file where a folder would go");
+    const RunResult dir = RunKorvan({"--headless", "--frames", "1", "--data-dir", (data.Path() / "file" / "korvan").string()});
+    EXPECT_EQ(dir.exitCode, 2);
+    ASSERT_EQ(Lines(dir.err).size(), 1u) << dir.err;
+    EXPECT_NE(dir.err.find("cannot create the data directory"), std::string::npos) << dir.err;
+
+    const std::string missing = (data.Path() / "no-such-script").string();
+    const RunResult script =
+        RunKorvan({"--headless", "--data-dir", data.Path().string(), "--log-level", "error", "--script", missing});
+    EXPECT_EQ(script.exitCode, 2);
+    ASSERT_EQ(Lines(script.err).size(), 1u) << script.err;
+    EXPECT_NE(script.err.find(missing), std::string::npos) << script.err;
+    EXPECT_NE(script.err.find("No such file or directory"), std::string::npos) << script.err;
+}
+
+TEST(CommandLine, AWindowSizeOutOfRangeNamesTheLimits) {
+    const RunResult r = RunKorvan({"--size", "0x0"});
+    EXPECT_EQ(r.exitCode, 2);
+    ASSERT_EQ(Lines(r.err).size(), 1u) << r.err;
+    EXPECT_NE(r.err.find("from 64 to 16384"), std::string::npos) << r.err;
+}
+
+// Without a display SDL would try every driver and open a window nobody sees.
+TEST(CommandLine, AWindowWithNoDisplaySaysSoAndExits1) {
+    std::vector<std::pair<std::string, std::string>> saved;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        if (const char* value = std::getenv(name)) saved.emplace_back(name, value);
+        unsetenv(name);
+    }
+    TempDir data;
+    const RunResult r = RunKorvan({"--frames", "1", "--data-dir", data.Path().string(), "--log-level", "error"});
+    for (const auto& [name, value] : saved) setenv(name.c_str(), value.c_str(), 1);
+    EXPECT_EQ(r.exitCode, 1);
+    ASSERT_EQ(Lines(r.err).size(), 1u) << r.err;
+    EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
 }
 
 TEST(CommandLine, HeadlessRunsAFixedNumberOfFrames) {
@@ -159,7 +204,8 @@ TEST(Console, ScriptFromAFileAndAMissingFile) {
         {"--headless", "--script", dir.Path().string(), "--data-dir", dir.Path().string(), "--log-level", "error"});
     EXPECT_EQ(directory.exitCode, 2);
     ASSERT_EQ(Lines(directory.err).size(), 1u) << directory.err;
-    EXPECT_EQ(Json::parse(Lines(directory.err)[0])["error"], "cannot read the script file");
+    EXPECT_EQ(Json::parse(Lines(directory.err)[0])["error"],
+              "cannot read the script file " + dir.Path().string() + ": it is a directory");
     EXPECT_TRUE(directory.out.empty());
 }
 

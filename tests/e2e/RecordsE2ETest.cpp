@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -50,7 +51,8 @@ TEST(Records, AFirstLaunchWritesExactlyTheStartingGameDataAndNothingElse) {
               R"({"type":3,"score":0},{"type":4,"score":0}]})");
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(data)) names.push_back(entry.path().filename());
-    EXPECT_EQ(names, std::vector<std::string>{"GameData"});
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"GameData", "korvan.log"})) << "the records and the run's log";
 }
 
 TEST(Records, ACorruptRecordIsMovedAsideAndTheGameStartsFromDefaults) {

@@ -225,7 +225,6 @@ std::unique_ptr<WindowBackend> WindowBackend::Create(const WindowOptions& option
     backend->graphicsName_ = fmt::format("OpenGL {} on {}", reinterpret_cast<const char*>(glGetString(GL_VERSION)), renderer);
     Log::Debug("window {}x{}: {}", width, height, backend->graphicsName_);
     backend->software_ = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos;
-    if (backend->software_) Log::Info("the GPU is emulated in software: the Middle graphics quality keeps the game smooth (--quality middle)");
     backend->lastCounter_ = SDL_GetPerformanceCounter();
     Screen::SetDrawn(true);
     return backend;

@@ -47,14 +47,11 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(AudioOutput& output, std::string&
     return device;
 }
 
-std::unique_ptr<AudioDevice> AudioDevice::OpenForGame() {
+std::unique_ptr<AudioDevice> AudioDevice::OpenForGame(std::string& description) {
     std::string error;
     std::unique_ptr<AudioDevice> device = Open(AudioOutput::Main(), error);
-    if (device) {
-        Log::Info("sound on {} at {} Hz", device->DriverName(), device->SampleRate());
-    } else {
-        Log::Info("{}: the game runs silent", error);
-    }
+    description = device ? fmt::format("sound on {} at {} Hz", device->DriverName(), device->SampleRate())
+                         : fmt::format("{}: the game runs silent", error);
     return device;
 }
 

@@ -12,8 +12,9 @@ class AudioDevice final {
 public:
     // nullptr, with error saying why, when there is no audio device.
     static std::unique_ptr<AudioDevice> Open(AudioOutput& output, std::string& error);
-    // The windowed game's call: the main output on a device, or one information line and silence.
-    static std::unique_ptr<AudioDevice> OpenForGame();
+    // The windowed game's call: the main output on a device, or silence; description says which,
+    // for the log's first line.
+    static std::unique_ptr<AudioDevice> OpenForGame(std::string& description);
     AudioDevice(const AudioDevice&) = delete;
     AudioDevice& operator=(const AudioDevice&) = delete;
     ~AudioDevice();

@@ -23,11 +23,19 @@ fs::path Paths::DataDir() {
 void Paths::SetDataDir(fs::path dir) { dataDir_ = std::move(dir); }
 
 bool Paths::EnsureDataDir() {
+    std::string error;
+    if (EnsureDataDir(error)) return true;
+    Log::Error("{}", error);
+    return false;
+}
+
+bool Paths::EnsureDataDir(std::string& error) {
     std::error_code ec;
     const fs::path dir = DataDir();
     fs::create_directories(dir, ec);
     if (ec || !fs::is_directory(dir)) {
-        Log::Error("cannot create the data directory {}: {}", dir.string(), ec.message());
+        error = fmt::format("cannot create the data directory {}: {}", dir.string(),
+                            ec ? ec.message() : std::string("a file of that name is in the way"));
         return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <string>
 
 namespace Korvan::Engine {
 
@@ -11,6 +12,8 @@ public:
     static void SetDataDir(std::filesystem::path dir);
     // Creates the data directory when missing; false (and an error line) when it cannot.
     static bool EnsureDataDir();
+    // The same, saying why in error instead of the log.
+    static bool EnsureDataDir(std::string& error);
 
     // --assets, else the installed assets beside the binary, else the source tree's assets.
     static std::filesystem::path AssetsDir();
