@@ -15,9 +15,6 @@ using W = MenuWidgets;
 
 namespace {
 
-constexpr glm::vec2 kCentre{0.5f, 0.5f};
-constexpr glm::vec2 kTopLeft{0.0f, 0.0f};
-constexpr float kMargin = 24.0f;
 constexpr glm::vec2 kCloseSize{80.0f, 80.0f};
 constexpr glm::vec2 kChoice{300.0f, 140.0f};
 constexpr glm::vec2 kTypeButton{380.0f, 76.0f};
@@ -25,7 +22,7 @@ constexpr glm::vec2 kScore{200.0f, 76.0f};
 constexpr float kTypeStep = 92.0f;
 
 Button& Close(Transform& page) {
-    Button& close = W::IconButton("Close", page, kTopLeft, kCloseSize, {kMargin, kMargin}, "icon/close", "");
+    Button& close = W::IconButton("Close", page, W::kTopLeft, kCloseSize, {W::kMargin, W::kMargin}, "icon/close", "");
     close.GetSceneObject().AddComponent<ActionShortcut>(DeviceAction::Cancel);
     return close;
 }
@@ -36,20 +33,20 @@ MenuScene::GameTypeSelectMenuView& GameTypeContent::Build(Transform& canvas) {
     RectTransform& panel = W::Page("GameTypeSelectMenuView", canvas, true);
     auto& view = panel.GetSceneObject().AddComponent<MenuScene::GameTypeSelectMenuView>();
 
-    RectTransform& modeSelect = W::Widget("ModeSelect", panel.GetTransform(), kCentre, {0.0f, 0.0f});
+    RectTransform& modeSelect = W::Widget("ModeSelect", panel.GetTransform(), W::kCentre, {0.0f, 0.0f});
     modeSelect.Stretch();
     Transform& first = modeSelect.GetTransform();
-    W::Label("Title", first, kTopLeft, {360.0f, 80.0f}, {120.0f, kMargin}, 40, TextAnchor::MiddleLeft).SetText(W::Caption("ChooseGame"));
-    view._single = &W::Button("Single", first, kCentre, kChoice, {-170.0f, 0.0f}, W::Caption("SinglePlayer"), 32, W::kAccent);
-    view._multiplayer = &W::Button("Multiplayer", first, kCentre, kChoice, {170.0f, 0.0f}, W::Caption("Duel"), 32, W::kAccent);
+    W::Label("Title", first, W::kTopLeft, {360.0f, 80.0f}, {120.0f, W::kMargin}, 40, TextAnchor::MiddleLeft).SetText(W::Caption("ChooseGame"));
+    view._single = &W::Button("Single", first, W::kCentre, kChoice, {-170.0f, 0.0f}, W::Caption("SinglePlayer"), 32, W::kAccent);
+    view._multiplayer = &W::Button("Multiplayer", first, W::kCentre, kChoice, {170.0f, 0.0f}, W::Caption("Duel"), 32, W::kAccent);
     view._closeModeSelect = &Close(first);
     view._modeSelect = &modeSelect.GetSceneObject();
 
-    RectTransform& gameType = W::Widget("GameType", panel.GetTransform(), kCentre, {0.0f, 0.0f});
+    RectTransform& gameType = W::Widget("GameType", panel.GetTransform(), W::kCentre, {0.0f, 0.0f});
     gameType.Stretch();
     Transform& second = gameType.GetTransform();
-    W::Label("Title", second, kTopLeft, {360.0f, 80.0f}, {120.0f, kMargin}, 40, TextAnchor::MiddleLeft).SetText(W::Caption("SinglePlayer"));
-    W::Label("BestTitle", second, kCentre, kScore, {200.0f, -2.0f * kTypeStep}, 24).SetText(W::Caption("Best"));
+    W::Label("Title", second, W::kTopLeft, {360.0f, 80.0f}, {120.0f, W::kMargin}, 40, TextAnchor::MiddleLeft).SetText(W::Caption("SinglePlayer"));
+    W::Label("BestTitle", second, W::kCentre, kScore, {200.0f, -2.0f * kTypeStep}, 24).SetText(W::Caption("Best"));
     struct Row {
         const char* button;
         const char* caption;
@@ -70,8 +67,8 @@ MenuScene::GameTypeSelectMenuView& GameTypeContent::Build(Transform& canvas) {
     for (int i = 0; i < 4; ++i) {
         const float y = (static_cast<float>(i) - 1.0f) * kTypeStep;
         const Row& row = rows[i];
-        view.*row.buttonField = &W::Button(row.button, second, kCentre, kTypeButton, {-100.0f, y}, W::Caption(row.caption), 30, W::kAccent);
-        Text& score = W::Label(row.score, second, kCentre, kScore, {200.0f, y}, 34);
+        view.*row.buttonField = &W::Button(row.button, second, W::kCentre, kTypeButton, {-100.0f, y}, W::Caption(row.caption), 30, W::kAccent);
+        Text& score = W::Label(row.score, second, W::kCentre, kScore, {200.0f, y}, 34);
         score.SetText("0");
         view.*row.scoreField = &score;
     }

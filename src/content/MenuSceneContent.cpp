@@ -43,12 +43,6 @@ using W = MenuWidgets;
 
 namespace {
 
-constexpr float kMargin = 24.0f;
-constexpr glm::vec2 kTopLeft{0.0f, 0.0f};
-constexpr glm::vec2 kTopRight{1.0f, 0.0f};
-constexpr glm::vec2 kLeft{0.0f, 0.5f};
-constexpr glm::vec2 kCentre{0.5f, 0.5f};
-constexpr glm::vec2 kBottom{0.5f, 1.0f};
 constexpr glm::vec2 kSmallButton{200.0f, 84.0f};
 
 constexpr glm::vec3 kCarSpawn{0.0f, 0.0f, 0.0f};
@@ -81,11 +75,11 @@ void BuildStage(MenuScene::CarSelectionView& stage) {
 MenuScene::QuitMenuView& BuildQuit(Transform& canvas) {
     RectTransform& page = W::Page("QuitMenuView", canvas, true);
     auto& view = page.GetSceneObject().AddComponent<MenuScene::QuitMenuView>();
-    RectTransform& box = W::Widget("Box", page.GetTransform(), kCentre, {600.0f, 260.0f});
+    RectTransform& box = W::Widget("Box", page.GetTransform(), W::kCentre, {600.0f, 260.0f});
     box.GetSceneObject().AddComponent<Image>().color = W::kPanel;
     W::Label("Question", box.GetTransform(), {0.5f, 0.0f}, {560.0f, 90.0f}, {0.0f, 24.0f}, 38).SetText(W::Caption("QuitQuestion"));
-    view._quit = &W::Button("Quit", box.GetTransform(), kBottom, {240.0f, 76.0f}, {-140.0f, -30.0f}, W::Caption("Quit"), 32, W::kAccent);
-    view._cancel = &W::Button("Cancel", box.GetTransform(), kBottom, {240.0f, 76.0f}, {140.0f, -30.0f}, W::Caption("Cancel"), 32);
+    view._quit = &W::Button("Quit", box.GetTransform(), W::kBottom, {240.0f, 76.0f}, {-140.0f, -30.0f}, W::Caption("Quit"), 32, W::kAccent);
+    view._cancel = &W::Button("Cancel", box.GetTransform(), W::kBottom, {240.0f, 76.0f}, {140.0f, -30.0f}, W::Caption("Cancel"), 32);
     view._cancel->GetSceneObject().AddComponent<ActionShortcut>(DeviceAction::Cancel);
     return view;
 }
@@ -94,24 +88,24 @@ MenuScene::MainMenuView& BuildMainMenu(Transform& canvas) {
     RectTransform& page = W::Page("MainMenuView", canvas, false);
     auto& view = page.GetSceneObject().AddComponent<MenuScene::MainMenuView>();
     Transform& inside = page.GetTransform();
-    W::Label("Title", inside, kTopLeft, {360.0f, 80.0f}, {kMargin, kMargin}, 56, TextAnchor::MiddleLeft).SetText(W::Caption("Title"));
-    view._quitButton = &W::Button("QuitButton", inside, kTopLeft, {160.0f, 56.0f}, {kMargin, kMargin + 92.0f}, W::Caption("Quit"), 26);
+    W::Label("Title", inside, W::kTopLeft, {360.0f, 80.0f}, {W::kMargin, W::kMargin}, 56, TextAnchor::MiddleLeft).SetText(W::Caption("Title"));
+    view._quitButton = &W::Button("QuitButton", inside, W::kTopLeft, {160.0f, 56.0f}, {W::kMargin, W::kMargin + 92.0f}, W::Caption("Quit"), 26);
     view._quitButton->GetSceneObject().AddComponent<ActionShortcut>(DeviceAction::Cancel);
-    view._gameButton = &W::Button("GameButton", inside, kBottom, {440.0f, 96.0f}, {0.0f, -(kMargin + kSmallButton.y + 20.0f)},
+    view._gameButton = &W::Button("GameButton", inside, W::kBottom, {440.0f, 96.0f}, {0.0f, -(W::kMargin + kSmallButton.y + 20.0f)},
                                   W::Caption("Play"), 44, W::kGo);
-    view._garageButton = &W::IconButton("GarageButton", inside, kBottom, kSmallButton, {-220.0f, -kMargin}, "icon/wrench", W::Caption("Garage"));
-    view._showroomButton = &W::IconButton("ShowroomButton", inside, kBottom, kSmallButton, {0.0f, -kMargin}, "icon/car", W::Caption("Showroom"));
-    view._settingsButton = &W::IconButton("SettingsButton", inside, kBottom, kSmallButton, {220.0f, -kMargin}, "icon/star", W::Caption("Settings"));
-    view._dailyRewardButton = &W::IconButton("DailyRewardButton", inside, kLeft, kSmallButton, {kMargin, -50.0f}, "icon/gift", W::Caption("DailyReward"));
-    view._luckyWheelButton = &W::IconButton("LuckyWheelButton", inside, kLeft, kSmallButton, {kMargin, 50.0f}, "icon/coin", W::Caption("LuckyWheel"));
+    view._garageButton = &W::IconButton("GarageButton", inside, W::kBottom, kSmallButton, {-220.0f, -W::kMargin}, "icon/wrench", W::Caption("Garage"));
+    view._showroomButton = &W::IconButton("ShowroomButton", inside, W::kBottom, kSmallButton, {0.0f, -W::kMargin}, "icon/car", W::Caption("Showroom"));
+    view._settingsButton = &W::IconButton("SettingsButton", inside, W::kBottom, kSmallButton, {220.0f, -W::kMargin}, "icon/star", W::Caption("Settings"));
+    view._dailyRewardButton = &W::IconButton("DailyRewardButton", inside, W::kLeft, kSmallButton, {W::kMargin, -50.0f}, "icon/gift", W::Caption("DailyReward"));
+    view._luckyWheelButton = &W::IconButton("LuckyWheelButton", inside, W::kLeft, kSmallButton, {W::kMargin, 50.0f}, "icon/coin", W::Caption("LuckyWheel"));
     page.GetSceneObject().SetActive(true);
     return view;
 }
 
 void BuildCurrency(Transform& canvas) {
-    RectTransform& bar = W::Widget("CurrencyView", canvas, kTopRight, {240.0f, 64.0f}, {-kMargin, kMargin});
+    RectTransform& bar = W::Widget("CurrencyView", canvas, W::kTopRight, {240.0f, 64.0f}, {-W::kMargin, W::kMargin});
     bar.GetSceneObject().AddComponent<Image>().color = W::kPanel;
-    Image& coin = W::Widget("Coin", bar.GetTransform(), kLeft, {44.0f, 44.0f}, {10.0f, 0.0f}).GetSceneObject().AddComponent<Image>();
+    Image& coin = W::Widget("Coin", bar.GetTransform(), W::kLeft, {44.0f, 44.0f}, {10.0f, 0.0f}).GetSceneObject().AddComponent<Image>();
     coin.sprite = "icon/coin";
     coin.raycastTarget = false;
     Text& value = W::Label("Value", bar.GetTransform(), {1.0f, 0.5f}, {170.0f, 56.0f}, {-12.0f, 0.0f}, 34, TextAnchor::MiddleRight);

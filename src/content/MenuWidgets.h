@@ -30,6 +30,17 @@ public:
     static constexpr glm::vec4 kGo{0.10f, 0.55f, 0.20f, 1.0f};
     static constexpr glm::vec4 kBackdrop{0.02f, 0.03f, 0.05f, 0.72f};
     static constexpr glm::vec4 kPanel{0.05f, 0.06f, 0.08f, 0.82f};
+    static constexpr glm::vec4 kBarMax{1.0f, 1.0f, 1.0f, 0.35f};    // a bar's reachable maximum
+    static constexpr glm::vec4 kBarLevel{0.95f, 0.65f, 0.1f, 1.0f};  // a bar's value now
+    static constexpr float kMargin = 24.0f;  // from the screen's edges
+    // Anchors, as fractions of the parent.
+    static constexpr glm::vec2 kTopLeft{0.0f, 0.0f};
+    static constexpr glm::vec2 kTop{0.5f, 0.0f};
+    static constexpr glm::vec2 kTopRight{1.0f, 0.0f};
+    static constexpr glm::vec2 kLeft{0.0f, 0.5f};
+    static constexpr glm::vec2 kCentre{0.5f, 0.5f};
+    static constexpr glm::vec2 kRight{1.0f, 0.5f};
+    static constexpr glm::vec2 kBottom{0.5f, 1.0f};
 
     // The caption of key in the current language.
     static std::string_view Caption(std::string_view key);

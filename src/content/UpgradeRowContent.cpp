@@ -15,13 +15,6 @@ namespace Korvan::Content {
 using namespace Engine;
 using W = MenuWidgets;
 
-namespace {
-constexpr glm::vec2 kLeft{0.0f, 0.5f};
-constexpr glm::vec2 kRight{1.0f, 0.5f};
-constexpr glm::vec4 kMaxFill{1.0f, 1.0f, 1.0f, 0.35f};
-constexpr glm::vec4 kLevelFill{0.95f, 0.65f, 0.1f, 1.0f};
-}
-
 Common::CarUpgradeItemView& UpgradeRowContent::Build(const char* name, const char* captionKey, Transform& parent, float offsetY,
                                                      bool fromBottom) {
     RectTransform& row = fromBottom ? W::Widget(name, parent, {0.5f, 1.0f}, {kWidth, kHeight}, {0.0f, -offsetY})
@@ -30,15 +23,15 @@ Common::CarUpgradeItemView& UpgradeRowContent::Build(const char* name, const cha
     Transform& inside = row.GetTransform();
     auto& view = row.GetSceneObject().AddComponent<Common::CarUpgradeItemView>();
 
-    W::Label("Name", inside, kLeft, {140.0f, 40.0f}, {12.0f, 0.0f}, 22, TextAnchor::MiddleLeft).SetText(W::Caption(captionKey));
-    view._maxProgress = &W::Bar("MaxProgress", inside, kLeft, {170.0f, 12.0f}, {160.0f, -9.0f}, kMaxFill);
-    view._levelProgress = &W::Bar("LevelProgress", inside, kLeft, {170.0f, 12.0f}, {160.0f, 9.0f}, kLevelFill);
-    view._currentLevel.push_back(&W::Label("CurrentLevel", inside, kLeft, {44.0f, 40.0f}, {342.0f, 0.0f}, 26));
-    RectTransform& next = W::Widget("NextLevelGroup", inside, kLeft, {80.0f, 40.0f}, {386.0f, 0.0f});
+    W::Label("Name", inside, W::kLeft, {140.0f, 40.0f}, {12.0f, 0.0f}, 22, TextAnchor::MiddleLeft).SetText(W::Caption(captionKey));
+    view._maxProgress = &W::Bar("MaxProgress", inside, W::kLeft, {170.0f, 12.0f}, {160.0f, -9.0f}, W::kBarMax);
+    view._levelProgress = &W::Bar("LevelProgress", inside, W::kLeft, {170.0f, 12.0f}, {160.0f, 9.0f}, W::kBarLevel);
+    view._currentLevel.push_back(&W::Label("CurrentLevel", inside, W::kLeft, {44.0f, 40.0f}, {342.0f, 0.0f}, 26));
+    RectTransform& next = W::Widget("NextLevelGroup", inside, W::kLeft, {80.0f, 40.0f}, {386.0f, 0.0f});
     view._nextLevelGroup = &next.GetSceneObject();
-    W::Label("Arrow", next.GetTransform(), kLeft, {36.0f, 40.0f}, {0.0f, 0.0f}, 26).SetText(">");
-    view._nextLevel = &W::Label("NextLevel", next.GetTransform(), kRight, {44.0f, 40.0f}, {0.0f, 0.0f}, 26);
-    view._upgrade = &W::Button("Upgrade", inside, kRight, {160.0f, 52.0f}, {-6.0f, 0.0f}, "", 26, W::kGo);
+    W::Label("Arrow", next.GetTransform(), W::kLeft, {36.0f, 40.0f}, {0.0f, 0.0f}, 26).SetText(">");
+    view._nextLevel = &W::Label("NextLevel", next.GetTransform(), W::kRight, {44.0f, 40.0f}, {0.0f, 0.0f}, 26);
+    view._upgrade = &W::Button("Upgrade", inside, W::kRight, {160.0f, 52.0f}, {-6.0f, 0.0f}, "", 26, W::kGo);
     view._price = view._upgrade->GetSceneObject().GetComponentInChildren<Text>(true);
     return view;
 }

@@ -53,13 +53,12 @@ void CarShowroomMenuView::Awake() {
         {_garage, [this] { GarageMenuOpen(); }},
     };
     for (const auto& [button, action] : buttons) {
-        if (button) _links.push_back({button, button->onClick.Connect(action)});
+        _links.Bind(button, action);
     }
 }
 
 void CarShowroomMenuView::OnDestroy() {
-    for (const Link& link : _links) link.button->onClick.Disconnect(link.handle);
-    _links.clear();
+    _links.UnbindAll();
 }
 
 // Each opening moves on to the next car not owned.

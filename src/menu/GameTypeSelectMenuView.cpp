@@ -30,13 +30,12 @@ void GameTypeSelectMenuView::Awake() {
         {_single, [this] { ShowGameTypes(); }},
     };
     for (const auto& [button, action] : buttons) {
-        if (button) _links.push_back({button, button->onClick.Connect(action)});
+        _links.Bind(button, action);
     }
 }
 
 void GameTypeSelectMenuView::OnDestroy() {
-    for (const Link& link : _links) link.button->onClick.Disconnect(link.handle);
-    _links.clear();
+    _links.UnbindAll();
 }
 
 void GameTypeSelectMenuView::OnEnable() {

@@ -1,4 +1,5 @@
 #pragma once
+#include "common/ButtonLinks.h"
 #include "common/MenuViewBase.h"
 #include "engine/scene/BehaviourOf.h"
 #include "game/frame/GameType.h"
@@ -66,11 +67,7 @@ public:
     void Inspect(Engine::Readout& out) const override;
 
 private:
-    struct Link {
-        Engine::Button* button;
-        Engine::Signal<>::Handle handle;
-    };
-    std::vector<Link> _links;
+    Common::ButtonLinks _links;
 };
 
 }

@@ -30,7 +30,7 @@ void MainMenuView::Awake() {
     for (const auto& entry : buttons) {
         Engine::Button* button = entry.first;
         const auto action = entry.second;
-        if (button) _buttonLinks.push_back({button, button->onClick.Connect([this, action] { (this->*action)(); })});
+        _buttonLinks.Bind(button, [this, action] { (this->*action)(); });
     }
     // A reward panel that does not exist yet has no button either.
     if (_luckyWheelButton && !_luckyWheelMenu) _luckyWheelButton->GetSceneObject().SetActive(false);
@@ -47,9 +47,8 @@ void MainMenuView::Awake() {
 
 void MainMenuView::OnDestroy() {
     for (const PanelLink& link : _panelLinks) link.panel->Close.Disconnect(link.handle);
-    for (const ButtonLink& link : _buttonLinks) link.button->onClick.Disconnect(link.handle);
+    _buttonLinks.UnbindAll();
     _panelLinks.clear();
-    _buttonLinks.clear();
 }
 
 void MainMenuView::Open(Common::MenuViewBase* panel) {

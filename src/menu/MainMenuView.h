@@ -1,4 +1,5 @@
 #pragma once
+#include "common/ButtonLinks.h"
 #include "common/MenuViewBase.h"
 #include "engine/scene/BehaviourOf.h"
 
@@ -79,12 +80,8 @@ private:
         Common::MenuViewBase* panel;
         Engine::Signal<>::Handle handle;
     };
-    struct ButtonLink {
-        Engine::Button* button;
-        Engine::Signal<>::Handle handle;
-    };
     std::vector<PanelLink> _panelLinks;
-    std::vector<ButtonLink> _buttonLinks;
+    Common::ButtonLinks _buttonLinks;
 };
 
 }

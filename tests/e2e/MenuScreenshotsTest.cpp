@@ -1,8 +1,8 @@
 #include "e2e/Korvan.h"
+#include "e2e/Picture.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <stb_image.h>
 
 #include <cstdlib>
 #include <memory>
@@ -12,20 +12,6 @@ using namespace KorvanE2E;
 using Json = nlohmann::json;
 
 namespace {
-
-struct Picture {
-    int width = 0, height = 0;
-    std::shared_ptr<unsigned char> pixels;
-    const unsigned char* At(int x, int y) const { return pixels.get() + (static_cast<std::size_t>(y) * width + x) * 4; }
-};
-
-Picture Load(const std::filesystem::path& file) {
-    Picture p;
-    int channels = 0;
-    unsigned char* data = stbi_load(file.c_str(), &p.width, &p.height, &channels, 4);
-    if (data) p.pixels.reset(data, stbi_image_free);
-    return p;
-}
 
 struct Shot {
     const char* name;
@@ -73,7 +59,7 @@ TEST(MenuScreenshots, EveryPanelIsDrawnWithItsCaptionsInPlace) {
         ASSERT_EQ(lines.size(), std::size(kShots));
         for (std::size_t i = 0; i < std::size(kShots); ++i) {
             SCOPED_TRACE(kShots[i].name);
-            const Picture picture = Load(data.Path() / (std::string(kShots[i].name) + ".png"));
+            const Picture picture = LoadPicture(data.Path() / (std::string(kShots[i].name) + ".png"));
             ASSERT_GT(picture.width, 0);
             const Json label = Json::parse(lines[i]);
             const Json rect = label["behaviours"][0]["rect"];

@@ -1,8 +1,8 @@
 #include "e2e/Korvan.h"
+#include "e2e/Picture.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <stb_image.h>
 
 #include <cstdlib>
 #include <memory>
@@ -10,20 +10,6 @@
 using namespace KorvanE2E;
 
 namespace {
-
-struct Picture {
-    int width = 0, height = 0;
-    std::shared_ptr<unsigned char> pixels;
-    const unsigned char* At(int x, int y) const { return pixels.get() + (static_cast<std::size_t>(y) * width + x) * 4; }
-};
-
-Picture Load(const std::filesystem::path& file) {
-    Picture p;
-    int channels = 0;
-    unsigned char* data = stbi_load(file.c_str(), &p.width, &p.height, &channels, 4);
-    if (data) p.pixels.reset(data, stbi_image_free);
-    return p;
-}
 
 // The windowed game under SDL's offscreen driver: a GL context with no display, as in CI.
 RunResult RunWindowed(const TempDir& data, std::vector<std::string> extra, const std::string& input = "") {
@@ -58,7 +44,7 @@ TEST(Windowed, ScreenshotAfterFramesShowsSkyAboveAndTheRoadBelow) {
     const RunResult r = RunWindowed(data, {"--mode", "one-way", "--frames", "10", "--screenshot", file.string()});
     SKIP_WITHOUT_GL(r);
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    const Picture picture = Load(file);
+    const Picture picture = LoadPicture(file);
     ASSERT_EQ(picture.width, 1280);
     ASSERT_EQ(picture.height, 720);
 
@@ -93,7 +79,7 @@ TEST(Windowed, ConsoleScreenshotTakesTheWindowAtItsSize) {
                                     "frames 3\nscreenshot " + file.string() + "\nquit\n");
     SKIP_WITHOUT_GL(r);
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    const Picture picture = Load(file);
+    const Picture picture = LoadPicture(file);
     EXPECT_EQ(picture.width, 640);
     EXPECT_EQ(picture.height, 360);
 }
@@ -115,7 +101,7 @@ TEST(Windowed, TheCountdownsDigitsAreDrawnInsideTheirLabel) {
     EXPECT_EQ(before["text"], "3");
     EXPECT_EQ(after["text"], "2");
     const int x = before["rect"]["x"], y = before["rect"]["y"], w = before["rect"]["width"], h = before["rect"]["height"];
-    const Picture a = Load(three), b = Load(two);
+    const Picture a = LoadPicture(three), b = LoadPicture(two);
     ASSERT_TRUE(a.width > 0 && a.width == b.width && a.height == b.height);
     // A digit's pixel: pure white (the HUD's text colour) in one picture and not in the other.
     const auto white = [](const unsigned char* p) { return p[0] >= 250 && p[1] >= 250 && p[2] >= 250; };
@@ -142,7 +128,7 @@ TEST(Windowed, ThePauseButtonsIconIsDrawnInsideTheButton) {
     ASSERT_EQ(lines.size(), 1u) << r.out;
     const nlohmann::json rect = nlohmann::json::parse(lines[0])["behaviours"][0]["rect"];
     const int x = rect["x"], y = rect["y"], w = rect["width"], h = rect["height"];
-    const Picture picture = Load(file);
+    const Picture picture = LoadPicture(file);
     ASSERT_GT(picture.width, x + w);
     // The icon is white on the button's dark face; nothing around the button is.
     const auto white = [](const unsigned char* p) { return p[0] >= 240 && p[1] >= 240 && p[2] >= 240; };
