@@ -27,6 +27,9 @@ constexpr glm::vec3 kPlayerSpawn{1.1f, kSpawnHeight, 50.0f};  // m, second lane 
 constexpr glm::vec3 kRivalSpawn{3.3f, kSpawnHeight, 50.0f};   // m, the outer right lane, beside the player
 constexpr glm::vec3 kCameraOffset{0.0f, 3.0f, -10.0f};  // m, where the follow camera sits from the car
 constexpr float kCameraPitch = 8.0f;  // degrees down: the road ahead fills the view over the car's roof
+// Degrees. As wide as a square screen sees, so a phone held upright still shows the lanes beside
+// the car; every landscape screen sees more than this and keeps the camera's own field.
+constexpr float kCameraMinWidth = 60.0f;
 constexpr int kRoadPoolSize = 10;
 }
 
@@ -39,6 +42,7 @@ void GameSceneContent::Build(Engine::Scene&) {
     camera.GetTransform().SetPosition(kPlayerSpawn + kCameraOffset);
     camera.GetTransform().SetLocalEulerAngles({kCameraPitch, 0.0f, 0.0f});
     Engine::Camera& view = camera.AddComponent<Engine::Camera>();
+    view.minHorizontalFieldOfView = kCameraMinWidth;
 
     Engine::SceneObject& playerSpawn = Engine::CreateObject("PlayerSpawnPosition");
     playerSpawn.GetTransform().SetPosition(kPlayerSpawn);

@@ -16,6 +16,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PortraitPlacement.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -43,7 +44,10 @@ namespace {
 constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec4 kPanel{0.05f, 0.06f, 0.08f, 0.55f};
 constexpr glm::vec4 kButton{0.12f, 0.14f, 0.18f, 0.85f};
-constexpr glm::vec4 kBackdrop{0.0f, 0.0f, 0.0f, 0.6f};
+constexpr glm::vec4 kBackdrop{0.0f, 0.0f, 0.0f, 0.7f};
+// The pause menu's buttons: light faces with dark captions stand out from the dimmed run behind.
+constexpr glm::vec4 kMenuFace{0.94f, 0.95f, 0.97f, 1.0f};
+constexpr glm::vec4 kMenuCaption{0.07f, 0.08f, 0.10f, 1.0f};
 constexpr glm::vec4 kBombFill{0.9f, 0.35f, 0.1f, 1.0f};
 
 constexpr glm::vec2 kTopLeft{0.0f, 0.0f};
@@ -60,12 +64,25 @@ constexpr float kHoldSize = 150.0f;     // horn and nitro
 constexpr float kHoldGap = 20.0f;
 constexpr float kJoystickSize = 240.0f;
 constexpr float kPauseSize = 96.0f;
+// Upright, the thumb controls stand on the banner advertisement rather than beside it.
+constexpr float kBannerClear = Engine::BannerView::kHeight + kMargin;
+// Upright, the clock and the gauge go below the pause button and the frame-rate counter.
+constexpr float kPortraitClockTop = kMargin + kPauseSize + 12.0f + 28.0f + kMargin;
 constexpr glm::vec2 kMenuButton{400.0f, 80.0f};
 constexpr float kMenuStep = 100.0f;     // between the pause menu's button rows
 
 RectTransform& Widget(const char* name, Transform& parent, glm::vec2 anchor, glm::vec2 size, glm::vec2 offset) {
     RectTransform& rect = CreateObject(name, &parent).AddComponent<RectTransform>();
     rect.Place(anchor, size, offset);
+    return rect;
+}
+
+// As Widget, placed otherwise while the screen is taller than wide.
+RectTransform& Oriented(RectTransform& rect, Placement portrait) {
+    PortraitPlacement& placement = rect.GetSceneObject().AddComponent<PortraitPlacement>();
+    placement.landscape = {rect.anchorMin, rect.sizeDelta, rect.anchoredPosition};
+    placement.portrait = portrait;
+    placement.Apply();
     return rect;
 }
 
@@ -84,15 +101,15 @@ Text& Label(const char* name, Transform& parent, glm::vec2 anchor, glm::vec2 siz
 
 // A face and a caption filling it; the caption passes the pointer to the face's widget.
 SceneObject& Face(const char* name, Transform& parent, glm::vec2 anchor, glm::vec2 size, glm::vec2 offset,
-                  std::string_view caption, int fontSize) {
+                  std::string_view caption, int fontSize, glm::vec4 face, glm::vec4 ink) {
     RectTransform& rect = Widget(name, parent, anchor, size, offset);
-    rect.GetSceneObject().AddComponent<Image>().color = kButton;
+    rect.GetSceneObject().AddComponent<Image>().color = face;
     RectTransform& label = CreateObject("Label", &rect.GetTransform()).AddComponent<RectTransform>();
     label.Stretch();
     Text& text = label.GetSceneObject().AddComponent<Text>();
     text.SetText(caption);
     text.fontSize = fontSize;
-    text.color = kWhite;
+    text.color = ink;
     return rect.GetSceneObject();
 }
 
@@ -122,7 +139,7 @@ SceneObject& IconFace(const char* name, Transform& parent, glm::vec2 anchor, glm
 
 Button& MenuButton(const char* name, Transform& parent, int row, std::string_view caption) {
     const float y = (static_cast<float>(row) - 1.5f) * kMenuStep;
-    return Face(name, parent, kCentre, kMenuButton, {0.0f, y}, caption, 36).AddComponent<Button>();
+    return Face(name, parent, kCentre, kMenuButton, {0.0f, y}, caption, 36, kMenuFace, kMenuCaption).AddComponent<Button>();
 }
 
 PauseMenuView& BuildPauseMenu(Transform& canvas, GameplayMenuView& hud) {
@@ -132,6 +149,11 @@ PauseMenuView& BuildPauseMenu(Transform& canvas, GameplayMenuView& hud) {
     panel.GetSceneObject().AddComponent<Image>().color = kBackdrop;
     PauseMenuView& view = panel.GetSceneObject().AddComponent<PauseMenuView>();
     view._gameplayMenu = &hud;
+
+    // The title over the buttons, clear of the top edge even on the widest screens.
+    const float titleY = 0.5f * kMenuStep - 0.5f * (kMenuButton.y + 3.0f * kMenuStep) - kMargin - 45.0f;
+    Label("Title", panel.GetTransform(), kCentre, {600.0f, 90.0f}, {0.0f, titleY}, 64, TextAnchor::MiddleCenter)
+        .SetText(Common::GameTexts::Get("Paused"));
 
     // Continue, restart and main menu centred on the screen; the settings row below them.
     RectTransform& group = Widget("ButtonsGroup", panel.GetTransform(), kCentre,
@@ -167,16 +189,19 @@ void PlaceJoystick(GameScene::JoystickView& joystickView, Transform& hud) {
                                                                    : joystick.AddComponent<RectTransform>();
     // The stick draws its own ring and thumb and takes the pointer as a handler: no face of its own.
     rect.Place(kBottomLeft, {kJoystickSize, kJoystickSize}, {kThumbMargin, -kThumbMargin});
+    Oriented(rect, {kBottomLeft, {kJoystickSize, kJoystickSize}, {kThumbMargin, -kBannerClear}});
 }
 
 // Score and distance at the top left; the speed above the banner advertisement, which takes the
-// bottom centre of the screen.
+// bottom centre of the screen, and upright above the thumb controls, which take the bottom row.
 void AddReadouts(Transform& hud, GameplayMenuView& view) {
     Text& score = Label("Score", hud, kTopLeft, {320.0f, 56.0f}, {kMargin, kMargin}, 44, TextAnchor::MiddleLeft);
     Text& distance = Label("Distance", hud, kTopLeft, {320.0f, 36.0f}, {kMargin, kMargin + 60.0f}, 28,
                            TextAnchor::MiddleLeft);
     Text& speed = Label("Speed", hud, kBottomCentre, {300.0f, 64.0f},
                         {0.0f, -(Engine::BannerView::kHeight + kMargin / 2.0f)}, 48, TextAnchor::MiddleCenter);
+    Oriented(*speed.GetSceneObject().GetComponent<RectTransform>(),
+             {kBottomCentre, {300.0f, 64.0f}, {0.0f, -(kBannerClear + kJoystickSize + 16.0f)}});
     view._score = &score;
     view._distance = &distance;
     view._speed = &speed;
@@ -187,6 +212,7 @@ void AddReadouts(Transform& hud, GameplayMenuView& view) {
 // The time attack's clock at the top centre.
 void AddTimeLeft(Transform& hud, GameplayMenuView& view) {
     RectTransform& timeGroup = Widget("TimeLeftGroup", hud, kTopCentre, {220.0f, 72.0f}, {0.0f, kMargin});
+    Oriented(timeGroup, {kTopCentre, {220.0f, 72.0f}, {0.0f, kPortraitClockTop}});
     timeGroup.GetSceneObject().AddComponent<Image>().color = kPanel;
     RectTransform& timeText = CreateObject("TimeLeft", &timeGroup.GetTransform()).AddComponent<RectTransform>();
     timeText.Stretch();
@@ -200,6 +226,7 @@ void AddTimeLeft(Transform& hud, GameplayMenuView& view) {
 // The bomb attack's gauge below the clock: a slider that is a gauge, not a control.
 void AddBombGauge(Transform& hud, GameplayMenuView& view) {
     RectTransform& bombGroup = Widget("BombGroup", hud, kTopCentre, {360.0f, 36.0f}, {0.0f, kMargin + 80.0f});
+    Oriented(bombGroup, {kTopCentre, {360.0f, 36.0f}, {0.0f, kPortraitClockTop + 80.0f}});
     RectTransform& bombRect = CreateObject("Bomb", &bombGroup.GetTransform()).AddComponent<RectTransform>();
     bombRect.Stretch();
     bombRect.GetSceneObject().AddComponent<Image>().color = kPanel;
@@ -215,7 +242,7 @@ void AddBombGauge(Transform& hud, GameplayMenuView& view) {
     view._bomb = &bomb;
 }
 
-// Pause at the top right; nitro and horn under the right thumb.
+// Pause at the top right; nitro and horn under the right thumb, upright above the banner.
 void AddButtons(Transform& hud, GameplayMenuView& view) {
     Icons::RegisterWhenDrawn();
     Button& pause = IconFace("PauseButton", hud, kTopRight, {kPauseSize, kPauseSize}, {-kMargin, kMargin}, "icon/pause")
@@ -226,17 +253,24 @@ void AddButtons(Transform& hud, GameplayMenuView& view) {
     HoldButton& horn = IconFace("HornButton", hud, kBottomRight, {kHoldSize, kHoldSize},
                                 {-kThumbMargin - kHoldSize - kHoldGap, -kThumbMargin}, "icon/horn", Common::GameTexts::Get("Horn"))
                            .AddComponent<HoldButton>();
+    // Upright, both stand above the banner in one row with the stick, and the speed above them.
+    Oriented(*nitro.GetSceneObject().GetComponent<RectTransform>(),
+             {kBottomRight, {kHoldSize, kHoldSize}, {-kThumbMargin, -kBannerClear}});
+    Oriented(*horn.GetSceneObject().GetComponent<RectTransform>(),
+             {kBottomRight, {kHoldSize, kHoldSize}, {-kThumbMargin - kHoldSize - kHoldGap, -kBannerClear}});
     view._pauseButton = &pause;
     view._hornButton = &horn;
     view._nitroButton = &nitro;
 }
 
-// The start countdown's digits in the middle of the screen.
+// The start countdown's digits, then the word that starts the run, just above the player's car
+// (which the follow camera keeps a little below the middle of the screen).
 void AddCountDown(Transform& hud, const GameScene::CountDownView& countDown) {
-    Text& digit = Label("CountDown", hud, kCentre, {300.0f, 200.0f}, {0.0f, 0.0f}, 160, TextAnchor::MiddleCenter);
+    Text& digit = Label("CountDown", hud, kCentre, {300.0f, 160.0f}, {0.0f, -90.0f}, 140, TextAnchor::MiddleCenter);
     GameScene::CountDownLabel& label = digit.GetSceneObject().AddComponent<GameScene::CountDownLabel>();
     label.countDown = &countDown;
     label.text = &digit;
+    label.go = Common::GameTexts::Get("Go");
 }
 
 }

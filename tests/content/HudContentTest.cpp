@@ -1,5 +1,7 @@
 #include "GameSceneFixture.h"
 
+#include "content/RoadContent.h"
+
 #include "common/FPSCounter.h"
 #include "common/SceneLoader.h"
 #include "common/SettingsMenu.h"
@@ -12,6 +14,8 @@
 #include "engine/input/OnScreenJoystick.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/services/BannerView.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -41,6 +45,12 @@ using Common::Extensions::NumberFormat;
 using GameScene::GameplayMenuView;
 using GameScene::PauseMenuView;
 using GameScene::Data::GameType;
+
+struct Aspect {
+    int width, height;
+};
+// 4:3, 16:9, 21:9, and phones held upright at 9:16 and 9:19.5.
+constexpr Aspect kAspects[] = {{1024, 768}, {1920, 1080}, {2560, 1080}, {720, 1280}, {1080, 2340}};
 
 class HudTest : public GameSceneTest {
 protected:
@@ -153,7 +163,7 @@ TEST_F(HudTest, EachGameTypeShowsOnlyItsOwnGroups) {
     }
 }
 
-TEST_F(HudTest, CountDownDigitFollowsTheStartCountdownAndGoesWithIt) {
+TEST_F(HudTest, CountDownDigitFollowsTheStartCountdownSaysGoAndGoes) {
     BootHud(GameType::OneWay);
     Engine::SceneObject* digit = nullptr;
     for (Engine::Transform* child : hud->GetTransform().Children()) {
@@ -166,7 +176,40 @@ TEST_F(HudTest, CountDownDigitFollowsTheStartCountdownAndGoesWithIt) {
     EXPECT_EQ(text.GetText(), "2");
     EXPECT_TRUE(digit->ActiveInHierarchy());
     Play(2.0f);
+    EXPECT_EQ(text.GetText(), "GO!");
+    EXPECT_TRUE(digit->ActiveInHierarchy());
+    Play(0.8f);
     EXPECT_FALSE(digit->ActiveInHierarchy());
+}
+
+// The digit sits above the player's car, never over it, and the car's lane edges stay in the view,
+// whichever way the screen is held.
+TEST_F(HudTest, CountDownSitsAboveTheCarAndUprightScreensSeeTheRoadBesideIt) {
+    BootHud(GameType::OneWay);
+    const Engine::Camera& camera = *data->camera;
+    const glm::vec3 car = world->GetPool<CarComponent>().Get(Console::GameSceneProbe::PlayerEntity(*world)).transform->Position();
+    const Engine::RectTransform* digit = nullptr;
+    for (const Engine::Transform* child : hud->GetTransform().Children()) {
+        if (child->GetSceneObject().Name() == "CountDown") digit = child->GetSceneObject().GetComponent<Engine::RectTransform>();
+    }
+    ASSERT_NE(digit, nullptr);
+    for (const auto& [width, height] : kAspects) {
+        SCOPED_TRACE(testing::Message() << width << "x" << height);
+        Engine::Screen::SetSize(width, height);
+        const float aspect = static_cast<float>(width) / static_cast<float>(height);
+        // The roof, about 1.5 m up; viewport y runs up from the bottom, the screen's down from the top.
+        const glm::vec3 roof = camera.WorldToViewportPoint(car + glm::vec3(0.0f, 1.5f, 0.0f), aspect);
+        const Engine::Rect r = digit->ScreenRect();
+        EXPECT_LE(r.y + r.height, (1.0f - roof.y) * static_cast<float>(height)) << "the digit ends above the roof";
+        for (const float side : {-RoadContent::kHalfWidth, RoadContent::kHalfWidth}) {
+            const glm::vec3 edge = camera.WorldToViewportPoint({side, 0.0f, car.z + 5.0f}, aspect);
+            EXPECT_GE(edge.x, 0.0f) << side;
+            EXPECT_LE(edge.x, 1.0f) << side;
+        }
+        if (width > height) {
+            EXPECT_EQ(camera.VerticalFieldOfView(aspect), camera.fieldOfView) << "landscape keeps the camera's own field";
+        }
+    }
 }
 
 TEST_F(HudTest, TimeLeftPastZeroShowsZero) {
@@ -385,61 +428,116 @@ TEST_F(HudTest, FrameRateCounterRunsOnRealTime) {
     EXPECT_EQ(counter->LowestFPS(), 50) << "a paused game still counts its frames";
 }
 
-// The rectangles of the display's widgets, the pause menu's buttons and the counter.
-std::vector<std::pair<std::string, Engine::Rect>> Widgets(const GameplayMenuView& hud) {
-    std::vector<std::pair<std::string, Engine::Rect>> out;
-    auto add = [&](const Engine::Transform& parent) {
-        for (const Engine::Transform* child : parent.Children()) {
-            const Engine::SceneObject& object = child->GetSceneObject();
-            if (const auto* rect = object.GetComponent<Engine::RectTransform>()) out.emplace_back(object.Name(), rect->ScreenRect());
-        }
-    };
-    add(hud.GetTransform());
-    add(hud._pauseMenu->_buttonsGroup->GetTransform());
-    const Engine::Transform& canvas = *hud.GetTransform().Parent();
-    for (const Engine::Transform* child : canvas.Children()) {
-        if (child->GetSceneObject().Name() == "FPSCounter") {
-            out.emplace_back("FPSCounter", child->GetSceneObject().GetComponent<Engine::RectTransform>()->ScreenRect());
-        }
-    }
-    return out;
-}
-
 bool Overlap(const Engine::Rect& a, const Engine::Rect& b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
-TEST_F(HudTest, NoTwoWidgetsMeetAndAllStayOnScreenAtEveryAspect) {
-    BootHud(GameType::BombAttack);
-    struct Case {
-        int width, height;
-    };
-    const Case screens[] = {{1280, 720}, {1920, 1080}, {1024, 768}, {800, 600}, {2560, 1080}, {3440, 1440}};
-    for (const auto& s : screens) {
-        SCOPED_TRACE(testing::Message() << s.width << "x" << s.height);
-        Engine::Screen::SetSize(s.width, s.height);
-        const auto widgets = Widgets(*hud);
-        ASSERT_EQ(widgets.size(), 15u);  // ten on the display, four menu buttons, the frame-rate counter
-        for (std::size_t i = 0; i < widgets.size(); ++i) {
-            const auto& [name, r] = widgets[i];
-            EXPECT_GE(r.x, 0.0f) << name;
-            EXPECT_GE(r.y, 0.0f) << name;
-            EXPECT_LE(r.x + r.width, static_cast<float>(s.width)) << name;
-            EXPECT_LE(r.y + r.height, static_cast<float>(s.height)) << name;
-            // The pause menu covers the display by design; only its own buttons must keep apart.
-            const bool menu = name.ends_with("Button") && name != "PauseButton" && name != "HornButton" &&
-                              name != "NitroButton";
-            for (std::size_t j = i + 1; j < widgets.size(); ++j) {
-                const auto& [other, o] = widgets[j];
-                const bool otherMenu = other.ends_with("Button") && other != "PauseButton" && other != "HornButton" &&
-                                       other != "NitroButton";
-                if (menu != otherMenu) continue;
-                EXPECT_FALSE(Overlap(r, o)) << name << " meets " << other;
+// Widgets that share an edge may meet by a rounding error.
+bool Meet(const Engine::Rect& a, const Engine::Rect& b) {
+    constexpr float kSlack = 0.01f;  // px
+    return Overlap({a.x + kSlack, a.y + kSlack, a.width - 2.0f * kSlack, a.height - 2.0f * kSlack}, b);
+}
+
+// A widget shown on the screen and the ones above it, which may contain it (a caption in its button).
+struct Shown {
+    const Engine::Transform* self;
+    std::string name;
+    Engine::Rect rect;
+    std::vector<const Engine::Transform*> above;
+};
+
+// Every visible widget under root, at every depth; a layer that fills the screen (the display's
+// own rectangle, a backdrop) is under everything by design and is left out.
+void Collect(const Engine::Transform& root, std::vector<Shown>& out, std::vector<const Engine::Transform*> above = {}) {
+    for (const Engine::Transform* child : root.Children()) {
+        const Engine::SceneObject& object = child->GetSceneObject();
+        if (!object.ActiveInHierarchy()) continue;
+        const auto* rect = object.GetComponent<Engine::RectTransform>();
+        const Engine::Rect r = rect ? rect->ScreenRect() : Engine::Rect{};
+        const bool layer = r.x <= 0.0f && r.y <= 0.0f && r.width >= static_cast<float>(Engine::Screen::Width()) &&
+                           r.height >= static_cast<float>(Engine::Screen::Height());
+        if (rect && !layer) out.push_back({child, object.Name(), r, above});
+        above.push_back(child);
+        Collect(*child, out, above);
+        above.pop_back();
+    }
+}
+
+// All on the screen, and no two meet unless one holds the other.
+void ExpectApartAndOnScreen(const std::vector<Shown>& widgets, int width, int height) {
+    for (std::size_t i = 0; i < widgets.size(); ++i) {
+        const Shown& w = widgets[i];
+        EXPECT_GE(w.rect.x, 0.0f) << w.name;
+        EXPECT_GE(w.rect.y, 0.0f) << w.name;
+        EXPECT_LE(w.rect.x + w.rect.width, static_cast<float>(width)) << w.name;
+        EXPECT_LE(w.rect.y + w.rect.height, static_cast<float>(height)) << w.name;
+        for (std::size_t j = i + 1; j < widgets.size(); ++j) {
+            const Shown& o = widgets[j];
+            const bool nested = std::ranges::find(o.above, w.self) != o.above.end() ||
+                                std::ranges::find(w.above, o.self) != w.above.end();
+            if (!nested) {
+                EXPECT_FALSE(Meet(w.rect, o.rect)) << w.name << " meets " << o.name;
             }
         }
     }
 }
 
+// The banner advertisement's strip at the bottom centre, which the display must leave free.
+Engine::Rect Banner(const Engine::Canvas& canvas) {
+    const float scale = canvas.ScaleFactor();
+    const float w = Engine::BannerView::kWidth * scale, h = Engine::BannerView::kHeight * scale;
+    return {(static_cast<float>(Engine::Screen::Width()) - w) * 0.5f, static_cast<float>(Engine::Screen::Height()) - h, w, h};
+}
+
+TEST_F(HudTest, NoTwoWidgetsMeetAndAllStayOnScreenAtEveryAspect) {
+    // The clock and the gauge never show together; each is checked in the run that shows it.
+    for (const GameType type : {GameType::TimeAttack, GameType::BombAttack}) {
+        BootHud(type);
+        const Engine::Transform& canvas = *hud->GetTransform().Parent();
+        for (const Engine::Transform* child : canvas.Children()) {
+            if (child->GetSceneObject().Name() == "FPSCounter") child->GetSceneObject().SetActive(true);  // as F3 shows it
+        }
+        for (const auto& [width, height] : kAspects) {
+            SCOPED_TRACE(testing::Message() << static_cast<int>(type) << " at " << width << "x" << height);
+            Engine::Screen::SetSize(width, height);
+            app.RunFrame();  // the display follows the screen's turn in its next frame
+            std::vector<Shown> widgets;
+            Collect(canvas, widgets);
+            widgets.push_back({nullptr, "banner", Banner(*canvas.GetSceneObject().GetComponent<Engine::Canvas>()), {}});
+            std::vector<std::string> names;
+            for (const Shown& w : widgets) names.push_back(w.name);
+            for (const char* name : {"Score", "Distance", "Speed", "PauseButton", "HornButton", "NitroButton", "CountDown",
+                                     "JoystickView", "FPSCounter", type == GameType::BombAttack ? "BombGroup" : "TimeLeftGroup"}) {
+                EXPECT_NE(std::ranges::find(names, name), names.end()) << name << " is shown";
+            }
+            ExpectApartAndOnScreen(widgets, width, height);
+        }
+        Engine::Screen::Reset();
+    }
+}
+
+TEST_F(HudTest, PauseMenuIsTitledAndItsButtonsKeepApartAtEveryAspect) {
+    BootHud(GameType::OneWay);
+    Play(4.0f);
+    Click(*hud->_pauseButton);
+    app.RunFrame();
+    ASSERT_TRUE(pause->GetSceneObject().ActiveInHierarchy());
+    const Engine::Text* title = nullptr;
+    for (const Engine::Transform* child : pause->GetTransform().Children()) {
+        if (child->GetSceneObject().Name() == "Title") title = child->GetSceneObject().GetComponent<Engine::Text>();
+    }
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->GetText(), "PAUSED");
+    for (const auto& [width, height] : kAspects) {
+        SCOPED_TRACE(testing::Message() << width << "x" << height);
+        Engine::Screen::SetSize(width, height);
+        app.RunFrame();
+        std::vector<Shown> widgets;
+        Collect(pause->GetTransform(), widgets);
+        EXPECT_GE(widgets.size(), 9u) << "the title, four buttons and their captions";
+        ExpectApartAndOnScreen(widgets, width, height);
+    }
+}
 
 bool Within(const Engine::Rect& inner, const Engine::Rect& outer) {
     return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&

@@ -114,7 +114,7 @@ TEST(Windowed, TheCountdownsDigitsAreDrawnInsideTheirLabel) {
             (in ? inside : around)++;
         }
     }
-    EXPECT_GT(inside, 1500) << "160 px digits";
+    EXPECT_GT(inside, 1000) << "140 px digits";
     EXPECT_EQ(around, 0) << "nothing of them outside their rectangle";
 }
 

@@ -11,6 +11,11 @@
 
 namespace Korvan::Engine {
 
+namespace {
+// Past this a very narrow viewport would see the world bent around its edges; it loses its sides.
+constexpr float kMaxWidened = 120.0f;  // degrees, vertical
+}
+
 Camera* Camera::Main() {
     Camera* main = nullptr;
     for (Camera* camera : enabled_) {
@@ -33,11 +38,19 @@ glm::mat4 Camera::ViewMatrix() const {
     return glm::lookAtLH(eye, eye + t.Forward(), t.Up());
 }
 
+float Camera::VerticalFieldOfView(float aspect) const {
+    const float vertical = std::clamp(fieldOfView, 1.0f, 179.0f);
+    if (minHorizontalFieldOfView <= 0.0f) return vertical;
+    const float halfWidth = std::tan(glm::radians(std::clamp(minHorizontalFieldOfView, 1.0f, 179.0f)) * 0.5f);
+    const float widened = glm::degrees(2.0f * std::atan(halfWidth / std::max(aspect, 1e-3f)));
+    return std::max(vertical, std::min(widened, kMaxWidened));
+}
+
 glm::mat4 Camera::ProjectionMatrix(float aspect, float farLimit) const {
     const float nearPlane = std::max(nearClipPlane, 0.01f);
     float farPlane = std::max(farClipPlane, nearPlane * 2.0f);
     if (farLimit > 0.0f) farPlane = std::max(std::min(farPlane, farLimit), nearPlane * 2.0f);
-    const float fov = glm::radians(std::clamp(fieldOfView, 1.0f, 179.0f));
+    const float fov = glm::radians(VerticalFieldOfView(aspect));
     return glm::perspectiveLH_NO(fov, std::max(aspect, 1e-3f), nearPlane, farPlane);
 }
 

@@ -25,6 +25,9 @@ struct ViewportRect {
 class Camera final : public BehaviourOf<Camera> {
 public:
     float fieldOfView = 60.0f;      // degrees, vertical
+    // Degrees; 0 for none. A viewport taller than this allows (a phone held upright) widens the
+    // vertical field until the horizontal one is this wide, so the sides of the view stay in it.
+    float minHorizontalFieldOfView = 0.0f;
     float nearClipPlane = 0.3f;     // m
     float farClipPlane = 1000.0f;   // m
     float depth = 0.0f;             // drawing order: lower first, so higher ones draw over them
@@ -43,6 +46,9 @@ public:
 
     // World to view space: +x right, +y up, +z the depth ahead of the camera.
     glm::mat4 ViewMatrix() const;
+    // The vertical field of view in degrees at a width/height aspect: fieldOfView, or wider where
+    // minHorizontalFieldOfView asks for it.
+    float VerticalFieldOfView(float aspect) const;
     // View to clip space for a width/height aspect; farLimit (m, > 0) brings the far plane in.
     glm::mat4 ProjectionMatrix(float aspect, float farLimit = 0.0f) const;
     // x 0 at the left edge to 1 at the right, y 0 at the bottom to 1 at the top, z the depth in m
@@ -53,6 +59,7 @@ public:
     void OnDisable() override;
     static void Fields(auto& field) {
         field(&Self::fieldOfView, "fieldOfView");
+        field(&Self::minHorizontalFieldOfView);
         field(&Self::nearClipPlane, "nearClipPlane");
         field(&Self::farClipPlane, "farClipPlane");
         field(&Self::depth);

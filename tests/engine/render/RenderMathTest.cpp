@@ -11,8 +11,36 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace Korvan::Engine {
 namespace {
+
+// Degrees across the view at aspect.
+float HorizontalField(const Camera& camera, float aspect) {
+    return glm::degrees(2.0f * std::atan(std::tan(glm::radians(camera.VerticalFieldOfView(aspect)) * 0.5f) * aspect));
+}
+
+TEST(Camera, NarrowViewportsWidenTheFieldOnlyAsFarAsTheMinimumWidthAsks) {
+    Application app;
+    Camera& camera = CreateObject("Camera").AddComponent<Camera>();
+    for (const float aspect : {16.0f / 9.0f, 1.0f, 9.0f / 16.0f}) {
+        EXPECT_FLOAT_EQ(camera.VerticalFieldOfView(aspect), 60.0f) << "no minimum: " << aspect;
+    }
+    camera.minHorizontalFieldOfView = 60.0f;
+    EXPECT_FLOAT_EQ(camera.VerticalFieldOfView(16.0f / 9.0f), 60.0f);
+    EXPECT_FLOAT_EQ(camera.VerticalFieldOfView(1.0f), 60.0f);
+    for (const float aspect : {9.0f / 16.0f, 9.0f / 19.5f}) {
+        EXPECT_GT(camera.VerticalFieldOfView(aspect), 60.0f) << aspect;
+        EXPECT_NEAR(HorizontalField(camera, aspect), 60.0f, 0.01f) << aspect;
+    }
+    EXPECT_FLOAT_EQ(camera.VerticalFieldOfView(0.05f), 120.0f) << "a sliver of a viewport is held short of a fisheye";
+    // The projection follows: a point at 25 degrees to the side is in the upright view only with the minimum.
+    const glm::vec3 side{std::tan(glm::radians(25.0f)) * 10.0f, 0.0f, 10.0f};
+    EXPECT_LT(camera.WorldToViewportPoint(side, 9.0f / 16.0f).x, 1.0f);
+    camera.minHorizontalFieldOfView = 0.0f;
+    EXPECT_GT(camera.WorldToViewportPoint(side, 9.0f / 16.0f).x, 1.0f);
+}
 
 TEST(Camera, ShowsTheLeftHandedWorldUnmirrored) {
     Application app;
