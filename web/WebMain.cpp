@@ -3,6 +3,7 @@
 // headless run plays to its end at once, as the desktop's does.
 #include "WebScriptRunner.h"
 
+#include "common/FirstLaunchQuality.h"
 #include "common/SceneIndexes.h"
 #include "common/SceneLoader.h"
 #include "common/stores/GameSettings.h"
@@ -19,11 +20,14 @@
 #include "engine/app/WebMainLoop.h"
 #include "engine/app/WindowBackend.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/core/Calendar.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/QualitySettings.h"
 #include "engine/core/Random.h"
+#include "engine/scene/Objects.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/services/Links.h"
 #include "game/frame/GameActions.h"
 
@@ -57,6 +61,7 @@ struct Launch {
     std::string logLevel = "info";
     std::string script;
     std::string quality;
+    std::string date;
     std::string mode;
     int car = 0;
     double seconds = -1;
@@ -167,6 +172,10 @@ int main(int argc, char** argv) {
     cli.add_flag("--console", launch.console, "Take console lines from the page (korvan.console)");
     cli.add_option("--quality", launch.quality, "Graphics quality low, middle or high")
         ->check(CLI::IsMember({"low", "middle", "high"}));
+    cli.add_option("--date", launch.date, "Today's date for this run, YYYY-MM-DD")->check([](const std::string& text) {
+        Date date;
+        return Calendar::ParseIsoDate(text, date) ? std::string() : std::string("expected a date YYYY-MM-DD");
+    });
     cli.add_option("--mode", launch.mode, "Start a run of this game type")->check(CLI::IsMember(Content::GameLaunch::ModeNames()));
     cli.add_option("--car", launch.car, "Catalogue id of the player's car")->check(CLI::Range(1, 2147483647));
     cli.add_option("--seconds", launch.seconds, "Headless: play S seconds of game time, then print a JSON summary")
@@ -192,6 +201,11 @@ int main(int argc, char** argv) {
     Log::Level level = Log::Level::Info;
     Log::ParseLevel(launch.logLevel, level);
     Log::SetLevel(level);
+    if (!launch.date.empty()) {
+        Date today;
+        Calendar::ParseIsoDate(launch.date, today);
+        Calendar::SetToday(today);
+    }
     Paths::SetDataDir(kDataDir);
     Paths::SetAssetsDir(kAssetsDir);
     Files::SetWrittenHook(&PersistRecords);
@@ -230,13 +244,25 @@ int main(int argc, char** argv) {
     GameScene::GameActions::Get();  // the game's keys, before the first frame polls them
     Content::RegisterScenes(app.Scenes());
     Content::BuildCarTemplates(catalogue);
+    // Whether the player has any settings yet, seen before the records are made.
+    const bool settingsStored = Files::Exists(Paths::DataDir() / Common::Stores::Impls::GameSettings::kFileName);
     Common::Stores::Storage::Instance();
     if (!PrepareRun(launch, error)) {
         std::fprintf(stderr, "korvan: %s\n", error.c_str());
         return 2;
     }
-    const bool straightIntoRun = !launch.mode.empty() || launch.car != 0;
-    Common::SceneLoader::LoadScene(straightIntoRun ? Common::SceneIndexes::Game : Common::SceneIndexes::Menu);
+    // A first visit finds the quality this device holds, as a first launch on the desktop does.
+    if (!launch.headless && launch.script.empty() && !launch.console && launch.quality.empty() && !settingsStored) {
+        SceneObject& probe = CreateObject("FirstLaunchQuality");
+        probe.AddComponent<Common::FirstLaunchQuality>().software = app.Backend().SoftwareRenderer();
+        DontDestroyOnLoad(probe);
+    }
+    // Every start goes through the loading scene: straight into a run, or on to the menu.
+    if (!launch.mode.empty() || launch.car != 0) {
+        Common::SceneLoader::LoadScene(Common::SceneIndexes::Game);
+    } else {
+        app.Scenes().LoadScene(static_cast<int>(Common::SceneIndexes::Loading));
+    }
     app.Scenes().EndFrame();
 
     if (!launch.script.empty() || launch.console) {

@@ -46,7 +46,7 @@ var korvan = {
 
   // The query as the game's flags. Only these names pass, each as its flag; the rest is ignored.
   var flags = ['headless', 'frames', 'fps', 'seed', 'log-level', 'console', 'quality', 'mode', 'car',
-    'seconds', 'autopilot', 'pixel-ratio'];
+    'seconds', 'autopilot', 'pixel-ratio', 'date'];
   var query = new URLSearchParams(location.search);
   var args = [];
   flags.forEach(function (name) {

@@ -233,11 +233,19 @@ test('headless, the wasm build plays the desktop\'s runs and scripts to the same
       const native = execFileSync(desktop, [...args, '--data-dir', path.join(data, mode)], { encoding: 'utf8' }).trim();
       assert.deepEqual(strip(web), strip(native), mode);
     }
-    const script = fs.readFileSync(path.join(scripts, 'one-way.txt'), 'utf8').replace(/^screenshot .*$/m, '');
-    const args = ['--headless', '--mode', 'one-way', '--seed', String(seed), '--log-level', 'error', '--script', '-'];
-    const web = runNode(args, script);
-    const native = execFileSync(desktop, [...args, '--data-dir', path.join(data, 'script')], { input: script, encoding: 'utf8' });
-    assert.equal(web, native);
+    // The console scripts, headless (a screenshot needs a picture: left out).
+    const cases = [
+      { file: 'one-way.txt', args: ['--mode', 'one-way', '--seed', String(seed)] },
+      { file: 'menu.txt', args: ['--date', '2026-12-24', '--seed', '2'] },
+    ];
+    for (const c of cases) {
+      const script = fs.readFileSync(path.join(scripts, c.file), 'utf8').replace(/^screenshot .*$/m, '');
+      const args = ['--headless', ...c.args, '--log-level', 'error', '--script', '-'];
+      const web = runNode(args, script);
+      const native = execFileSync(desktop, [...args, '--data-dir', path.join(data, c.file)], { input: script, encoding: 'utf8' });
+      assert.ok(web.length > 0, c.file);
+      assert.equal(web, native, c.file);
+    }
   } finally {
     fs.rmSync(data, { recursive: true, force: true });
   }
