@@ -17,7 +17,7 @@ public:
     // day it can be given, the rate prompt once it is due).
     virtual bool IsDue() const { return false; }
 
-    static void Fields(auto&) {}
+    static void SharedFields(auto&) {}
 
 protected:
     MenuViewBase() = default;

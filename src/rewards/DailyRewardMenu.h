@@ -52,7 +52,7 @@ public:
 
     // A copy has the widgets but no listeners.
     static void Fields(auto& field) {
-        RewardReveal::Fields(field);
+        RewardReveal::SharedFields(field);
         field(&Self::itemButtons);
         field(&Self::itemIcons);
         field(&Self::focusFrames);

@@ -52,7 +52,7 @@ public:
 
     // A copy has the widgets and settings but no listeners and no spin.
     static void Fields(auto& field) {
-        RewardReveal::Fields(field);
+        RewardReveal::SharedFields(field);
         field(&Self::itemIcons);
         field(&Self::percentages);
         field(&Self::amountTexts);

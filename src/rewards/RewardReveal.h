@@ -31,7 +31,7 @@ struct RewardReveal {
     // What the tap-to-continue button does: hides the background and the picture.
     void HideReveal();
 
-    static void Fields(auto& field) {
+    static void SharedFields(auto& field) {
         field(&RewardReveal::rewardBackground);
         field(&RewardReveal::rewardIcon);
         field(&RewardReveal::rewardAmountText);

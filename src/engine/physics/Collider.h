@@ -30,7 +30,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    static void Fields(auto& field) { field(&Collider::center_); }
+    static void SharedFields(auto& field) { field(&Collider::center_); }
 
     // The shapes of root's enabled colliders and of its children's (not below another rigid body),
     // placed and scaled in root's frame.

@@ -13,7 +13,8 @@ namespace Korvan::Engine {
 // declares (see Fields.h): `class Horn final : public BehaviourOf<Horn>` with
 // `static void Fields(auto& field) { field(&Self::clip, "clip"); }`; a behaviour with nothing to
 // copy declares `static void Fields(auto&) {}`. Base is Behaviour or an abstract behaviour that
-// several kinds share (`BehaviourOf<Button, Selectable>`); its own list comes first.
+// several kinds share (`BehaviourOf<Button, Selectable>`); its list, named SharedFields so that
+// a kind without a list of its own cannot pass for one, comes first.
 template <class Derived, class Base = Behaviour>
 class BehaviourOf : public Base {
     static_assert(std::is_base_of_v<Behaviour, Base>, "BehaviourOf derives from a behaviour");
@@ -54,13 +55,12 @@ private:
 
     template <class Visitor>
     static void VisitFields(Visitor& visit) {
-        constexpr bool shared = !std::is_same_v<Base, Behaviour>;
         static_assert(requires(FieldVisit::Probe& probe) { Derived::Fields(probe); },
                       "a behaviour lists its fields: static void Fields(auto& field) (see Fields.h)");
-        if constexpr (shared) {
-            static_assert(&Derived::template Fields<FieldVisit::Probe> != &Base::template Fields<FieldVisit::Probe>,
-                          "a behaviour lists its own fields, not only its base's (see Fields.h)");
-            Base::Fields(visit);
+        if constexpr (!std::is_same_v<Base, Behaviour>) {
+            static_assert(requires(FieldVisit::Probe& probe) { Base::SharedFields(probe); },
+                          "a shared base lists its fields: static void SharedFields(auto& field) (see Fields.h)");
+            Base::SharedFields(visit);
         }
         Derived::Fields(visit);
     }

@@ -19,6 +19,10 @@
 //         field.Copied(&Self::start_, &Self::Now);   // copied from what Now() says (a live body's velocity)
 //     }
 //
+// An abstract base that kinds share (Selectable, Collider) or a mixin lists its own fields in
+// `static void SharedFields(auto& field)`: BehaviourOf visits a base's first, a kind calls a
+// mixin's from its Fields (`RewardReveal::SharedFields(field);`).
+//
 // Instantiate copies exactly the listed fields: everything else starts from its initialiser. Every
 // listed pointer to a class (alone, in an array or a vector) that points into the copied tree is
 // pointed at the copy; other pointers (a world, a pool) are copied as they are.

@@ -15,7 +15,7 @@ public:
     // color with the canvas groups' alpha applied.
     glm::vec4 DrawColor() const;
 
-    static void Fields(auto& field) {
+    static void SharedFields(auto& field) {
         field(&Graphic::color);
         field(&Graphic::raycastTarget);
     }

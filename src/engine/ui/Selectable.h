@@ -16,7 +16,7 @@ public:
     void OnPointerDown() override {}
     void OnPointerUp() override {}
 
-    static void Fields(auto& field) { field(&Selectable::interactable); }
+    static void SharedFields(auto& field) { field(&Selectable::interactable); }
 
 protected:
     Selectable() = default;
