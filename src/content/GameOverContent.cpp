@@ -10,6 +10,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -74,6 +75,8 @@ GameScene::GameOverMenuView* GameOverContent::Build() {
     RectTransform& backdrop = CreateObject("Backdrop", &root.GetTransform()).AddComponent<RectTransform>();
     backdrop.Stretch();
     backdrop.GetSceneObject().AddComponent<Image>().color = {0.02f, 0.03f, 0.05f, 0.8f};
+    // The arrows and Enter work its buttons while it shows (it hides the driving they steer).
+    root.AddComponent<FocusNavigator>();
 
     // The result and its four buttons from the top; the upgrade panel, the car over its three rows,
     // from the bottom, so that both fit 16:9, 4:3 and a phone held upright.
@@ -91,7 +94,7 @@ GameScene::GameOverMenuView* GameOverContent::Build() {
     view._brake = &UpgradeRowContent::Build("Brake", "Brake", panel, kRowsBottom, true);
     view._handling = &UpgradeRowContent::Build("Handling", "Handling", panel, kRowsBottom + kRowStep, true);
     view._engine = &UpgradeRowContent::Build("Engine", "Engine", panel, kRowsBottom + 2.0f * kRowStep, true);
-    RectTransform& frame = Widget(root, "CarView", {0.5f, 1.0f}, {320.0f, 120.0f},
+    RectTransform& frame = Widget(root, "CarView", {0.5f, 1.0f}, {340.0f, 170.0f},
                                   {0.0f, -(kRowsBottom + 3.0f * kRowStep + 4.0f)});
     DisplayCopyStage& stage = frame.GetSceneObject().AddComponent<DisplayCopyStage>();
     stage.frame = &frame;

@@ -10,11 +10,12 @@ using Json = nlohmann::json;
 
 namespace {
 
-RunResult Keys(const TempDir& data, const std::string& script) {
+RunResult Keys(const TempDir& data, const std::string& script, const std::vector<std::string>& extra = {}) {
     std::vector<std::string> args = {"--headless", "--seed", "2", "--data-dir", data.Path().string(), "--log-level", "error",
                                      "--script", "-"};
     const auto today = SettleRewards(data);
     args.insert(args.end(), today.begin(), today.end());
+    args.insert(args.end(), extra.begin(), extra.end());
     return RunKorvan(args, script);
 }
 
@@ -65,4 +66,20 @@ TEST(MenuKeys, EscapeGoesBackAndOnTheMainMenuAsksToQuit) {
     EXPECT_EQ(s[1]["menu"]["panels"], Json::array({"MainMenuView"})) << "the garage closed, selecting its car";
     EXPECT_EQ(s[2]["menu"]["panels"], Json::array({"QuitMenuView"}));
     EXPECT_EQ(s[3]["menu"]["panels"], Json::array({"MainMenuView"})) << "Esc on the question is its cancel";
+}
+
+// The game-over screen takes the arrows and Enter as the menus do: on to the main menu by keys.
+TEST(MenuKeys, TheGameOverScreenWorksByKeys) {
+    TempDir data;
+    const RunResult r = Keys(data, "ads fill off\nwait Startup\njoystick 0.3 1\nwait GameOverMenuView 150\njoystick 0 0\nframes 1\n" +
+                                       Press("down") + "get GameOverMenuView\n" + Press("right") + Press("enter") +
+                                       "wait MainMenuView 10\nstate\n",
+                           {"--mode", "one-way"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto s = States(r);
+    ASSERT_EQ(s.size(), 2u);
+    bool focused = false;
+    for (const Json& b : s[0]["behaviours"]) focused |= b["type"] == "FocusNavigator" && b["focused"] == "Restart";
+    EXPECT_TRUE(focused) << s[0].dump();
+    EXPECT_EQ(s[1]["scene"], "Menu");
 }
