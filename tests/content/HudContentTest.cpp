@@ -516,6 +516,40 @@ TEST_F(HudTest, NoTwoWidgetsMeetAndAllStayOnScreenAtEveryAspect) {
     }
 }
 
+// Relative luminance of an sRGB colour, as contrast ratios are reckoned for legibility.
+float Luminance(glm::vec3 c) {
+    const auto linear = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+}
+float Contrast(glm::vec3 a, glm::vec3 b) {
+    const float la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+// colour laid over what is behind it with its own opacity.
+glm::vec3 Over(glm::vec4 colour, glm::vec3 behind) { return glm::vec3(colour) * colour.a + behind * (1.0f - colour.a); }
+
+TEST_F(HudTest, PauseButtonsStandOutFromTheDimmedRunAndTheirCaptionsFromThem) {
+    BootHud(GameType::OneWay);
+    const glm::vec4 backdrop = pause->GetSceneObject().GetComponent<Engine::Image>()->color;
+    for (const Engine::Button* button : {pause->_continueButton, pause->_restartButton, pause->_mainMenuButton, pause->_settingsButton}) {
+        const Engine::SceneObject& face = button->GetSceneObject();
+        SCOPED_TRACE(face.Name());
+        const glm::vec4 faceColour = face.GetComponent<Engine::Image>()->color;
+        const Engine::Text* caption = nullptr;
+        for (const Engine::Transform* child : face.GetTransform().Children()) {
+            if (!caption) caption = child->GetSceneObject().GetComponent<Engine::Text>();
+        }
+        ASSERT_NE(caption, nullptr);
+        // The worst runs behind the backdrop: a white sky and a black road.
+        for (const glm::vec3 run : {glm::vec3(1.0f), glm::vec3(0.0f)}) {
+            const glm::vec3 dimmed = Over(backdrop, run);
+            const glm::vec3 shown = Over(faceColour, dimmed);
+            EXPECT_GE(Contrast(shown, dimmed), 3.0f) << "the face against the dimmed run";
+            EXPECT_GE(Contrast(Over(caption->color, shown), shown), 4.5f) << "the caption against its face";
+        }
+    }
+}
+
 TEST_F(HudTest, PauseMenuIsTitledAndItsButtonsKeepApartAtEveryAspect) {
     BootHud(GameType::OneWay);
     Play(4.0f);
