@@ -607,5 +607,69 @@ TEST_F(HudTest, ButtonIconsAndCaptionsStayInsideTheirButtonsAtEveryAspect) {
     EXPECT_EQ(hud->_nitroButton->GetSceneObject().GetComponentInChildren<Engine::Text>()->GetText(), "NITRO");
 }
 
+// The panel's buttons as they stand after the view has arranged them for which are shown.
+TEST_F(HudTest, GameOverAdButtonsCarryThePlayMarkAndTheShownButtonsCloseRanks) {
+    BootHud(GameType::OneWay);
+    GameScene::GameOverMenuView& view = *data->gameOverMenuView;
+    view.GetSceneObject().SetActive(true);
+    const auto adIcon = [](const Engine::Button& button) -> const Engine::Image* {
+        for (const Engine::Transform* child : button.GetTransform().Children()) {
+            if (child->GetSceneObject().Name() == "AdIcon") return child->GetSceneObject().GetComponent<Engine::Image>();
+        }
+        return nullptr;
+    };
+    for (const Engine::Button* button : {view._continue, view._claimX2}) {
+        const Engine::Image* icon = adIcon(*button);
+        ASSERT_NE(icon, nullptr) << button->GetSceneObject().Name();
+        EXPECT_EQ(icon->sprite, "icon/play");
+        const Engine::Rect face = button->GetSceneObject().GetComponent<Engine::RectTransform>()->ScreenRect();
+        const Engine::Rect mark = icon->GetSceneObject().GetComponent<Engine::RectTransform>()->ScreenRect();
+        EXPECT_TRUE(Within(mark, face));
+        for (const Engine::Transform* child : button->GetTransform().Children()) {
+            if (child->GetSceneObject().Name() == "Label") {
+                EXPECT_FALSE(Meet(mark, child->GetSceneObject().GetComponent<Engine::RectTransform>()->ScreenRect()))
+                    << "the caption leaves the mark its room";
+            }
+        }
+    }
+    EXPECT_EQ(adIcon(*view._restart), nullptr) << "only what plays an ad says so";
+    EXPECT_EQ(adIcon(*view._mainMenu), nullptr);
+
+    struct Case {
+        bool continues, bonus;
+    };
+    const float centre = static_cast<float>(Engine::Screen::Width()) * 0.5f;
+    for (const Case c : {Case{true, true}, Case{false, true}, Case{true, false}, Case{false, false}}) {
+        SCOPED_TRACE(testing::Message() << "continue " << c.continues << ", bonus " << c.bonus);
+        view._continue->GetSceneObject().SetActive(c.continues);
+        view._claimX2->GetSceneObject().SetActive(c.bonus);
+        view.ArrangeButtons();
+        std::vector<std::vector<Engine::Rect>> rows;
+        std::vector<Engine::Rect> ads;
+        for (const Engine::Button* b : {view._continue, view._claimX2}) {
+            if (b->GetSceneObject().ActiveSelf()) ads.push_back(b->GetSceneObject().GetComponent<Engine::RectTransform>()->ScreenRect());
+        }
+        if (!ads.empty()) rows.push_back(ads);
+        rows.push_back({view._restart->GetSceneObject().GetComponent<Engine::RectTransform>()->ScreenRect(),
+                        view._mainMenu->GetSceneObject().GetComponent<Engine::RectTransform>()->ScreenRect()});
+        // The first row shown stands where the ad row always did, just under the result.
+        const float firstTop = view._buttonsTop * view.GetSceneObject().GetComponent<Engine::Canvas>()->ScaleFactor();
+        EXPECT_NEAR(rows.front().front().y, firstTop, 0.5f);
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            const float left = rows[r].front().x, right = rows[r].back().x + rows[r].back().width;
+            EXPECT_NEAR((left + right) * 0.5f, centre, 0.5f) << "row " << r << " is centred";
+            for (const Engine::Rect& b : rows[r]) EXPECT_NEAR(b.y, rows[r].front().y, 0.01f) << "row " << r;
+            if (rows[r].size() == 2) {
+                EXPECT_FALSE(Meet(rows[r][0], rows[r][1]));
+            }
+            if (r > 0) {
+                const Engine::Rect& above = rows[r - 1].front();
+                EXPECT_GT(rows[r].front().y, above.y + above.height) << "below the row above";
+                EXPECT_LT(rows[r].front().y, above.y + 2.0f * above.height) << "with no empty row between";
+            }
+        }
+    }
+}
+
 }
 }

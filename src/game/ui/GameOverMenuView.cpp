@@ -21,6 +21,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/services/Localization.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/frame/components/ContinueGameComponent.h"
 
@@ -156,6 +157,7 @@ void GameOverMenuView::Show() {
     const bool reward = RewardAvailable();
     SetVisible(_continue, reward && _canContinue && _fistShow);
     SetVisible(_claimX2, reward);
+    ArrangeButtons();
     GetSceneObject().SetActive(true);
     _fistShow = false;
     Common::SoundHelper::SoundOff();
@@ -163,6 +165,25 @@ void GameOverMenuView::Show() {
 }
 
 void GameOverMenuView::Hide() { GetSceneObject().SetActive(false); }
+
+void GameOverMenuView::ArrangeButtons() {
+    Engine::Button* const rows[2][2] = {{_continue, _claimX2}, {_restart, _mainMenu}};
+    float top = _buttonsTop;
+    for (Engine::Button* const* row : rows) {
+        Engine::RectTransform* shown[2] = {};
+        int count = 0;
+        for (int i = 0; i < 2; ++i) {
+            if (!row[i] || !row[i]->GetSceneObject().ActiveSelf()) continue;
+            if (Engine::RectTransform* rect = row[i]->GetSceneObject().GetComponent<Engine::RectTransform>()) shown[count++] = rect;
+        }
+        if (count == 0) continue;
+        for (int i = 0; i < count; ++i) {
+            const float column = static_cast<float>(i) - 0.5f * static_cast<float>(count - 1);
+            shown[i]->anchoredPosition = {column * _columnStep, top};
+        }
+        top += _rowStep;
+    }
+}
 
 bool GameOverMenuView::RewardAvailable() {
     const Common::MobileAdsProxy* ads = Ads();
@@ -212,6 +233,7 @@ void GameOverMenuView::DelayClaimX2(bool earned) {
     if (!earned) return;
     Common::Stores::Storage::Instance().GameData().AddCurrency(kClaimBonus);
     SetVisible(_claimX2, false);
+    ArrangeButtons();
 }
 
 void GameOverMenuView::Inspect(Engine::Readout& out) const {

@@ -55,6 +55,11 @@ public:
     Engine::Text* _score = nullptr;
     Engine::Text* _distance = nullptr;
     std::string _distanceUnit = "km";  // after the distance, in the player's language
+    // Where the buttons go, canvas units: the first row's top edge from the panel's top, the step
+    // between rows and between the centres of two buttons side by side (scene content).
+    float _buttonsTop = 0.0f;
+    float _rowStep = 0.0f;
+    float _columnStep = 0.0f;
 
     // Set by Startup before any system group exists; the continue event goes into it.
     void SetWorld(Engine::World* world) { _world = world; }
@@ -64,6 +69,9 @@ public:
     void UpdateTitle(std::optional<bool> win);
     void Show();
     void Hide();
+    // Closes the buttons' ranks: the ad buttons shown (continue, bonus) in the first row, restart and
+    // main menu in the next, each row centred, and a row with nothing shown leaves no gap.
+    void ArrangeButtons();
 
     void MainMenu();
     void RestartGame();
@@ -96,6 +104,9 @@ public:
         field(&Self::_score);
         field(&Self::_distance);
         field(&Self::_distanceUnit);
+        field(&Self::_buttonsTop);
+        field(&Self::_rowStep);
+        field(&Self::_columnStep);
     }
     void Awake() override;
     void OnEnable() override;
