@@ -13,19 +13,22 @@ namespace Korvan::Common::Stores::Abstractions {
 
 // A record kept in one file named after the record (T::kFileName, no extension) in a directory.
 // T provides FromText (a new T from the file's text, or null and a reason) and ToText.
-// Beyond a plain store: writes are atomic; a file the game cannot have written (unparseable, not a
-// regular file, too large) is moved aside and the record starts from its defaults; a file that
+// Beyond a plain store: writes are atomic and keep the file they replace as NAME.bak; a file the game
+// cannot have written (unparseable, not a regular file, too large) is moved aside and the record
+// comes from NAME.bak when that parses, else from its defaults; a missing file with a good NAME.bak
+// comes from it too; leftover temporaries are removed at load; a file that
 // cannot be opened or read is left alone and never saved over; a failed write keeps the old file and
 // the state in memory.
 template <class T>
 class FileStore : public Store<T> {
 public:
-    explicit FileStore(std::filesystem::path path)
-        : _savePath(std::move(path)), _filePath(_savePath / T::kFileName), _tempPath(Engine::Files::TempPath(_filePath)) {}
+    explicit FileStore(std::filesystem::path path) : _savePath(std::move(path)), _paths(_savePath / T::kFileName) {}
 
     std::unique_ptr<T> ReadFromStore() override {
         const std::filesystem::path& file = GetFilePath();
-        if (!Engine::Files::Exists(file)) return nullptr;
+        // A save cut short by a crash left its temporary; the file it was to replace is intact.
+        Engine::Files::RemoveLeftover(_paths.temp);
+        Engine::Files::RemoveLeftover(_paths.backupTemp);
         std::string error;
         try {
             std::string text;
@@ -35,7 +38,7 @@ public:
                 status = Engine::Files::ReadAll(file, text, error);
             }
             switch (status) {
-                case Engine::Files::ReadStatus::Missing: return nullptr;
+                case Engine::Files::ReadStatus::Missing: return FromBackupOfMissing();
                 case Engine::Files::ReadStatus::Ok:
                     if (auto record = T::FromText(text, error)) return record;
                     break;
@@ -46,9 +49,16 @@ public:
             // Out of memory, most likely: nothing says the file is at fault.
             return LeaveInPlace(fmt::format("cannot read {}: {}", file.string(), e.what()));
         }
-        // What stands there is no record the game wrote: keep it aside and start again.
-        _writeBlocked = !Engine::Files::SetAside(file, error);
-        return nullptr;
+        // What stands there is no record the game wrote: keep it aside and go back to the backup,
+        // or start again.
+        std::string backupError;
+        auto record = ReadBackup(backupError);
+        const std::string then =
+            record ? fmt::format("restoring {}", _paths.backup.filename().string())
+                   : fmt::format("starting from defaults ({})",
+                                 backupError.empty() ? "no " + _paths.backup.filename().string() : backupError);
+        _writeBlocked = !Engine::Files::SetAside(file, error, then);
+        return Restored(std::move(record));
     }
 
     void SaveToStore(const T& data) override {
@@ -58,7 +68,7 @@ public:
         std::string error;
         try {
             T::ToText(data, _text);
-            if (Engine::Files::WriteAtomically(_filePath, _tempPath, _text, error)) return;
+            if (Engine::Files::WriteKeepingBackup(_paths, _text, error)) return;
         } catch (const std::exception& e) {
             error = e.what();
         }
@@ -73,7 +83,51 @@ protected:
     FileStore() = default;
 
 private:
-    const std::filesystem::path& GetFilePath() const { return _filePath; }
+    const std::filesystem::path& GetFilePath() const { return _paths.file; }
+
+    // The record in NAME.bak, or null with why (which names the file) when it holds none; why stays
+    // empty when there is no NAME.bak.
+    std::unique_ptr<T> ReadBackup(std::string& why) {
+        std::string text;
+        switch (Engine::Files::ReadAll(_paths.backup, text, why)) {
+            case Engine::Files::ReadStatus::Missing: return nullptr;
+            case Engine::Files::ReadStatus::Ok: break;
+            case Engine::Files::ReadStatus::Refused: SetBackupAside(why); return nullptr;
+            case Engine::Files::ReadStatus::Failed: return nullptr;
+        }
+        auto record = T::FromText(text, why);
+        if (!record) {
+            why = fmt::format("{} is unreadable too: {}", _paths.backup.filename().string(), why);
+            SetBackupAside(why);
+        }
+        return record;
+    }
+
+    // A backup that holds no record is kept aside like a main file, so that it is named once.
+    void SetBackupAside(std::string& why) {
+        const auto aside = Engine::Files::MoveAside(_paths.backup);
+        if (!aside.empty()) why += fmt::format("; moved it to {}", aside.filename().string());
+    }
+
+    // No main file but a backup: the main file was set aside or lost since the backup was made.
+    // A first launch has neither and says nothing.
+    std::unique_ptr<T> FromBackupOfMissing() {
+        std::string why;
+        auto record = ReadBackup(why);
+        if (record) {
+            Engine::Log::Warn("{} is missing; restoring {}", _paths.file.string(), _paths.backup.filename().string());
+        } else if (!why.empty()) {
+            Engine::Log::Warn("{} is missing and {}; starting from defaults", _paths.file.string(), why);
+        }
+        return Restored(std::move(record));
+    }
+
+    // A record taken from the backup is written back under the main name at once, so the next
+    // launch finds it there and the next save keeps it as the backup.
+    std::unique_ptr<T> Restored(std::unique_ptr<T> record) {
+        if (record) SaveToStore(*record);
+        return record;
+    }
 
     // A file that cannot be read through no fault of its own (permission, I/O error) may hold the
     // player's progress: it stays where it is, the game runs on defaults and never saves over it.
@@ -87,8 +141,7 @@ private:
 
     mutable std::mutex lockObject;
     const std::filesystem::path _savePath;
-    const std::filesystem::path _filePath;  // _savePath / T::kFileName, made once
-    const std::filesystem::path _tempPath;
+    const Engine::Files::BackedUpPaths _paths;  // _savePath / T::kFileName and its .tmp, .bak, .bak.tmp, made once
     std::string _text;           // the last save's JSON; reused so that saving does not allocate
     bool _writeBlocked = false;  // the file there could not be read, or not moved aside: never write over it
 };

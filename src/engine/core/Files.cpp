@@ -167,6 +167,53 @@ bool Files::WriteAtomically(const fs::path& path, std::string_view text, std::st
 }
 
 bool Files::WriteAtomically(const fs::path& path, const fs::path& temp, std::string_view text, std::string& error) {
+    return WriteAndRename(path, temp, text, error, nullptr);
+}
+
+Files::BackedUpPaths::BackedUpPaths(const fs::path& path)
+    : file(path), temp(TempPath(path)), backup(fs::path(path) += ".bak"), backupTemp(TempPath(backup)) {}
+
+bool Files::WriteKeepingBackup(const BackedUpPaths& paths, std::string_view text, std::string& error) {
+    return WriteAndRename(paths.file, paths.temp, text, error, &paths);
+}
+
+bool Files::KeepBackup(const BackedUpPaths& paths) {
+    // A link costs no copy and holds the old file's bytes as they are; NAME.bak is only ever
+    // replaced by a rename, so it is never seen half made.
+    ::unlink(paths.backupTemp.c_str());
+    if (::link(paths.file.c_str(), paths.backupTemp.c_str()) != 0) {
+        if (errno == ENOENT) return true;  // nothing to keep yet: the first save, or after a fallback
+        // Some file systems have no hard links: copy instead.
+        std::string text, error;
+        if (ReadAll(paths.file, text, error) != ReadStatus::Ok) {
+            Log::Warn("cannot keep a backup of {}: {}", paths.file.string(), error);
+            return false;
+        }
+        Descriptor copy{OpenFileForWriting(paths.backupTemp, O_CREAT | O_TRUNC | O_EXCL, "cannot create", error)};
+        if (copy.fd < 0 || !WriteAll(copy.fd, text) || !SyncDescriptor(copy.fd) || !copy.Close()) {
+            if (error.empty()) error = ErrnoText("cannot write", paths.backupTemp);
+            Log::Warn("cannot keep a backup of {}: {}", paths.file.string(), error);
+            ::unlink(paths.backupTemp.c_str());
+            return false;
+        }
+    }
+    if (::rename(paths.backupTemp.c_str(), paths.backup.c_str()) != 0) {
+        Log::Warn("cannot keep a backup of {}: {}", paths.file.string(), ErrnoText("cannot rename over", paths.backup));
+        ::unlink(paths.backupTemp.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool Files::RemoveLeftover(const fs::path& temp) {
+    if (::unlink(temp.c_str()) != 0) return false;
+    Log::Warn("removed {}, left by a save that was cut short", temp.string());
+    Written();
+    return true;
+}
+
+bool Files::WriteAndRename(const fs::path& path, const fs::path& temp, std::string_view text, std::string& error,
+                           const BackedUpPaths* backup) {
     Descriptor file{OpenFileForWriting(temp, O_CREAT | O_TRUNC, "cannot create", error)};
     if (file.fd < 0) return false;
     const auto fail = [&](const char* what) {
@@ -177,6 +224,7 @@ bool Files::WriteAtomically(const fs::path& path, const fs::path& temp, std::str
     if (!WriteAll(file.fd, text)) return fail("cannot write");
     if (!SyncDescriptor(file.fd)) return fail("cannot sync");
     if (!file.Close()) return fail("cannot close");
+    if (backup) KeepBackup(*backup);
     if (::rename(temp.c_str(), path.c_str()) != 0) {
         error = ErrnoText("cannot rename over", path);
         ::unlink(temp.c_str());
@@ -210,17 +258,21 @@ fs::path Files::CorruptName(const fs::path& path) {
     return candidate;
 }
 
-bool Files::SetAside(const fs::path& path, std::string_view reason) {
-    const fs::path aside = CorruptName(path);
-    if (::rename(path.c_str(), aside.c_str()) != 0) {
-        Log::Error("{} is unreadable ({}) and cannot be moved aside ({}); starting from defaults and "
-                   "never writing over it",
-                   path.string(), reason, std::strerror(errno));
+fs::path Files::MoveAside(const fs::path& path) {
+    fs::path aside = CorruptName(path);
+    if (::rename(path.c_str(), aside.c_str()) != 0) return {};
+    Written();
+    return aside;
+}
+
+bool Files::SetAside(const fs::path& path, std::string_view reason, std::string_view then) {
+    const fs::path aside = MoveAside(path);
+    if (aside.empty()) {
+        Log::Error("{} is unreadable ({}) and cannot be moved aside ({}); {} and never writing over it",
+                   path.string(), reason, std::strerror(errno), then);
         return false;
     }
-    Log::Error("{} is unreadable ({}); moved it to {} and starting from defaults", path.string(), reason,
-               aside.string());
-    Written();
+    Log::Error("{} is unreadable ({}); moved it to {} and {}", path.string(), reason, aside.string(), then);
     return true;
 }
 
