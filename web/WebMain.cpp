@@ -234,7 +234,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "korvan: no WebGL 2 for the game: %s\n", error.c_str());
             return 1;
         }
-        game->sound = AudioDevice::OpenForGame();
+        std::string soundName;
+        game->sound = AudioDevice::OpenForGame(soundName);
+        Log::Info("{}; {}", options.backend->GraphicsName(), soundName);
     }
     // A person at the page gets links opened (a new tab); scripted runs only record them.
     Links::SetOpensLinks(!launch.headless && launch.script.empty() && !launch.console);
