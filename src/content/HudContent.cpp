@@ -64,7 +64,7 @@ constexpr float kHoldSize = 150.0f;     // horn and nitro
 constexpr float kHoldGap = 20.0f;
 constexpr float kJoystickSize = 240.0f;
 constexpr float kPauseSize = 96.0f;
-// Upright, the thumb controls stand on the banner advertisement rather than beside it.
+// Upright, the thumb controls stand above the banner advertisement rather than beside it.
 constexpr float kBannerClear = Engine::BannerView::kHeight + kMargin;
 // Upright, the clock and the gauge go below the pause button and the frame-rate counter.
 constexpr float kPortraitClockTop = kMargin + kPauseSize + 12.0f + 28.0f + kMargin;
