@@ -4,6 +4,7 @@
 #include "console/CountsCommand.h"
 #include "console/DrivingState.h"
 #include "console/GameOverState.h"
+#include "console/HashCommand.h"
 #include "console/HudState.h"
 #include "console/MenuState.h"
 #include "console/PhysicsConsole.h"
@@ -33,6 +34,7 @@ void RegisterConsole(Engine::AutomationConsole& console) {
     Engine::ClockCommands::Register(console);
     CountsCommand::Register(console);
     TextsCommand::Register(console);
+    HashCommand::Register(console);
     Engine::InputCommands::Register(console);
     PhysicsConsole::Register(console);
     console.AddStateSection("player", [](nlohmann::ordered_json& section) { section = DrivingState::PlayerSection(); });

@@ -2,8 +2,10 @@
 
 #include "content/GameLaunch.h"
 #include "console/GameSceneProbe.h"
+#include "console/StateDigest.h"
 #include "engine/app/Application.h"
 #include "engine/app/ConsoleJson.h"
+#include "engine/core/StateHash.h"
 #include "engine/core/Time.h"
 #include "engine/ecs/World.h"
 #include "game/frame/GameSceneParameters.h"
@@ -57,6 +59,7 @@ std::string RunSummary::Play(Engine::Application& app, double seconds, const std
     line["speed"] = ConsoleFloat(last.speed);
     line["ended"] = endedAt.has_value();
     line["endedAt"] = endedAt ? nlohmann::ordered_json(ConsoleFloat(static_cast<float>(*endedAt))) : nullptr;
+    line["hash"] = Engine::StateHash::Hex(StateDigest::Combined(StateDigest::Of(app)));
     line["wallClock"] = wall.count();
     return line.dump();
 }

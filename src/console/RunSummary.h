@@ -13,7 +13,8 @@ class RunSummary final {
 public:
     // Runs frames until S s of game time have passed, the run has ended and game time stands
     // still, or stop is set. The line: mode, car, seconds, frames, distance, score, speed, ended,
-    // endedAt (game time of the end, or null) and wallClock (s of real time the frames took).
+    // endedAt (game time of the end, or null), hash (the state hash at the end, as `hash` gives
+    // it) and wallClock (s of real time the frames took).
     static std::string Play(Engine::Application& app, double seconds, const std::atomic<bool>& stop);
 };
 

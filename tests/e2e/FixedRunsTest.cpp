@@ -70,6 +70,13 @@ TEST(FixedRuns, EveryGameTypeEndsExactlyAsStored) {
     for (const FixedRun& run : runs) {
         SCOPED_TRACE(Name(run));
         ASSERT_TRUE(stored.contains(Name(run))) << "no stored summary: regenerate the file";
-        EXPECT_EQ(played[Name(run)].dump(), stored[Name(run)].dump());
+        Json playedRest = played[Name(run)], storedRest = stored[Name(run)];
+        playedRest.erase("hash");
+        storedRest.erase("hash");
+        EXPECT_EQ(playedRest.dump(), storedRest.dump());
+        // The hash also covers state that leaves these numbers alone (an object added to the
+        // scene, a component's field): say so, so that its cause can be told from a changed run.
+        EXPECT_EQ(played[Name(run)].value("hash", ""), stored[Name(run)].value("hash", ""))
+            << "the state hash at the end differs (a part by part comparison: `hash` in a --script run)";
     }
 }

@@ -51,7 +51,7 @@ TEST(RunModes, SecondsPrintsOneSummaryLineWithItsKeysInOrder) {
     std::vector<std::string> keys;
     for (const auto& [key, value] : line.items()) keys.push_back(key);
     const std::vector<std::string> want = {"mode", "car", "seconds", "frames", "distance", "score",
-                                           "speed", "ended", "endedAt", "wallClock"};
+                                           "speed", "ended", "endedAt", "hash", "wallClock"};
     EXPECT_EQ(keys, want);
     EXPECT_EQ(line["mode"], "one-way");
     EXPECT_EQ(line["car"], 2);

@@ -1,5 +1,7 @@
 #include "engine/core/Random.h"
 
+#include "engine/core/StateHash.h"
+
 namespace Korvan::Engine {
 
 namespace {
@@ -35,6 +37,19 @@ std::uint32_t Random::NextUInt() {
     s_[2] ^= t;
     s_[3] = Rotl(s_[3], 11);
     return result;
+}
+
+bool Random::Restore(const State& state) {
+    if ((state[0] | state[1] | state[2] | state[3]) == 0) return false;
+    for (std::size_t i = 0; i < state.size(); ++i) s_[i] = state[i];
+    return true;
+}
+
+std::uint64_t Random::Digest() {
+    StateHash hash;
+    hash.Add(seed_);
+    for (std::uint32_t word : s_) hash.Add(word);
+    return hash.Value();
 }
 
 int Random::Range(int lo, int hi) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 
 namespace Korvan::Engine {
@@ -14,6 +15,14 @@ public:
     // Float in [lo, hi]: both ends included.
     static float Range(float lo, float hi);
     static std::uint32_t NextUInt();
+
+    // The generator's whole state, for the state hash and for putting a run back where it was.
+    using State = std::array<std::uint32_t, 4>;
+    static State CurrentState() { return {s_[0], s_[1], s_[2], s_[3]}; }
+    // An all-zero state would never leave zero: it is refused (false) and nothing changes.
+    static bool Restore(const State& state);
+    // The seed and the state, hashed.
+    static std::uint64_t Digest();
 
 private:
     static inline std::uint64_t seed_ = 0;

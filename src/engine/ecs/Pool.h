@@ -36,6 +36,15 @@ public:
         }
     }
 
+    const T& Get(int entity) const {
+        assert(Has(entity) && "component read from an entity that does not carry it");
+        if constexpr (kEmpty) {
+            return marker_;
+        } else {
+            return items_[DenseIndex(entity)];
+        }
+    }
+
     // Does nothing when absent. Deleting an entity's last component ends the entity.
     void Del(int entity) {
         if (!Has(entity)) return;

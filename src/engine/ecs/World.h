@@ -34,6 +34,8 @@ public:
     }
     int ComponentCount(int entity) const { return IsAlive(entity) ? componentCounts_[entity] : 0; }
     int AliveCount() const { return aliveCount_; }
+    // Every id ever handed out is below this.
+    int IdLimit() const { return static_cast<int>(componentCounts_.size()); }
     // True while any filter of this world is being iterated.
     bool IsLocked() const { return lockCount_ > 0; }
 
@@ -45,6 +47,15 @@ public:
             return static_cast<Pool<T>&>(AddPool(type, std::make_unique<Pool<T>>(*this, type)));
         }
         return static_cast<Pool<T>&>(*pools_[type]);
+    }
+
+    // The pool of T if anything has asked for it, else nullptr; never makes one, so that a
+    // reader (the state hash) leaves the world as it found it.
+    template <class T>
+    const Pool<T>* FindPool() const {
+        const int type = TypeIndex<ComponentFamily>::Of<T>();
+        if (static_cast<std::size_t>(type) >= pools_.size()) return nullptr;
+        return static_cast<const Pool<T>*>(pools_[type].get());
     }
 
     // world.Filter<A, B>() is the filter of A and B; world.Filter<A, B>().Exc<C>() the one that

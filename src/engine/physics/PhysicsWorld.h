@@ -67,6 +67,8 @@ public:
                        std::vector<RaycastHit>& hits) const;
 
     int BodyCount() const { return static_cast<int>(bodies_.size()); }
+    // The bodies in no fixed order (a destroyed body's slot takes the last one).
+    const std::vector<PhysicsBody*>& Bodies() const { return bodies_; }
     int TouchingPairCount() const;
     int ManifoldCount() const;
     std::int64_t StepCount() const { return steps_; }

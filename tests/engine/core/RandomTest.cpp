@@ -54,3 +54,14 @@ TEST(Random, SameSeedSameDrawsAndKnownFirstValues) {
     EXPECT_EQ(draw(42)[0], 1776835114u);
     EXPECT_EQ(draw(42)[1], 4165204688u);
 }
+
+TEST(Random, RestoreRefusesTheAllZeroStateAndPutsTheDrawsBack) {
+    Random::Seed(7);
+    const Random::State saved = Random::CurrentState();
+    const std::uint32_t first = Random::NextUInt();
+    EXPECT_FALSE(Random::Restore({0, 0, 0, 0}));
+    EXPECT_NE(Random::CurrentState(), (Random::State{0, 0, 0, 0}));
+    ASSERT_TRUE(Random::Restore(saved));
+    EXPECT_EQ(Random::NextUInt(), first);
+    EXPECT_EQ(Random::CurrentState(), [] { Random::Seed(7); Random::NextUInt(); return Random::CurrentState(); }());
+}
