@@ -141,7 +141,7 @@ private:
 
     mutable std::mutex lockObject;
     const std::filesystem::path _savePath;
-    const Engine::Files::BackedUpPaths _paths;  // _savePath / T::kFileName and its .tmp, .bak, .bak.tmp, made once
+    const Engine::Files::BackedUpPaths _paths{};  // _savePath / T::kFileName and its .tmp, .bak, .bak.tmp, made once
     std::string _text;           // the last save's JSON; reused so that saving does not allocate
     bool _writeBlocked = false;  // the file there could not be read, or not moved aside: never write over it
 };
