@@ -339,9 +339,11 @@ int Play(Application& app, const Launch& launch) {
         std::cout << Console::RunSummary::Play(app, launch.seconds, interrupted) << std::endl;
         return 0;
     }
-    for (int frame = 0; (launch.frames < 0 || frame < launch.frames) && !interrupted && !app.QuitRequested(); ++frame) {
-        app.RunFrame();
+    if (launch.frames >= 0) {
+        std::cout << Console::RunSummary::PlayFrames(app, launch.frames, interrupted) << std::endl;
+        return 0;
     }
+    while (!interrupted && !app.QuitRequested()) app.RunFrame();
     return 0;
 }
 

@@ -16,6 +16,9 @@ public:
     // endedAt (game time of the end, or null), hash (the state hash at the end, as `hash` gives
     // it) and wallClock (s of real time the frames took).
     static std::string Play(Engine::Application& app, double seconds, const std::atomic<bool>& stop);
+    // `--frames N`: runs N frames from the start (the loading scene's included), or until stop or
+    // the game asks to end, and sums them up in the same line (seconds: the game time they took).
+    static std::string PlayFrames(Engine::Application& app, int frames, const std::atomic<bool>& stop);
 };
 
 }

@@ -102,6 +102,11 @@ TEST(CommandLine, HeadlessRunsAFixedNumberOfFrames) {
     TempDir data;
     const RunResult r = RunKorvan({"--headless", "--frames", "120", "--data-dir", data.Path().string()});
     EXPECT_EQ(r.exitCode, 0) << r.err;
+    // The same summary as --seconds, so a newcomer sees that it ran.
+    ASSERT_EQ(Lines(r.out).size(), 1u) << r.out;
+    const Json summary = Json::parse(Lines(r.out)[0]);
+    EXPECT_EQ(summary["frames"], 120);
+    EXPECT_EQ(summary["hash"].get<std::string>().size(), 16u);
     const RunResult german = RunKorvan({"--headless", "--frames", "5", "--lang", "de", "--data-dir", data.Path().string()});
     EXPECT_EQ(german.exitCode, 0) << german.err;
 }
