@@ -1,6 +1,6 @@
 #include "engine/core/StateHash.h"
 
-#include <bit>
+#include <cstring>
 
 namespace Korvan::Engine {
 
@@ -13,9 +13,18 @@ void StateHash::Add(std::uint64_t value) {
     for (int shift = 0; shift < 64; shift += 8) AddByte(static_cast<std::uint8_t>(value >> shift));
 }
 
-void StateHash::Add(float value) { Add(static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(value))); }
+// The bits through memcpy, not bit_cast: the browser build's library lacks it.
+void StateHash::Add(float value) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    Add(static_cast<std::uint64_t>(bits));
+}
 
-void StateHash::Add(double value) { Add(std::bit_cast<std::uint64_t>(value)); }
+void StateHash::Add(double value) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    Add(bits);
+}
 
 void StateHash::Add(std::string_view text) {
     Add(static_cast<std::uint64_t>(text.size()));
