@@ -25,6 +25,7 @@
 #include "game/rules/GameOverSystem.h"
 #include "game/rules/GameplayInfoSystem.h"
 #include "game/rules/MultiplayerSystem.h"
+#include "game/rules/RunEndBrakeSystem.h"
 #include "game/rules/TimeAttackSystem.h"
 #include "game/rules/UnbreakableSystem.h"
 #include "game/traffic/CollisionCheckSystem.h"
@@ -58,6 +59,7 @@ using Systems::PlayerInputSystem;
 using Systems::PlayerMoveSystem;
 using Systems::RespawnSystem;
 using Systems::RoadPoolSystem;
+using Systems::RunEndBrakeSystem;
 using Systems::StartEngineSystem;
 using Systems::TimeAttackSystem;
 using Systems::TrafficCarInitSystem;
@@ -160,6 +162,7 @@ void Startup::AddUpdateSystems(Engine::Systems& systems) {
 void Startup::AddFixedUpdateSystems(Engine::Systems& systems) {
     systems.Add<PlayerMoveSystem>();
     systems.Add<AICarMoveSystem>();
+    systems.Add<RunEndBrakeSystem>();  // the car that lost the run stops
     systems.Add<TrafficCarMoveSystem>();
     systems.Add<TrafficCarLineChangeSystem>();
 }

@@ -28,6 +28,7 @@
 #include "game/rules/GameOverSystem.h"
 #include "game/rules/GameplayInfoSystem.h"
 #include "game/rules/MultiplayerSystem.h"
+#include "game/rules/RunEndBrakeSystem.h"
 #include "game/rules/TimeAttackSystem.h"
 #include "game/rules/UnbreakableSystem.h"
 #include "game/traffic/CollisionCheckSystem.h"
@@ -211,6 +212,7 @@ TEST_F(StartupTest, GroupsHoldTheScheduleInOrder) {
     EXPECT_EQ(types(startup->FixedUpdateSystems()),
               (std::vector<std::type_index>{typeid(Korvan::GameScene::Systems::PlayerMoveSystem),
                                             typeid(Korvan::GameScene::Systems::AICarMoveSystem),
+                                            typeid(Korvan::GameScene::Systems::RunEndBrakeSystem),
                                             typeid(Korvan::GameScene::Systems::TrafficCarMoveSystem),
                                             typeid(Korvan::GameScene::Systems::TrafficCarLineChangeSystem)}));
 }
