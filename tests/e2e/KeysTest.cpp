@@ -40,3 +40,25 @@ TEST(Keys, WorkTheHudsButtonsAsFingersWould) {
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.err.find("no key named 'jump'"), std::string::npos) << r.err;
 }
+
+// A script that holds keys before the run exists: they are down once the run can hear them.
+TEST(Keys, HeldFromTheFirstLineAreDownWithoutAnotherPress) {
+    TempDir data;
+    const auto run = [&](const std::string& keys) {
+        const RunResult r = RunKorvan({"--headless", "--seed", "3", "--mode", "one-way", "--data-dir", data.Path().string(),
+                                       "--log-level", "error", "--script", "-"},
+                                      keys + "frames 300\nget NitroButton\nget HornButton\nstate\n");
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        return Lines(r.out);
+    };
+    const auto held = run("key up down\nkey space down\nkey h down\n");
+    const auto free = run("");
+    ASSERT_EQ(held.size(), 3u);
+    ASSERT_EQ(free.size(), 3u);
+    EXPECT_EQ(Behaviour(held[0], "HoldButton")["isPressed"], true) << "Space holds nitro";
+    EXPECT_EQ(Behaviour(held[1], "HoldButton")["isPressed"], true) << "H holds the horn";
+    const Json heldState = Json::parse(held[2]), freeState = Json::parse(free[2]);
+    EXPECT_EQ(heldState["hud"]["nitro"], true);
+    EXPECT_GT(heldState["player"]["speed"].get<double>(), freeState["player"]["speed"].get<double>() + 5.0)
+        << "Up and nitro drive the car from the start";
+}

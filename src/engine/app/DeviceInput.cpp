@@ -20,7 +20,7 @@ float Larger(float a, float b) { return std::fabs(a) >= std::fabs(b) ? a : b; }
 
 }
 
-DeviceInput::DeviceInput() {
+DeviceInput::DeviceInput() : knownActions_(std::min(DeviceActions::Count(), kActions)) {
     pointerInputs_.reserve(kMaxPointerInputs);
     pointerAt_.fill(glm::vec2(-1.0f));
 }
@@ -48,12 +48,20 @@ bool DeviceInput::ParseKey(std::string_view name, Key& out) {
 void DeviceInput::BeginFrame() {
     pressed_.fill(false);
     pointerInputs_.clear();
+    // A key held since before the game registered its action (a script's first line) is down.
+    if (knownActions_ < std::min(DeviceActions::Count(), kActions)) Refresh(false);
 }
 
 void DeviceInput::SetKey(Key key, bool down) {
     if (key >= Key::Count) return;
     keys_[static_cast<int>(key)] = down;
     Refresh();
+}
+
+void DeviceInput::SetKeyHeld(Key key) {
+    if (key >= Key::Count) return;
+    keys_[static_cast<int>(key)] = true;
+    Refresh(false);
 }
 
 void DeviceInput::SetPadButton(PadButton button, bool down) {
@@ -167,13 +175,15 @@ bool DeviceInput::ActionHeldNow(int action) const {
     return false;
 }
 
-void DeviceInput::Refresh() {
+void DeviceInput::Refresh(bool presses) {
     const int count = std::min(DeviceActions::Count(), kActions);
     for (int i = 0; i < count; ++i) {
         const bool now = ActionHeldNow(i);
-        if (now && !held_[i]) pressed_[i] = true;
+        // An action new to this input was not seen going down: held, not pressed.
+        if (now && !held_[i] && presses && i < knownActions_) pressed_[i] = true;
         held_[i] = now;
     }
+    knownActions_ = count;
 }
 
 }

@@ -35,9 +35,13 @@ public:
     // "f11", "f12"; false for anything else.
     static bool ParseKey(std::string_view name, Key& out);
 
-    // Starts a frame: forgets this frame's presses and pointer events, keeps what is held.
+    // Starts a frame: forgets this frame's presses and pointer events, keeps what is held. Actions
+    // registered since the last look are held from now if their inputs are (held, not pressed).
     void BeginFrame();
     void SetKey(Key key, bool down);
+    // A key found down without a press being seen (held as the window opened or came back into
+    // focus): held from now, but no press, so it works what follows a held key and presses nothing.
+    void SetKeyHeld(Key key);
     void SetPadButton(PadButton button, bool down);
     void SetPadAxis(PadAxis axis, float value);
     // The controller went away: everything it held is released.
@@ -69,13 +73,15 @@ private:
 
     float KeyAxis(Key negative, Key otherNegative, Key positive, Key otherPositive) const;
     bool ActionHeldNow(int action) const;
-    void Refresh();
+    // presses: an action that becomes held now counts as pressed this frame.
+    void Refresh(bool presses = true);
 
     std::array<bool, static_cast<int>(Key::Count)> keys_{};
     std::array<bool, static_cast<int>(PadButton::Count)> padButtons_{};
     std::array<float, static_cast<int>(PadAxis::Count)> padAxes_{};
     std::array<bool, kActions> held_{};
     std::array<bool, kActions> pressed_{};
+    int knownActions_ = 0;  // actions Refresh has looked at; later ones start from their inputs unpressed
     std::vector<PointerInput> pointerInputs_;
     std::array<bool, kMaxPointers> pointerDown_{};
     std::array<glm::vec2, kMaxPointers> pointerAt_{};

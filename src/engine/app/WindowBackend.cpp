@@ -1,5 +1,6 @@
 #include "engine/app/WindowBackend.h"
 
+#include "engine/app/SdlKeys.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/input/Input.h"
@@ -30,29 +31,6 @@ namespace Korvan::Engine {
 namespace {
 
 constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS;
-
-bool MapKey(SDL_Scancode code, Key& out) {
-    switch (code) {
-        case SDL_SCANCODE_LEFT: out = Key::Left; return true;
-        case SDL_SCANCODE_RIGHT: out = Key::Right; return true;
-        case SDL_SCANCODE_UP: out = Key::Up; return true;
-        case SDL_SCANCODE_DOWN: out = Key::Down; return true;
-        case SDL_SCANCODE_A: out = Key::A; return true;
-        case SDL_SCANCODE_D: out = Key::D; return true;
-        case SDL_SCANCODE_W: out = Key::W; return true;
-        case SDL_SCANCODE_S: out = Key::S; return true;
-        case SDL_SCANCODE_SPACE: out = Key::Space; return true;
-        case SDL_SCANCODE_H: out = Key::H; return true;
-        case SDL_SCANCODE_ESCAPE: out = Key::Escape; return true;
-        case SDL_SCANCODE_P: out = Key::P; return true;
-        case SDL_SCANCODE_RETURN:
-        case SDL_SCANCODE_KP_ENTER: out = Key::Enter; return true;
-        case SDL_SCANCODE_F3: out = Key::F3; return true;
-        case SDL_SCANCODE_F11: out = Key::F11; return true;
-        case SDL_SCANCODE_F12: out = Key::F12; return true;
-        default: return false;
-    }
-}
 
 bool MapButton(Uint8 button, PadButton& out) {
     switch (button) {
@@ -227,6 +205,9 @@ std::unique_ptr<WindowBackend> WindowBackend::Create(const WindowOptions& option
     backend->software_ = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos;
     backend->lastCounter_ = SDL_GetPerformanceCounter();
     Screen::SetDrawn(true);
+    // A key already down as the window opens is down from the first frame.
+    SDL_PumpEvents();
+    backend->TakeHeldKeys();
     return backend;
 }
 
@@ -276,6 +257,12 @@ void WindowBackend::PollInput() {
     feed_.Feed(devices_);
 }
 
+void WindowBackend::TakeHeldKeys() {
+    int count = 0;
+    const Uint8* state = SDL_GetKeyboardState(&count);
+    SdlKeys::TakeHeld(state, count, devices_);
+}
+
 void WindowBackend::DeliverPointers() {
     // No canvas, no event system: a scene without UI gets no system of its own made for it.
     if (devices_.PointerInputs().empty() || (!EventSystem::Exists() && Canvas::Live().empty())) return;
@@ -296,12 +283,14 @@ void WindowBackend::HandleEvent(const void* raw) {
         case SDL_QUIT: quit_ = true; break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) devices_.ReleaseAll();
+            // Keys held as the focus comes back are down; a press SDL reports for them after that presses nothing.
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) TakeHeldKeys();
             if (event.window.event == SDL_WINDOWEVENT_LEAVE) devices_.MouseLeft();
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             Key key;
-            if (event.key.repeat == 0 && MapKey(event.key.keysym.scancode, key)) devices_.SetKey(key, event.type == SDL_KEYDOWN);
+            if (event.key.repeat == 0 && SdlKeys::Map(event.key.keysym.scancode, key)) devices_.SetKey(key, event.type == SDL_KEYDOWN);
             break;
         }
         case SDL_CONTROLLERDEVICEADDED: sdl.OpenController(event.cdevice.which); break;

@@ -66,6 +66,7 @@ private:
 
     void Draw();
     void HandleEvent(const void* event);
+    void TakeHeldKeys();
     void DeliverPointers();
     void SaveF12Screenshot();
 

@@ -38,12 +38,13 @@ void GameplayMenuView::Awake() {
 
 void GameplayMenuView::OnDestroy() { Unbind(); }
 
-// A key still held from before (the press that closed the pause menu) is no new press.
+// A pause key still held from before (the press that closed the pause menu) is no new press; horn
+// and nitro follow their keys as held, so a key already down when the display shows holds its button.
 void GameplayMenuView::OnEnable() {
     GameActions::Get();  // makes the buttons read here
     _pauseKey = Engine::Input::GetButton(GameActions::kPauseButton);
-    _hornKey = Engine::Input::GetButton(GameActions::kHornButton);
-    _nitroKey = Engine::Input::GetButton(GameActions::kNitroButton);
+    _hornKey = false;
+    _nitroKey = false;
 }
 
 void GameplayMenuView::Update() {

@@ -1,9 +1,14 @@
 #include "engine/app/DeviceInput.h"
 
 #include "engine/app/DeviceActions.h"
+#include "engine/app/SdlKeys.h"
 #include "engine/app/WindowOptions.h"
 
+#include <SDL_scancode.h>
 #include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
 
 #include <vector>
 
@@ -111,6 +116,35 @@ TEST(DeviceInput, TheEnginesOwnActionsAnswerTheirKeysAndButtons) {
     pad.SetPadAxis(PadAxis::LeftX, std::numeric_limits<float>::quiet_NaN());
     EXPECT_EQ(pad.Horizontal(), 0.0f) << "a broken reading counts as rest";
     EXPECT_FALSE(pad.Held(DeviceAction::MoveRight));
+}
+
+// A key that went down before anything listened (a script's first line, a window opened over a held
+// key) is held, so what follows a held key works; it presses nothing, so no panel acts on it.
+TEST(DeviceInput, KeysDownBeforeTheirActionOrTheWindowAreHeldButNotPressed) {
+    DeviceInput input;
+    input.SetKey(Key::P, true);
+    const DeviceAction late = DeviceActions::Register("TestLate", {{Key::P}, {}, {}});
+    input.BeginFrame();
+    EXPECT_TRUE(input.Held(late)) << "registered while its key was down";
+    EXPECT_FALSE(input.Pressed(late));
+    input.SetKey(Key::P, false);
+    input.SetKey(Key::P, true);
+    EXPECT_TRUE(input.Pressed(late)) << "a new press is a press";
+
+    std::array<std::uint8_t, SDL_NUM_SCANCODES> state{};
+    state[SDL_SCANCODE_UP] = 1;
+    state[SDL_SCANCODE_RETURN] = 1;
+    state[SDL_SCANCODE_Q] = 1;  // not a key of the game's
+    DeviceInput window;
+    SdlKeys::TakeHeld(state.data(), static_cast<int>(state.size()), window);
+    EXPECT_EQ(window.Vertical(), 1.0f);
+    EXPECT_TRUE(window.Held(DeviceAction::Submit));
+    EXPECT_FALSE(window.Pressed(DeviceAction::Submit)) << "Enter still down from the terminal must not press a button";
+    window.SetKey(Key::Enter, true);
+    EXPECT_FALSE(window.Pressed(DeviceAction::Submit)) << "SDL's late report of the same key is no press either";
+    SdlKeys::TakeHeld(nullptr, 0, window);
+    window.SetKey(Key::Up, false);
+    EXPECT_EQ(window.Vertical(), 0.0f) << "and its release lets go";
 }
 
 TEST(DeviceInput, PointersKeepDownsAndUpsPairedAndFoldMoves) {
