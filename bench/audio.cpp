@@ -50,6 +50,7 @@ BENCHMARK(MixBoostingDuel)->Unit(benchmark::kMicrosecond);
 void SynthesiseClips(benchmark::State& state) {
     for (auto _ : state) {
         AudioOutput output;
+        output.SetEnabled(true);  // only an enabled output makes its clips
         ClipSynth::LoadInto(output);
         benchmark::DoNotOptimize(&output);
     }

@@ -38,11 +38,29 @@ bool AudioOutput::Enabled() const {
 }
 
 void AudioOutput::SetEnabled(bool enabled) {
-    std::lock_guard lock(mutex_);
-    enabled_ = enabled;
-    if (!enabled) {
-        for (Slot& slot : slots_) slot.kind = Kind::Free;
+    void (*load)(AudioOutput&) = nullptr;
+    {
+        std::lock_guard lock(mutex_);
+        enabled_ = enabled;
+        if (!enabled) {
+            for (Slot& slot : slots_) slot.kind = Kind::Free;
+        } else {
+            std::swap(load, pendingLoad_);
+        }
     }
+    // Outside the lock: AddClip takes it.
+    if (load) load(*this);
+}
+
+void AudioOutput::LoadClipsWhenEnabled(void (*load)(AudioOutput&)) {
+    {
+        std::lock_guard lock(mutex_);
+        if (!enabled_) {
+            pendingLoad_ = load;
+            return;
+        }
+    }
+    if (load) load(*this);
 }
 
 bool AudioOutput::AddClip(std::string name, std::vector<float> samples) {

@@ -46,6 +46,9 @@ public:
 
     // Load time: mono samples at kSampleRate. A name already taken keeps its first clip (false).
     bool AddClip(std::string name, std::vector<float> samples);
+    // Load time: load adds the clips once the output is first enabled (at once if it is), so that
+    // a run without a device never makes sounds nobody hears. The last one asked for is kept.
+    void LoadClipsWhenEnabled(void (*load)(AudioOutput&));
     bool HasClip(std::string_view name) const;
     // s; 0 for an unknown clip.
     float ClipSeconds(std::string_view name) const;
@@ -112,6 +115,7 @@ private:
     std::array<Slot, kVoices> slots_{};
     float limiterGain_ = 1.0f;  // the limiter's gain now: it drops at once and recovers slowly
     bool enabled_ = false;
+    void (*pendingLoad_)(AudioOutput&) = nullptr;
 };
 
 }

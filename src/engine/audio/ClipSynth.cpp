@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace Korvan::Engine {
 
@@ -16,8 +17,30 @@ constexpr float kRate = static_cast<float>(AudioOutput::kSampleRate);
 constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 constexpr float kPeak = 0.9f;
 
-std::vector<float> Silence(float seconds) {
-    return std::vector<float>(static_cast<std::size_t>(seconds * kRate), 0.0f);
+// s; each clip's length is known without making it.
+constexpr float kHornSeconds = 0.5f;
+constexpr float kTyresSeconds = 1.05f;  // before its end cross-fades into its start
+constexpr float kTyresFadeSeconds = 0.05f;
+constexpr float kBeepSeconds = 0.18f;
+constexpr float kBeepGoSeconds = 0.45f;
+constexpr float kCrashSeconds = 0.9f;
+constexpr float kExplosionSeconds = 2.2f;
+constexpr float kClickSeconds = 0.03f;
+constexpr float kShortestBeep = 0.01f;
+
+std::size_t Samples(float seconds) { return static_cast<std::size_t>(seconds * kRate); }
+
+std::vector<float> Silence(float seconds) { return std::vector<float>(Samples(seconds), 0.0f); }
+
+void AddClips(AudioOutput& output) {
+    if (output.HasClip(ClipSynth::kHorn)) return;
+    output.AddClip(ClipSynth::kHorn, ClipSynth::Horn());
+    output.AddClip(ClipSynth::kTyres, ClipSynth::Tyres());
+    output.AddClip(ClipSynth::kBeep, ClipSynth::Beep(880.0f, kBeepSeconds));
+    output.AddClip(ClipSynth::kBeepGo, ClipSynth::Beep(1320.0f, kBeepGoSeconds));
+    output.AddClip(ClipSynth::kCrash, ClipSynth::Crash());
+    output.AddClip(ClipSynth::kExplosion, ClipSynth::Explosion());
+    output.AddClip(ClipSynth::kClick, ClipSynth::Click());
 }
 
 // Scales to kPeak; a clip of silence stays silent.
@@ -44,7 +67,7 @@ float LowPass(float cutoff) { return 1.0f - std::exp(-kTwoPi * cutoff / kRate); 
 std::vector<float> ClipSynth::Horn() {
     // Two reeds a major third apart, 0.5 s so both notes end on a whole period and the loop is
     // seamless. Soft-clipped saws give the brassy edge of a car horn.
-    std::vector<float> out = Silence(0.5f);
+    std::vector<float> out = Silence(kHornSeconds);
     for (std::size_t i = 0; i < out.size(); ++i) {
         const float t = static_cast<float>(i) / kRate;
         const float low = std::fmod(t * 400.0f, 1.0f) * 2.0f - 1.0f;
@@ -70,7 +93,7 @@ std::vector<float> ClipSynth::Horn() {
 
 std::vector<float> ClipSynth::Tyres() {
     // Band-passed noise: the hiss of rubber on asphalt. The last 50 ms cross-fade into the start.
-    std::vector<float> noise = Silence(1.05f);
+    std::vector<float> noise = Silence(kTyresSeconds);
     WhiteNoise white(0xA5A5A5u);
     float low = 0.0f, lower = 0.0f;
     const float kLow = LowPass(1800.0f), kLower = LowPass(250.0f);
@@ -80,7 +103,7 @@ std::vector<float> ClipSynth::Tyres() {
         lower += (n - lower) * kLower;
         s = low - lower;
     }
-    const std::size_t fade = static_cast<std::size_t>(0.05f * kRate);
+    const std::size_t fade = Samples(kTyresFadeSeconds);
     std::vector<float> out(noise.begin(), noise.end() - static_cast<std::ptrdiff_t>(fade));
     for (std::size_t i = 0; i < fade; ++i) {
         const float w = static_cast<float>(i) / static_cast<float>(fade);
@@ -91,7 +114,7 @@ std::vector<float> ClipSynth::Tyres() {
 }
 
 std::vector<float> ClipSynth::Beep(float frequency, float seconds) {
-    std::vector<float> out = Silence(std::max(seconds, 0.01f));
+    std::vector<float> out = Silence(std::max(seconds, kShortestBeep));
     for (std::size_t i = 0; i < out.size(); ++i) {
         const float t = static_cast<float>(i) / kRate;
         const float decay = std::exp(-3.0f * t / seconds);
@@ -104,7 +127,7 @@ std::vector<float> ClipSynth::Beep(float frequency, float seconds) {
 
 std::vector<float> ClipSynth::Crash() {
     // A thump, a burst of crunch and the ring of bent panels, all dying within a second.
-    std::vector<float> out = Silence(0.9f);
+    std::vector<float> out = Silence(kCrashSeconds);
     WhiteNoise white(0xC0FFEEu);
     float crunch = 0.0f;
     const float kCrunch = LowPass(2500.0f);
@@ -124,7 +147,7 @@ std::vector<float> ClipSynth::Crash() {
 
 std::vector<float> ClipSynth::Explosion() {
     // A falling boom under noise whose brightness dies away: the roar of a fireball.
-    std::vector<float> out = Silence(2.2f);
+    std::vector<float> out = Silence(kExplosionSeconds);
     WhiteNoise white(0xB00Bu);
     float roar = 0.0f, phase = 0.0f;
     for (std::size_t i = 0; i < out.size(); ++i) {
@@ -140,7 +163,7 @@ std::vector<float> ClipSynth::Explosion() {
 }
 
 std::vector<float> ClipSynth::Click() {
-    std::vector<float> out = Silence(0.03f);
+    std::vector<float> out = Silence(kClickSeconds);
     for (std::size_t i = 0; i < out.size(); ++i) {
         const float t = static_cast<float>(i) / kRate;
         out[i] = std::sin(kTwoPi * 2200.0f * t) * std::exp(-t * 180.0f);
@@ -151,19 +174,20 @@ std::vector<float> ClipSynth::Click() {
 }
 
 void ClipSynth::LoadInto(AudioOutput& output) {
-    if (!output.HasClip(kHorn)) {
-        output.AddClip(kHorn, Horn());
-        output.AddClip(kTyres, Tyres());
-        output.AddClip(kBeep, Beep(880.0f, 0.18f));
-        output.AddClip(kBeepGo, Beep(1320.0f, 0.45f));
-        output.AddClip(kCrash, Crash());
-        output.AddClip(kExplosion, Explosion());
-        output.AddClip(kClick, Click());
-    }
     // Lengths again every time: a test may have cleared them.
-    for (const char* name : {kHorn, kTyres, kBeep, kBeepGo, kCrash, kExplosion, kClick}) {
-        AudioClips::Register(name, output.ClipSeconds(name));
+    const std::pair<const char*, std::size_t> lengths[] = {
+        {kHorn, Samples(kHornSeconds)},
+        {kTyres, Samples(kTyresSeconds) - Samples(kTyresFadeSeconds)},
+        {kBeep, Samples(std::max(kBeepSeconds, kShortestBeep))},
+        {kBeepGo, Samples(std::max(kBeepGoSeconds, kShortestBeep))},
+        {kCrash, Samples(kCrashSeconds)},
+        {kExplosion, Samples(kExplosionSeconds)},
+        {kClick, Samples(kClickSeconds)},
+    };
+    for (const auto& [name, samples] : lengths) {
+        AudioClips::Register(name, static_cast<float>(samples) / AudioOutput::kSampleRate);
     }
+    output.LoadClipsWhenEnabled(AddClips);
 }
 
 }

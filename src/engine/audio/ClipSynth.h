@@ -16,6 +16,7 @@ public:
     static constexpr const char* kCrash = "crash";
     static constexpr const char* kExplosion = "explosion";
     static constexpr const char* kClick = "click";
+    static constexpr const char* kAll[] = {kHorn, kTyres, kBeep, kBeepGo, kCrash, kExplosion, kClick};
 
     static std::vector<float> Horn();
     static std::vector<float> Tyres();
@@ -24,7 +25,8 @@ public:
     static std::vector<float> Explosion();
     static std::vector<float> Click();
 
-    // Adds every clip above to output and registers their lengths (AudioClips), once per output.
+    // Registers every clip's length (AudioClips), which a headless run needs too, and has output
+    // make the clips themselves once it is enabled: only a device plays them.
     static void LoadInto(AudioOutput& output);
 };
 

@@ -1,4 +1,5 @@
 #include "engine/app/Application.h"
+#include "engine/audio/AudioClips.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioOutput.h"
@@ -86,6 +87,28 @@ TEST(ClipSynth, EveryClipIsRepeatableBoundedAudibleAndEndsWithoutAClick) {
             EXPECT_LT(std::abs(clip.back()), 0.01f);
         }
     }
+}
+
+// A run without a device knows how long every clip lasts, so that one-shots end on time, but
+// makes none of them; the first enable makes them, at the lengths already known.
+TEST(ClipSynth, SilentOutputKnowsTheLengthsAndMakesTheClipsOnlyOnceEnabled) {
+    AudioClips::Clear();
+    AudioOutput output;
+    ClipSynth::LoadInto(output);
+    for (const char* name : ClipSynth::kAll) {
+        EXPECT_FALSE(output.HasClip(name)) << name;
+        EXPECT_GT(AudioClips::Length(name), 0.0f) << name;
+    }
+    output.SetEnabled(true);
+    for (const char* name : ClipSynth::kAll) {
+        ASSERT_TRUE(output.HasClip(name)) << name;
+        EXPECT_EQ(AudioClips::Length(name), output.ClipSeconds(name)) << name;
+    }
+    // Enabled already: a second load makes nothing twice and keeps the lengths.
+    ClipSynth::LoadInto(output);
+    output.SetEnabled(false);
+    output.SetEnabled(true);
+    for (const char* name : ClipSynth::kAll) EXPECT_EQ(AudioClips::Length(name), output.ClipSeconds(name)) << name;
 }
 
 TEST(EngineTone, PitchFollowsRevsAndStaysBounded) {
