@@ -49,6 +49,8 @@ if(KORVAN_SYSTEM_FONT)
 else()
     install(DIRECTORY assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/korvan)
 endif()
+# The glyph pictures the build made for the shipped font; a system font that differs makes its own.
+install(FILES ${KORVAN_FONT_GLYPHS} DESTINATION ${CMAKE_INSTALL_DATADIR}/korvan/fonts)
 install(DIRECTORY ${icon_dir}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 install(FILES packaging/korvan.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
         RENAME ${KORVAN_APP_ID}.svg)

@@ -5,6 +5,8 @@
 #include "engine/core/Paths.h"
 #include "engine/render/Utf8.h"
 
+#include <fmt/format.h>
+
 #include <stb_truetype.h>
 
 #include <algorithm>
@@ -18,17 +20,18 @@ namespace {
 
 constexpr char32_t kDirect = 0x250;
 
-// What the game's texts can need: Latin with its European accents, Greek and Cyrillic, and the
-// typographic marks and arrows a menu uses.
-constexpr std::pair<char32_t, char32_t> kRanges[] = {
-    {0x20, 0x7E},     {0xA0, 0x24F},    {0x370, 0x3FF},   {0x400, 0x45F},  {0x2013, 0x2014}, {0x2018, 0x201E},
-    {0x2022, 0x2022}, {0x2026, 0x2026}, {0x20AC, 0x20AC}, {0x2122, 0x2122}, {0x2190, 0x2193}, {0x25B2, 0x25BC},
-    {0x2605, 0x2606}, {0x2713, 0x2717}, {0xFFFD, 0xFFFD},
-};
-
-// Distance-field levels: the outline sits at kOnEdge, and each pixel away moves kPerPixel.
-constexpr unsigned char kOnEdge = 128;
-constexpr float kPerPixel = 128.0f / Font::kSpread;
+// The pictures the build made for this font, when a file of them matches it.
+bool ReadBaked(const std::filesystem::path& fontFile, std::string_view fontBytes, GlyphPictures& pictures, std::string& why) {
+    const std::uint64_t key = GlyphPictures::Key(fontBytes);
+    const std::filesystem::path beside = GlyphPictures::BakedFile(fontFile);
+    // Beside the font in an installed game or the page; in the build's tree for a run from it.
+    for (const std::filesystem::path& file : {beside, std::filesystem::path(KORVAN_BUILT_ASSETS) / "fonts" / beside.filename()}) {
+        std::string error;
+        if (GlyphPictures::Read(file, key, pictures, error)) return true;
+        why += fmt::format("{}{}: {}", why.empty() ? "" : "; ", file.string(), error);
+    }
+    return false;
+}
 
 }
 
@@ -56,31 +59,31 @@ bool Font::Load(const std::filesystem::path& file, TextureAtlas& atlas, std::str
     descent_ = static_cast<float>(-descent) * scale_;
     lineGap_ = static_cast<float>(gap) * scale_;
 
+    GlyphPictures pictures;
+    std::string why;
+    if (!ReadBaked(file, data->bytes, pictures, why)) {
+        Log::Info("font {}: making its glyph pictures now, none were made for it ({})", file.string(), why);
+        if (!GlyphPictures::Make(data->bytes, pictures, error)) return false;
+    }
+
     glyphs_.clear();
     strikes_.clear();
+    std::vector<const GlyphPictures::Entry*> placed;
     int lost = 0;
-    for (const auto& [first, last] : kRanges) {
-        for (char32_t cp = first; cp <= last; ++cp) {
-            const int index = stbtt_FindGlyphIndex(&info, static_cast<int>(cp));
-            if (index == 0 && cp != 0x20) continue;
-            Glyph glyph;
-            glyph.codepoint = cp;
-            int advance = 0, bearing = 0;
-            stbtt_GetGlyphHMetrics(&info, index, &advance, &bearing);
-            glyph.advance = static_cast<float>(advance) * scale_;
-            int w = 0, h = 0, x = 0, y = 0;
-            unsigned char* field = stbtt_GetGlyphSDF(&info, scale_, index, kSpread, kOnEdge, kPerPixel, &w, &h, &x, &y);
-            if (field) {
-                glyph.region = atlas.AddGray(field, w, h);
-                glyph.offset = {static_cast<float>(x), static_cast<float>(y)};
-                stbtt_FreeSDF(field, nullptr);
-                if (!glyph.region.Valid()) {
-                    ++lost;
-                    continue;
-                }
+    for (const GlyphPictures::Entry& entry : pictures.glyphs) {
+        Glyph glyph;
+        glyph.codepoint = entry.codepoint;
+        glyph.advance = entry.advance;
+        if (entry.field.width > 0) {
+            glyph.region = atlas.AddGray(entry.field.pixels.data(), entry.field.width, entry.field.height);
+            glyph.offset = entry.field.offset;
+            if (!glyph.region.Valid()) {
+                ++lost;
+                continue;
             }
-            glyphs_.push_back(glyph);
         }
+        glyphs_.push_back(glyph);
+        placed.push_back(&entry);
     }
     if (lost > 0) Log::Warn("font {}: {} glyphs did not fit the atlas and show as '?'", file.string(), lost);
     direct_.assign(kDirect, -1);
@@ -93,7 +96,7 @@ bool Font::Load(const std::filesystem::path& file, TextureAtlas& atlas, std::str
         return false;
     }
     data_ = std::move(data);
-    const int lostSmall = MakeStrikes(atlas);
+    const int lostSmall = PlaceStrikes(placed, atlas);
     if (lostSmall > 0) {
         Log::Warn("font {}: {} small glyph pictures did not fit the atlas; those draw from the distance fields",
                   file.string(), lostSmall);
@@ -101,30 +104,19 @@ bool Font::Load(const std::filesystem::path& file, TextureAtlas& atlas, std::str
     return true;
 }
 
-int Font::MakeStrikes(TextureAtlas& atlas) {
-    const stbtt_fontinfo& info = data_->info;
+int Font::PlaceStrikes(const std::vector<const GlyphPictures::Entry*>& placed, TextureAtlas& atlas) {
     strikes_.clear();
-    std::vector<unsigned char> scratch;
     int lost = 0;
-    for (const int size : kStrikeSizes) {
+    for (std::size_t s = 0; s < std::size(kStrikeSizes); ++s) {
         Strike strike;
-        strike.size = size;
+        strike.size = kStrikeSizes[s];
         strike.bitmaps.resize(glyphs_.size());
-        const float scale = scale_ * static_cast<float>(size) / kBaseSize;
-        for (std::size_t i = 0; i < glyphs_.size(); ++i) {
-            const int index = stbtt_FindGlyphIndex(&info, static_cast<int>(glyphs_[i].codepoint));
-            int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-            stbtt_GetGlyphBitmapBox(&info, index, scale, scale, &x0, &y0, &x1, &y1);
-            const int w = x1 - x0, h = y1 - y0;
-            if (w <= 0 || h <= 0) continue;
-            // A clear texel on every side inside the picture, so that a turned or slightly scaled
-            // glyph fades out at its edge instead of being cut by its quad.
-            const int stride = w + 2;
-            scratch.assign(static_cast<std::size_t>(stride * (h + 2)), 0);
-            stbtt_MakeGlyphBitmap(&info, scratch.data() + stride + 1, w, h, stride, scale, scale, index);
+        for (std::size_t i = 0; i < placed.size(); ++i) {
+            const GlyphPictures::Picture& picture = placed[i]->strikes[s];
+            if (picture.width <= 0 || picture.height <= 0) continue;
             GlyphBitmap& bitmap = strike.bitmaps[i];
-            bitmap.region = atlas.AddGray(scratch.data(), stride, h + 2);
-            bitmap.offset = {static_cast<float>(x0 - 1), static_cast<float>(y0 - 1)};
+            bitmap.region = atlas.AddGray(picture.pixels.data(), picture.width, picture.height);
+            bitmap.offset = picture.offset;
             if (!bitmap.region.Valid()) ++lost;
         }
         strikes_.push_back(std::move(strike));

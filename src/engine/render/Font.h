@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/render/GlyphPictures.h"
 #include "engine/render/TextureAtlas.h"
 
 #include <glm/vec2.hpp>
@@ -25,7 +26,7 @@ struct GlyphBitmap {
     glm::vec2 offset{0.0f};   // whole px at that size, from the pen on the baseline to the top-left corner
 };
 
-// A TrueType font made into glyph pictures once at load. Large text draws from signed distance
+// A TrueType font made into glyph pictures once at load (or read from the ones the build made). Large text draws from signed distance
 // fields, which stay crisp when magnified; small text draws from coverage pictures rasterised at
 // a few pixel sizes, because a distance field minified a few times over is sampled too sparsely
 // to keep thin strokes whole. Metrics work headless: layouts and widget sizes need no GL.
@@ -67,8 +68,8 @@ private:
         std::vector<GlyphBitmap> bitmaps; // in the order of glyphs_
     };
     const Glyph* Find(char32_t codepoint) const;
-    // Rasterises every glyph at each strike size; returns how many did not fit the atlas.
-    int MakeStrikes(TextureAtlas& atlas);
+    // Puts every placed glyph's strike pictures into atlas; returns how many did not fit.
+    int PlaceStrikes(const std::vector<const GlyphPictures::Entry*>& placed, TextureAtlas& atlas);
 
     std::shared_ptr<Data> data_;   // the font file and stb's view of it, for kerning
     std::vector<Glyph> glyphs_;    // sorted by code point

@@ -1,0 +1,232 @@
+#include "engine/render/GlyphPictures.h"
+
+#include "engine/core/Files.h"
+#include "engine/render/Font.h"
+
+#include <fmt/format.h>
+#include <stb_truetype.h>
+
+#include <cstring>
+#include <iterator>
+#include <utility>
+
+namespace Korvan::Engine {
+
+namespace {
+
+// What the game's texts can need: Latin with its European accents, Greek and Cyrillic, and the
+// typographic marks and arrows a menu uses.
+constexpr std::pair<char32_t, char32_t> kRanges[] = {
+    {0x20, 0x7E},     {0xA0, 0x24F},    {0x370, 0x3FF},   {0x400, 0x45F},  {0x2013, 0x2014}, {0x2018, 0x201E},
+    {0x2022, 0x2022}, {0x2026, 0x2026}, {0x20AC, 0x20AC}, {0x2122, 0x2122}, {0x2190, 0x2193}, {0x25B2, 0x25BC},
+    {0x2605, 0x2606}, {0x2713, 0x2717}, {0xFFFD, 0xFFFD},
+};
+
+// Distance-field levels: the outline sits at kOnEdge, and each pixel away moves kPerPixel.
+constexpr unsigned char kOnEdge = 128;
+constexpr float kPerPixel = 128.0f / Font::kSpread;
+
+constexpr char kMagic[8] = {'K', 'R', 'V', 'G', 'L', 'Y', 'P', 'H'};
+constexpr std::uint32_t kFormat = 1;
+constexpr std::size_t kStrikeCount = std::size(Font::kStrikeSizes);
+constexpr int kLargestPicture = 4096;  // px a side; far beyond any glyph at these sizes
+
+std::uint64_t Fnv1a(std::string_view bytes, std::uint64_t hash = 0xcbf29ce484222325ull) {
+    for (const char c : bytes) {
+        hash ^= static_cast<std::uint8_t>(c);
+        hash *= 0x100000001b3ull;
+    }
+    return hash;
+}
+
+void PutU32(std::string& out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFFu));
+}
+void PutU64(std::string& out, std::uint64_t v) {
+    PutU32(out, static_cast<std::uint32_t>(v));
+    PutU32(out, static_cast<std::uint32_t>(v >> 32));
+}
+void PutFloat(std::string& out, float v) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    PutU32(out, bits);
+}
+void PutPicture(std::string& out, const GlyphPictures::Picture& picture) {
+    PutFloat(out, picture.offset.x);
+    PutFloat(out, picture.offset.y);
+    PutU32(out, static_cast<std::uint32_t>(picture.width));
+    PutU32(out, static_cast<std::uint32_t>(picture.height));
+    out.append(reinterpret_cast<const char*>(picture.pixels.data()), picture.pixels.size());
+}
+
+// Reads the file's fields in order; any read past the end fails it for good.
+class Reader {
+public:
+    explicit Reader(std::string_view bytes) : bytes_(bytes) {}
+    bool Ok() const { return ok_; }
+    bool AtEnd() const { return at_ == bytes_.size(); }
+    std::string_view Take(std::size_t n) {
+        if (!ok_ || bytes_.size() - at_ < n) {
+            ok_ = false;
+            return {};
+        }
+        const std::string_view taken = bytes_.substr(at_, n);
+        at_ += n;
+        return taken;
+    }
+    std::uint32_t U32() {
+        const std::string_view b = Take(4);
+        std::uint32_t v = 0;
+        for (std::size_t i = 0; i < b.size(); ++i) v |= static_cast<std::uint32_t>(static_cast<std::uint8_t>(b[i])) << (8 * i);
+        return v;
+    }
+    std::uint64_t U64() {
+        const std::uint64_t low = U32();
+        return low | (static_cast<std::uint64_t>(U32()) << 32);
+    }
+    float Float() {
+        const std::uint32_t bits = U32();
+        float v = 0.0f;
+        std::memcpy(&v, &bits, sizeof v);
+        return v;
+    }
+    bool Picture(GlyphPictures::Picture& picture) {
+        picture.offset.x = Float();
+        picture.offset.y = Float();
+        const std::uint32_t w = U32(), h = U32();
+        if (!ok_ || w > kLargestPicture || h > kLargestPicture || (w == 0) != (h == 0)) return ok_ = false;
+        picture.width = static_cast<int>(w);
+        picture.height = static_cast<int>(h);
+        const std::string_view pixels = Take(static_cast<std::size_t>(w) * h);
+        picture.pixels.assign(pixels.begin(), pixels.end());
+        return ok_;
+    }
+
+private:
+    std::string_view bytes_;
+    std::size_t at_ = 0;
+    bool ok_ = true;
+};
+
+}
+
+std::uint64_t GlyphPictures::Key(std::string_view fontBytes) {
+    std::string recipe = fmt::format("format {} base {} spread {} edge {} per-pixel {} strikes", kFormat, Font::kBaseSize,
+                                     Font::kSpread, kOnEdge, kPerPixel);
+    for (const int size : Font::kStrikeSizes) recipe += fmt::format(" {}", size);
+    recipe += " ranges";
+    for (const auto& [first, last] : kRanges) recipe += fmt::format(" {:x}-{:x}", static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(last));
+    return Fnv1a(recipe, Fnv1a(fontBytes));
+}
+
+bool GlyphPictures::Make(std::string_view fontBytes, GlyphPictures& out, std::string& error) {
+    out = {};
+    const auto* bytes = reinterpret_cast<const unsigned char*>(fontBytes.data());
+    stbtt_fontinfo info{};
+    if (fontBytes.size() < 12 || stbtt_GetFontOffsetForIndex(bytes, 0) < 0 ||
+        !stbtt_InitFont(&info, bytes, stbtt_GetFontOffsetForIndex(bytes, 0))) {
+        error = "not a TrueType font";
+        return false;
+    }
+    const float scale = stbtt_ScaleForPixelHeight(&info, Font::kBaseSize);
+    for (const auto& [first, last] : kRanges) {
+        for (char32_t cp = first; cp <= last; ++cp) {
+            const int index = stbtt_FindGlyphIndex(&info, static_cast<int>(cp));
+            if (index == 0 && cp != 0x20) continue;
+            Entry entry;
+            entry.codepoint = cp;
+            int advance = 0, bearing = 0;
+            stbtt_GetGlyphHMetrics(&info, index, &advance, &bearing);
+            entry.advance = static_cast<float>(advance) * scale;
+            int w = 0, h = 0, x = 0, y = 0;
+            if (unsigned char* field = stbtt_GetGlyphSDF(&info, scale, index, Font::kSpread, kOnEdge, kPerPixel, &w, &h, &x, &y)) {
+                entry.field.width = w;
+                entry.field.height = h;
+                entry.field.offset = {static_cast<float>(x), static_cast<float>(y)};
+                entry.field.pixels.assign(field, field + static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+                stbtt_FreeSDF(field, nullptr);
+            }
+            entry.strikes.resize(kStrikeCount);
+            for (std::size_t s = 0; s < kStrikeCount; ++s) {
+                const float strikeScale = scale * static_cast<float>(Font::kStrikeSizes[s]) / Font::kBaseSize;
+                int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+                stbtt_GetGlyphBitmapBox(&info, index, strikeScale, strikeScale, &x0, &y0, &x1, &y1);
+                const int gw = x1 - x0, gh = y1 - y0;
+                if (gw <= 0 || gh <= 0) continue;
+                // A clear texel on every side inside the picture, so that a turned or slightly
+                // scaled glyph fades out at its edge instead of being cut by its quad.
+                Picture& picture = entry.strikes[s];
+                picture.width = gw + 2;
+                picture.height = gh + 2;
+                picture.offset = {static_cast<float>(x0 - 1), static_cast<float>(y0 - 1)};
+                picture.pixels.assign(static_cast<std::size_t>(picture.width * picture.height), 0);
+                stbtt_MakeGlyphBitmap(&info, picture.pixels.data() + picture.width + 1, gw, gh, picture.width, strikeScale,
+                                      strikeScale, index);
+            }
+            out.glyphs.push_back(std::move(entry));
+        }
+    }
+    out.key = Key(fontBytes);
+    return true;
+}
+
+bool GlyphPictures::Save(const std::filesystem::path& file, std::string& error) const {
+    std::string out(kMagic, sizeof kMagic);
+    PutU32(out, kFormat);
+    PutU64(out, key);
+    PutU32(out, static_cast<std::uint32_t>(kStrikeCount));
+    PutU32(out, static_cast<std::uint32_t>(glyphs.size()));
+    for (const Entry& entry : glyphs) {
+        PutU32(out, static_cast<std::uint32_t>(entry.codepoint));
+        PutFloat(out, entry.advance);
+        PutPicture(out, entry.field);
+        for (std::size_t s = 0; s < kStrikeCount; ++s) PutPicture(out, s < entry.strikes.size() ? entry.strikes[s] : Picture{});
+    }
+    return Files::WriteAtomically(file, out, error);
+}
+
+bool GlyphPictures::Read(const std::filesystem::path& file, std::uint64_t wantKey, GlyphPictures& out, std::string& error) {
+    out = {};
+    std::string bytes;
+    const Files::ReadStatus status = Files::ReadAll(file, bytes, error);
+    if (status == Files::ReadStatus::Missing) error = "no such file";
+    if (status != Files::ReadStatus::Ok) return false;
+    Reader in(bytes);
+    if (in.Take(sizeof kMagic) != std::string_view(kMagic, sizeof kMagic)) {
+        error = "not a glyph pictures file";
+        return false;
+    }
+    const std::uint32_t format = in.U32();
+    const std::uint64_t key = in.U64();
+    const std::uint32_t strikes = in.U32();
+    const std::uint32_t count = in.U32();
+    if (in.Ok() && (format != kFormat || key != wantKey || strikes != kStrikeCount)) {
+        error = "made for another font or other sizes";
+        return false;
+    }
+    GlyphPictures read;
+    read.key = key;
+    // Each glyph takes at least its fixed fields: a count beyond the file is a broken file.
+    if (count > bytes.size() / 16) in.Take(bytes.size());
+    for (std::uint32_t i = 0; i < count && in.Ok(); ++i) {
+        Entry entry;
+        entry.codepoint = in.U32();
+        entry.advance = in.Float();
+        in.Picture(entry.field);
+        entry.strikes.resize(kStrikeCount);
+        for (Picture& picture : entry.strikes) in.Picture(picture);
+        read.glyphs.push_back(std::move(entry));
+    }
+    if (!in.Ok() || !in.AtEnd()) {
+        error = "cut short or broken";
+        return false;
+    }
+    out = std::move(read);
+    return true;
+}
+
+std::filesystem::path GlyphPictures::BakedFile(const std::filesystem::path& fontFile) {
+    return std::filesystem::path(fontFile).replace_extension(".glyphs");
+}
+
+}
