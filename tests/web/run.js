@@ -215,10 +215,12 @@ test('headless, the wasm build plays the desktop\'s runs and scripts to the same
   if (!desktop) return t.skip('no desktop build to compare with');
   const data = fs.mkdtempSync(path.join(require('os').tmpdir(), 'korvan-web-'));
   try {
-    // The state hash is left out: the browser's bits differ somewhere below the summary's numbers
-    // (most likely musl's libm against glibc's), which is not found yet.
-    const strip = (line) => { const j = JSON.parse(line); delete j.wallClock; delete j.hash; return j; };
-    // In the browser itself: the page's summary line.
+    // The state hash stays in: the simulation's sines and arc tangents are the game's own, so the
+    // browser's C library gives the same bits as the desktop's.
+    const strip = (line) => { const j = JSON.parse(line); delete j.wallClock; return j; };
+    // In the browser itself: the page's summary line, from no records, as the desktop's fresh
+    // data directory (the earlier tests left theirs in the page's IndexedDB).
+    await client.Storage.clearDataForOrigin({ origin: base.replace(/\/$/, ''), storageTypes: 'indexeddb' });
     await client.Page.navigate({ url: `${base}index.html?headless&mode=one-way&seconds=60&seed=3&autopilot&log-level=error` });
     await client.Page.loadEventFired();
     let line;

@@ -1,5 +1,7 @@
 #include "engine/physics/DynamicsWorld.h"
 
+#include "engine/core/Maths.h"
+
 #include <limits>
 
 namespace Korvan::Engine {
@@ -38,13 +40,31 @@ struct ShapeSweep final : btCollisionWorld::ClosestConvexResultCallback {
 
 // Where a body will be after dt at its present velocities. Most traffic does not turn at all, and
 // its basis is then kept as it is instead of going through a quaternion and back.
+// A turning one follows Bullet's exponential map, with our own sine and cosine (see Maths).
 void Predict(btRigidBody& body, btScalar dt, btTransform& predicted) {
-    if (body.getAngularVelocity().isZero()) {
-        predicted.setBasis(body.getWorldTransform().getBasis());
-        predicted.setOrigin(body.getWorldTransform().getOrigin() + body.getLinearVelocity() * dt);
+    const btTransform& current = body.getWorldTransform();
+    predicted.setOrigin(current.getOrigin() + body.getLinearVelocity() * dt);
+    const btVector3& spin = body.getAngularVelocity();
+    if (spin.isZero()) {
+        predicted.setBasis(current.getBasis());
         return;
     }
-    body.predictIntegratedTransform(dt, predicted);
+    const btScalar angle2 = spin.length2();
+    btScalar angle = angle2 > SIMD_EPSILON ? btSqrt(angle2) : btScalar(0);
+    constexpr btScalar kMaxTurn = btScalar(0.5) * SIMD_HALF_PI;  // per step, as Bullet limits it
+    if (angle * dt > kMaxTurn) angle = kMaxTurn / dt;
+    const btVector3 axis =
+        angle < btScalar(0.001)
+            ? spin * (btScalar(0.5) * dt - (dt * dt * dt) * btScalar(0.020833333333) * angle * angle)
+            : spin * (Maths::Sin(btScalar(0.5) * angle * dt) / angle);
+    const btQuaternion turn(axis.x(), axis.y(), axis.z(), Maths::Cos(angle * dt * btScalar(0.5)));
+    btQuaternion rotation = turn * current.getRotation();
+    rotation.safeNormalize();
+    if (rotation.length2() > SIMD_EPSILON) {
+        predicted.setRotation(rotation);
+    } else {
+        predicted.setBasis(current.getBasis());
+    }
 }
 
 // As btRigidBody::proceedToTransform; a body whose basis is unchanged (`kept`: it did not turn, so
@@ -96,7 +116,7 @@ btScalar DynamicsWorld::DampingFactor(btScalar damping, btScalar timeStep) {
     for (int i = 0; i < dampingCount_; ++i) {
         if (damping_[i].damping == damping && damping_[i].timeStep == timeStep) return damping_[i].factor;
     }
-    const btScalar factor = btPow(btScalar(1) - damping, timeStep);
+    const btScalar factor = Maths::Pow(btScalar(1) - damping, timeStep);
     const int slot = dampingCount_ < kDampingSlots ? dampingCount_++ : (dampingNext_++ % kDampingSlots);
     damping_[slot] = {damping, timeStep, factor};
     return factor;

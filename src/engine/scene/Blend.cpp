@@ -1,5 +1,7 @@
 #include "engine/scene/Blend.h"
 
+#include "engine/core/Maths.h"
+
 #include <glm/geometric.hpp>
 
 #include <algorithm>
@@ -30,7 +32,7 @@ glm::vec3 Blend::Spherical(glm::vec3 a, glm::vec3 b, float t) {
     const float length = la + (lb - la) * t;
     // Directions that agree to the last bit, the common case, have an angle of exactly zero:
     // no need to ask acos for it.
-    const float angle = cosAngle == 1.0f ? 0.0f : std::acos(cosAngle);
+    const float angle = cosAngle == 1.0f ? 0.0f : Maths::Acos(cosAngle);
     if (angle < 1e-4f) return glm::normalize(ua + (ub - ua) * t) * length;
     glm::vec3 toward;  // unit vector at right angles to ua, in the plane of the turn
     if (cosAngle > -0.9999f) {
@@ -41,7 +43,7 @@ glm::vec3 Blend::Spherical(glm::vec3 a, glm::vec3 b, float t) {
         toward = glm::normalize(axis - ua * glm::dot(axis, ua));
     }
     const float turned = angle * t;
-    return (ua * std::cos(turned) + toward * std::sin(turned)) * length;
+    return (ua * Maths::Cos(turned) + toward * Maths::Sin(turned)) * length;
 }
 
 }

@@ -1,5 +1,6 @@
 #include "engine/scene/Transform.h"
 
+#include "engine/core/Maths.h"
 #include "engine/scene/SceneObject.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -107,9 +108,9 @@ Transform& Transform::Root() {
 
 glm::quat Transform::FromEuler(glm::vec3 degrees) {
     const glm::vec3 r = glm::radians(degrees);
-    const glm::quat yaw = glm::angleAxis(r.y, glm::vec3(0.0f, 1.0f, 0.0f));
-    const glm::quat pitch = glm::angleAxis(r.x, glm::vec3(1.0f, 0.0f, 0.0f));
-    const glm::quat roll = glm::angleAxis(r.z, glm::vec3(0.0f, 0.0f, 1.0f));
+    const glm::quat yaw = Maths::AngleAxis(r.y, glm::vec3(0.0f, 1.0f, 0.0f));
+    const glm::quat pitch = Maths::AngleAxis(r.x, glm::vec3(1.0f, 0.0f, 0.0f));
+    const glm::quat roll = Maths::AngleAxis(r.z, glm::vec3(0.0f, 0.0f, 1.0f));
     return glm::normalize(yaw * pitch * roll);
 }
 
@@ -120,13 +121,13 @@ glm::vec3 Transform::ToEuler(glm::quat rotation) {
     const float sinPitch = -m[2][1];
     float pitch, yaw, roll;
     if (std::abs(sinPitch) < 0.99999f) {
-        pitch = std::asin(sinPitch);
-        yaw = std::atan2(m[2][0], m[2][2]);
-        roll = std::atan2(m[0][1], m[1][1]);
+        pitch = Maths::Asin(sinPitch);
+        yaw = Maths::Atan2(m[2][0], m[2][2]);
+        roll = Maths::Atan2(m[0][1], m[1][1]);
     } else {
         // Looking straight up or down: yaw and roll turn about the same axis; give it all to yaw.
         pitch = sinPitch > 0.0f ? glm::half_pi<float>() : -glm::half_pi<float>();
-        yaw = std::atan2(-m[0][2], m[0][0]);
+        yaw = Maths::Atan2(-m[0][2], m[0][0]);
         roll = 0.0f;
     }
     return {Wrap360(glm::degrees(pitch)), Wrap360(glm::degrees(yaw)), Wrap360(glm::degrees(roll))};

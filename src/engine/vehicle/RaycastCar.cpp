@@ -1,5 +1,6 @@
 #include "engine/vehicle/RaycastCar.h"
 
+#include "engine/core/Maths.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/vehicle/WheelRaycaster.h"
 
@@ -37,8 +38,8 @@ void HalfTurn(btScalar angle, btScalar& cosine, btScalar& sine) {
     btScalar half = angle * btScalar(0.5);
     half -= SIMD_2_PI * std::floor(half / SIMD_2_PI + btScalar(0.5));
     const float h = static_cast<float>(half);
-    cosine = std::cos(h);
-    sine = std::sin(h);
+    cosine = Maths::Cos(h);
+    sine = Maths::Sin(h);
 }
 
 }
@@ -196,8 +197,8 @@ btVector3 RaycastCar::SteeredAxle(const btWheelInfo& wheel) {
     if (wheel.m_steering == 0) return right;
     if (wheel.m_steering != steerAngle_) {
         steerAngle_ = wheel.m_steering;
-        steerSin_ = std::sin(steerAngle_);
-        steerCos_ = std::cos(steerAngle_);
+        steerSin_ = Maths::Sin(steerAngle_);
+        steerCos_ = Maths::Cos(steerAngle_);
     }
     // The axle turned about the wheel's up, which it is square to.
     const btVector3 forward = (-wheel.m_raycastInfo.m_wheelDirectionWS).cross(right);

@@ -1,5 +1,6 @@
 #include "engine/vehicle/Vehicle.h"
 
+#include "engine/core/Maths.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -153,7 +154,7 @@ void Vehicle::Step(float dt) {
     const btVector3 yaw = up * spin.dot(up);
     if (dt != tiltDt_) {
         tiltDt_ = dt;
-        tiltKeep_ = std::exp(-tuning_.tiltDamping * dt);
+        tiltKeep_ = Maths::Exp(-tuning_.tiltDamping * dt);
     }
     body->setAngularVelocity(yaw + (spin - yaw) * tiltKeep_);
 

@@ -1,5 +1,6 @@
 #include "game/player/PlayerMoveSystem.h"
 
+#include "engine/core/Maths.h"
 #include "engine/scene/Transform.h"
 #include "engine/vehicle/CarController.h"
 #include "engine/vehicle/CarInputs.h"
@@ -18,7 +19,7 @@ constexpr float kDegreesForFullSteer = 20.0f;  // heading error that gives steer
 
 float Heading(glm::quat rotation) {
     const glm::vec3 forward = rotation * glm::vec3(0.0f, 0.0f, 1.0f);
-    return std::atan2(forward.x, forward.z) * kDegreesPerRadian;
+    return Engine::Maths::Atan2(forward.x, forward.z) * kDegreesPerRadian;
 }
 }
 
@@ -54,7 +55,7 @@ float PlayerMoveSystem::GetAngle(const Engine::CarController& carController, con
 }
 
 float PlayerMoveSystem::GetAngle(float steerLimit, glm::quat rotation, float input) {
-    const glm::quat target = glm::angleAxis(glm::radians(steerLimit * input), glm::vec3(0.0f, 1.0f, 0.0f));
+    const glm::quat target = Engine::Maths::AngleAxis(glm::radians(steerLimit * input), glm::vec3(0.0f, 1.0f, 0.0f));
     return CalculateAngle(rotation, target) / kDegreesForFullSteer;
 }
 

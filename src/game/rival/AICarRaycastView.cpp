@@ -1,6 +1,7 @@
 #include "game/rival/AICarRaycastView.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Maths.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Readout.h"
 #include "engine/scene/SceneObject.h"
@@ -52,7 +53,7 @@ void AICarRaycastView::FixedRaycasts(AIInput& input) const {
     float handbrake = 0.0f;
     for (const RaycastLine& line : raycastLines) {
         if (!(line.raycastLength > 0.0f)) continue;  // refused at Awake; casts nothing
-        const glm::quat yaw = glm::angleAxis(glm::radians(static_cast<float>(Yaw(line))), up);
+        const glm::quat yaw = Engine::Maths::AngleAxis(glm::radians(static_cast<float>(Yaw(line))), up);
         const auto hit = Engine::Physics::Raycast(origin, yaw * forward, line.raycastLength, obstacleLayers);
         if (!hit) continue;
         rayInput += Steer(line, hit->distance);

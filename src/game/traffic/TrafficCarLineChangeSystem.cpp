@@ -1,5 +1,6 @@
 #include "game/traffic/TrafficCarLineChangeSystem.h"
 
+#include "engine/core/Maths.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/ecs/World.h"
@@ -61,7 +62,7 @@ bool IsSet(glm::quat q) {
     return ((bits.low | bits.high) & kNoSigns) != 0;
 }
 
-glm::quat Yaw(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 1.0f, 0.0f)); }
+glm::quat Yaw(float degrees) { return Engine::Maths::AngleAxis(glm::radians(degrees), glm::vec3(0.0f, 1.0f, 0.0f)); }
 
 // The layers the traffic cars' objects are on, less those no cast hits.
 Engine::LayerMask TrafficLayers(Pool<TrafficCarComponent>& cars, Filter& traffic) {

@@ -1,5 +1,6 @@
 #include "game/traffic/TrafficWheels.h"
 
+#include "engine/core/Maths.h"
 #include "engine/core/Time.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/SceneObject.h"
@@ -29,7 +30,7 @@ void TrafficWheels::Update() {
     // The top of a wheel runs ahead of the car, which for an axle along x is a positive turn.
     angle_ = std::fmod(angle_ + speed * Engine::Time::DeltaTime() / radius, glm::two_pi<float>());
     if (angle_ < 0.0f) angle_ += glm::two_pi<float>();
-    const glm::quat turn = glm::angleAxis(angle_, glm::vec3(1.0f, 0.0f, 0.0f));
+    const glm::quat turn = Engine::Maths::AngleAxis(angle_, glm::vec3(1.0f, 0.0f, 0.0f));
     for (int i = 0; i < wheelCount; ++i) {
         if (wheels[static_cast<std::size_t>(i)]) wheels[static_cast<std::size_t>(i)]->SetLocalRotation(turn);
     }
