@@ -15,6 +15,7 @@
 #include "engine/ui/ActionShortcut.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PortraitPlacement.h"
 #include "engine/ui/RectTransform.h"
@@ -164,8 +165,11 @@ PauseMenuView& BuildPauseMenu(Transform& canvas, GameplayMenuView& hud) {
     view._restartButton = &MenuButton("RestartButton", buttons, 1, Common::GameTexts::Get("Restart"));
     view._mainMenuButton = &MenuButton("MainMenuButton", buttons, 2, Common::GameTexts::Get("MainMenu"));
     view._settingsButton = &MenuButton("SettingsButton", buttons, 3, Common::GameTexts::Get("Settings"));
-    // Enter, or the controller's A, goes on with the run (Esc, P and Start come through the input's Pause).
-    view._continueButton->GetSceneObject().AddComponent<ActionShortcut>(Engine::DeviceAction::Submit);
+    // The arrows or the d-pad walk the buttons, Enter or A presses; continue has the focus when the
+    // menu opens, so Enter goes on with the run at once. B goes on too (Esc, P and Start come
+    // through the input's Pause).
+    panel.GetSceneObject().AddComponent<FocusNavigator>().initial = &view._continueButton->GetSceneObject();
+    view._continueButton->GetSceneObject().AddComponent<ActionShortcut>(Engine::DeviceAction::Cancel);
 
     panel.GetSceneObject().SetActive(false);
     return view;

@@ -83,3 +83,38 @@ TEST(MenuKeys, TheGameOverScreenWorksByKeys) {
     EXPECT_TRUE(focused) << s[0].dump();
     EXPECT_EQ(s[1]["scene"], "Menu");
 }
+
+// The pause menu by keys: continue has the focus as it opens, the arrows walk its buttons, its
+// settings open in place of them and Esc brings the focus back to the settings button.
+TEST(MenuKeys, ThePauseMenuIsWalkedByKeysIntoItsSettingsAndBack) {
+    TempDir data;
+    const std::string pause = Press("escape") + "get PauseMenuView\n";
+    const RunResult r = Keys(data, "wait Startup\nframes 240\n" + pause + Press("enter") + "state\n" + pause + Press("down") +
+                                       "get PauseMenuView\n" + Press("down") + Press("down") + Press("down") + "get PauseMenuView\n" +
+                                       Press("enter") + "get SettingsMenu\n" + Press("down") + "get PauseMenuView\n" +
+                                       Press("escape") + "frames 1\nget SettingsMenu\nget PauseMenuView\n" + Press("up") +
+                                       Press("enter") + "wait MainMenuView 10\nstate\n",
+                           {"--mode", "one-way"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto s = States(r);
+    ASSERT_EQ(s.size(), 10u);
+    const auto focus = [](const Json& object) {
+        for (const Json& b : object["behaviours"]) {
+            if (b["type"] == "FocusNavigator") return b["focused"].get<std::string>();
+        }
+        return std::string("(no navigator)");
+    };
+    EXPECT_TRUE(s[0]["active"]) << "Esc pauses, and the same press does not continue";
+    EXPECT_EQ(focus(s[0]), "ContinueButton");
+    EXPECT_FALSE(s[1]["pause"]["visible"]) << "Enter continues at once";
+    EXPECT_EQ(s[1]["timeScale"], 1.0);
+    EXPECT_EQ(focus(s[2]), "ContinueButton") << "each opening starts at continue";
+    EXPECT_EQ(focus(s[3]), "RestartButton");
+    EXPECT_EQ(focus(s[4]), "SettingsButton") << "the bottom button keeps the focus";
+    EXPECT_TRUE(s[5]["active"]) << "Enter opened the settings";
+    EXPECT_NE(focus(s[6]), "SettingsButton") << "the focus is in the settings now";
+    EXPECT_NE(focus(s[6]), "");
+    EXPECT_FALSE(s[7]["active"]) << "Esc closed the settings";
+    EXPECT_EQ(focus(s[8]), "SettingsButton") << "back where it was";
+    EXPECT_EQ(s[9]["scene"], "Menu") << "up to the main menu button, Enter";
+}

@@ -1,6 +1,7 @@
 #include "engine/ui/ActionShortcut.h"
 
 #include "engine/app/Application.h"
+#include "engine/core/Time.h"
 #include "engine/input/IPointerHandler.h"
 #include "engine/input/PointerEvents.h"
 #include "engine/scene/SceneObject.h"
@@ -10,15 +11,18 @@
 
 namespace Korvan::Engine {
 
+void ActionShortcut::OnEnable() { enabledFrame_ = Time::FrameCount(); }
+
 void ActionShortcut::Update() {
     Application* app = Application::Current();
     if (!app) return;
     const DeviceInput& devices = app->Backend().Devices();
+    const bool pressed = devices.Pressed(action) && Time::FrameCount() != enabledFrame_;
     if (toggles) {
-        if (devices.Pressed(action)) toggles->SetActive(!toggles->ActiveSelf());
+        if (pressed) toggles->SetActive(!toggles->ActiveSelf());
         return;
     }
-    if (!holding_ && devices.Pressed(action) && Reachable()) {
+    if (!holding_ && pressed && Reachable()) {
         holding_ = true;
         PointerEvents::Down(GetSceneObject());
     } else if (holding_ && !devices.Held(action)) {

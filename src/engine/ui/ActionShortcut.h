@@ -2,6 +2,8 @@
 #include "engine/app/DeviceInput.h"
 #include "engine/scene/BehaviourOf.h"
 
+#include <cstdint>
+
 namespace Korvan::Engine {
 
 class SceneObject;
@@ -10,7 +12,8 @@ class SceneObject;
 // object is held down as a pointer would hold it, and letting go clicks it. It answers only when a
 // pointer at the widget's centre would reach it, so a panel over it (the pause menu over the HUD)
 // takes the key instead. With toggles set, the action shows and hides that object instead (the
-// frame counter on F3).
+// frame counter on F3). A press in the frame that switched it on was meant for what was there
+// before (Esc that opened the pause menu does not also work the menu's own Esc button).
 class ActionShortcut final : public BehaviourOf<ActionShortcut> {
 public:
     DeviceAction action = DeviceAction::Submit;
@@ -24,6 +27,7 @@ public:
     // and with click the active ones are clicked, as when a pointer lifts over it.
     static void Release(SceneObject& widget, bool click);
 
+    void OnEnable() override;
     void Update() override;
     void OnDisable() override;
     static void Fields(auto& field) {
@@ -37,6 +41,7 @@ private:
     void Release(bool click);
 
     bool holding_ = false;
+    std::int64_t enabledFrame_ = -1;
 };
 
 }

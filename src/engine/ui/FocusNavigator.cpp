@@ -41,13 +41,34 @@ SceneObject* FocusNavigator::Focused() { return current_ ? current_->focused_ : 
 void FocusNavigator::OnEnable() {
     current_ = this;
     candidates_.reserve(64);
+    focused_ = initial;
 }
 
 void FocusNavigator::OnDisable() {
     if (holding_ && focused_) ActionShortcut::Release(*focused_, false);
     holding_ = false;
     focused_ = nullptr;
+    trailSize_ = 0;
     if (current_ == this) current_ = nullptr;
+}
+
+void FocusNavigator::Remember(SceneObject& widget) {
+    if (trailSize_ == kTrail) {
+        for (int i = 1; i < kTrail; ++i) trail_[i - 1] = trail_[i];
+        --trailSize_;
+    }
+    trail_[trailSize_++] = &widget;
+}
+
+SceneObject* FocusNavigator::Recall() {
+    for (int i = trailSize_ - 1; i >= 0; --i) {
+        SceneObject* widget = trail_[i];
+        if (!widget->IsDestroyed() && widget->ActiveInHierarchy() && TakesFocus(*widget)) {
+            trailSize_ = i;
+            return widget;
+        }
+    }
+    return nullptr;
 }
 
 void FocusNavigator::Collect(SceneObject& object) {
@@ -108,6 +129,13 @@ void FocusNavigator::Update() {
     Application* app = Application::Current();
     if (!app) return;
     const DeviceInput& devices = app->Backend().Devices();
+    if (!holding_) {
+        if (focused_ && !StillFocusable()) {
+            if (!focused_->IsDestroyed()) Remember(*focused_);
+            focused_ = nullptr;
+        }
+        if (!focused_ && trailSize_ > 0) focused_ = Recall();
+    }
     // Screen y grows downward.
     if (devices.Pressed(DeviceAction::MoveLeft)) Move({-1.0f, 0.0f});
     if (devices.Pressed(DeviceAction::MoveRight)) Move({1.0f, 0.0f});

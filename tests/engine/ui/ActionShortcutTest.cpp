@@ -19,6 +19,16 @@
 namespace Korvan::Engine {
 namespace {
 
+// Shows its target when Escape is pressed, as the HUD opens the pause menu.
+class Opener final : public BehaviourOf<Opener> {
+public:
+    static void Fields(auto&) {}
+    void Update() override {
+        if (Application::Current()->Backend().Devices().Pressed(DeviceAction::Cancel)) target->SetActive(true);
+    }
+    SceneObject* target = nullptr;
+};
+
 // A headless back end whose keys the test presses.
 class KeysBackend final : public IBackend {
 public:
@@ -135,6 +145,27 @@ TEST_F(ActionShortcutTest, ATogglingShortcutShowsAndHidesItsTarget) {
     Frame(Key::F3, false);
     Frame(Key::F3, true);
     EXPECT_TRUE(counter.ActiveSelf());
+}
+// Esc that opens a menu does not also work the menu's own Esc button.
+TEST_F(ActionShortcutTest, APressInTheFrameThatShowedItIsNotItsOwn) {
+    Opener& opener = CreateObject("Hud", &canvas->GetTransform()).AddComponent<Opener>();
+    SceneObject& menu = CreateObject("Menu", &canvas->GetTransform());
+    menu.AddComponent<RectTransform>().Stretch();
+    SceneObject& back = CreateObject("Back", &menu.GetTransform());
+    back.AddComponent<RectTransform>().Place({0.5f, 0.5f}, {100, 100});
+    back.AddComponent<Image>();
+    int backs = 0;
+    back.AddComponent<Button>().onClick.Connect([&backs] { ++backs; });
+    back.AddComponent<ActionShortcut>(DeviceAction::Cancel);
+    menu.SetActive(false);
+    opener.target = &menu;
+    Frame(Key::Escape, true);
+    ASSERT_TRUE(menu.ActiveSelf());
+    Frame(Key::Escape, false);
+    EXPECT_EQ(backs, 0) << "the press that opened the menu";
+    Frame(Key::Escape, true);
+    Frame(Key::Escape, false);
+    EXPECT_EQ(backs, 1) << "the next press is the menu's";
 }
 
 }
