@@ -22,6 +22,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <vector>
@@ -136,6 +137,13 @@ std::unique_ptr<WindowBackend> WindowBackend::Create(const WindowOptions& option
     // Fingers arrive as fingers only: a touch must not also press the mouse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+#ifndef __EMSCRIPTEN__
+    // SDL reads the class from the environment when the video system starts.
+    if (!options.windowClass.empty()) {
+        setenv("SDL_VIDEO_X11_WMCLASS", options.windowClass.c_str(), 0);
+        setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.windowClass.c_str(), 0);
+    }
+#endif
     if (SDL_InitSubSystem(kSubsystems) != 0) {
         error = fmt::format("no display for a window ({})", SDL_GetError());
         return nullptr;

@@ -6,6 +6,9 @@ namespace Korvan::Engine {
 
 struct WindowOptions {
     std::string title = "Korvan";
+    // The X11 class and Wayland app id: the desktop entry's StartupWMClass names it, so the
+    // window is grouped under the entry's icon. The environment's SDL_VIDEO_*_WMCLASS wins.
+    std::string windowClass = "korvan";
     int width = 1280;                // window size in screen points
     int height = 720;
     bool fullscreen = false;         // the desktop's resolution, borderless
