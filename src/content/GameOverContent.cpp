@@ -98,7 +98,7 @@ GameScene::GameOverMenuView* GameOverContent::Build() {
     // The result and its four buttons from the top; the upgrade panel, the car over its three rows,
     // from the bottom, so that both fit 16:9, 4:3 and a phone held upright.
     auto& view = root.AddComponent<GameScene::GameOverMenuView>();
-    view._title = &Label(root, "Title", {0.5f, 0.0f}, {900.0f, 64.0f}, 52, {0.0f, 16.0f});
+    view._title = &Label(root, "Title", {0.5f, 0.0f}, {640.0f, 64.0f}, 52, {0.0f, 16.0f});  // within a phone held upright
     view._score = &Label(root, "Score", {0.5f, 0.0f}, {600.0f, 56.0f}, 48, {0.0f, 84.0f});
     view._distanceUnit = Common::GameTexts::Get("DistanceUnit");
     view._distance = &Label(root, "Distance", {0.5f, 0.0f}, {600.0f, 36.0f}, 30, {0.0f, 140.0f});
