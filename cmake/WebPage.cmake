@@ -12,6 +12,8 @@ target_link_options(korvan PRIVATE
     --shell-file ${shell}
     --pre-js ${page_js}
     --preload-file ${CMAKE_SOURCE_DIR}/assets@/assets
+    # SHELL: so that CMake keeps the second --preload-file rather than folding it into the first.
+    "SHELL:--preload-file ${KORVAN_FONT_GLYPHS}@/assets/fonts/DejaVuSans.glyphs"
     -lidbfs.js
     -sENVIRONMENT=web,node
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
@@ -26,4 +28,5 @@ target_link_options(korvan PRIVATE
 set_property(TARGET korvan APPEND PROPERTY LINK_DEPENDS ${shell} ${page_js})
 # The assets are packed at link time: a changed asset repacks them.
 file(GLOB_RECURSE assets CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
-set_property(TARGET korvan APPEND PROPERTY LINK_DEPENDS ${assets})
+set_property(TARGET korvan APPEND PROPERTY LINK_DEPENDS ${assets} ${KORVAN_FONT_GLYPHS})
+add_dependencies(korvan korvan_font_glyphs)
