@@ -6,8 +6,6 @@
 #include "engine/scene/Objects.h"
 #include "engine/scene/SceneObject.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -38,6 +36,8 @@ std::string Localization::LanguageOfLocale(std::string_view locale) {
     std::string language(locale.substr(0, end));
     std::transform(language.begin(), language.end(), language.begin(), [](unsigned char c) { return std::tolower(c); });
     if (language == "c" || language == "posix") return {};
+    const bool letters = std::all_of(language.begin(), language.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+    if (!letters) return {};
     return language;
 }
 
@@ -60,41 +60,22 @@ std::vector<std::string> Localization::AvailableLanguages() {
     return languages;
 }
 
-bool Localization::ReadTables(const std::string& language, Tables& out) {
-    out.clear();
+bool Localization::ReadTables(const std::string& language, LocalizationTables& out) {
+    out.Clear();
     const auto path = TablesDir() / (language + ".json");
     std::string text, error;
     if (Files::ReadAll(path, text, error) != Files::ReadStatus::Ok) {
         if (!error.empty()) Log::Error("localisation: {}", error);
         return false;
     }
-    const auto json = nlohmann::json::parse(text, nullptr, false);
-    if (!json.is_object()) {
-        Log::Error("localisation: {} is not a JSON object of tables; its texts are not used", path.string());
-        return false;
-    }
-    for (const auto& [tableName, entries] : json.items()) {
-        if (!entries.is_object()) {
-            Log::Error("localisation: table {} of {} is not an object; it is skipped", tableName, path.string());
-            continue;
-        }
-        Entries& table = out[tableName];
-        for (const auto& [key, value] : entries.items()) {
-            if (value.is_string()) {
-                table[key] = value.get<std::string>();
-            } else {
-                Log::Error("localisation: {}/{} of {} is not a text; it is skipped", tableName, key, path.string());
-            }
-        }
-    }
-    return true;
+    return out.Parse(text, path.string());
 }
 
 void Localization::Load() {
     std::string wanted = preferred_.empty() ? SystemLanguage() : LanguageOfLocale(preferred_);
     if (wanted.empty()) wanted = kFallbackLanguage;
     reported_.clear();
-    fallback_.clear();
+    fallback_.Clear();
     if (wanted != kFallbackLanguage && !Files::Exists(TablesDir() / (wanted + ".json"))) {
         Log::Info("localisation: no texts in '{}'; using English", wanted);
         wanted = kFallbackLanguage;
@@ -105,18 +86,11 @@ void Localization::Load() {
     Log::Info("localisation: language '{}'", language_);
 }
 
-const std::string* Localization::Find(const Tables& tables, std::string_view table, std::string_view key) {
-    const auto t = tables.find(table);
-    if (t == tables.end()) return nullptr;
-    const auto e = t->second.find(key);
-    return e == t->second.end() ? nullptr : &e->second;
-}
-
 const std::string& Localization::GetLocalizedString(std::string_view table, std::string_view key) {
-    if (const std::string* text = Find(tables_, table, key)) return *text;
+    if (const std::string* text = tables_.Find(table, key)) return *text;
     std::string id = fmt::format("{}/{}", table, key);
     const bool first = reported_.find(id) == reported_.end();
-    if (const std::string* text = Find(fallback_, table, key)) {
+    if (const std::string* text = fallback_.Find(table, key)) {
         if (first) {
             Log::Warn("localisation: {} has no '{}' text; showing the English one", id, language_);
             reported_.insert(std::move(id));

@@ -1,8 +1,8 @@
 #pragma once
 #include "engine/scene/AsyncOperation.h"
 #include "engine/scene/PersistentService.h"
+#include "engine/services/LocalizationTables.h"
 
-#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -28,7 +28,8 @@ public:
 
     // The language to use from now on ("" for the system's); reloads the tables of a live service.
     static void SetPreferredLanguage(std::string language);
-    // The language of a locale name: "de_DE.UTF-8" → "de"; "" for "", "C" and "POSIX".
+    // The language of a locale name: "de_DE.UTF-8" → "de"; "" for "", "C", "POSIX" and anything
+    // whose language is not letters alone (it names a file, so it may hold no path).
     static std::string LanguageOfLocale(std::string_view locale);
     // The system locale's language, or "" when it names none.
     static std::string SystemLanguage();
@@ -47,19 +48,15 @@ public:
 
 private:
     void Claimed() override;
-    using Entries = std::map<std::string, std::string, std::less<>>;
-    using Tables = std::map<std::string, Entries, std::less<>>;
-
     void Load();
-    static bool ReadTables(const std::string& language, Tables& out);
-    static const std::string* Find(const Tables& tables, std::string_view table, std::string_view key);
+    static bool ReadTables(const std::string& language, LocalizationTables& out);
 
     static inline std::string preferred_;
 
     AsyncOperation initialization_;
     std::string language_;
-    Tables tables_;
-    Tables fallback_;  // English, when the language is another
+    LocalizationTables tables_;
+    LocalizationTables fallback_;  // English, when the language is another
     std::set<std::string, std::less<>> reported_;  // "table/key" already logged
     std::set<std::string, std::less<>> standIns_;  // keys shown for missing texts; never shrinks
 };

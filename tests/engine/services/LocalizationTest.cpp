@@ -78,7 +78,9 @@ TEST_F(LocalizationTest, TheLanguageComesFromTheLocaleNamesInTheirOrder) {
         const char* want;
     };
     const Case cases[] = {{"de_DE.UTF-8", "de"}, {"en_US", "en"}, {"fr", "fr"}, {"DE_at@euro", "de"},
-                          {"C", ""},           {"POSIX", ""},   {"", ""},     {"C.UTF-8", ""}};
+                          {"C", ""},           {"POSIX", ""},   {"", ""},     {"C.UTF-8", ""},
+                          // The language names a table file: no path may ride in on the locale.
+                          {"/tmp/evil", ""},   {"x/../de_DE", ""}, {"de\\x", ""}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.locale);
         EXPECT_EQ(Localization::LanguageOfLocale(c.locale), c.want);
