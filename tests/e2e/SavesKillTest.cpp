@@ -148,7 +148,7 @@ std::string Describe(const Values& v) {
 std::string CheckFiles(const TempDir& data) {
     std::string failures;
     for (const char* name : {"GameData", "CarSettings", "GameSettings", "Preferences", "GameData.bak",
-                             "CarSettings.bak", "GameSettings.bak"}) {
+                             "CarSettings.bak", "GameSettings.bak", "Preferences.bak"}) {
         std::ifstream in(data.Path() / name);
         if (!in) continue;
         std::stringstream text;

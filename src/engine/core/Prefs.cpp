@@ -19,11 +19,25 @@ Prefs::Entries& Prefs::Loaded() {
     loaded_ = true;
     writeBlocked_ = false;
     entries_.clear();
-    const auto path = FilePath();
+    paths_ = Files::BackedUpPaths(FilePath());
+    // A save cut short by a crash left its temporary; the file it was to replace is intact.
+    Files::RemoveLeftover(paths_.temp);
+    Files::RemoveLeftover(paths_.backupTemp);
+    const std::string backupName = paths_.backup.filename().string();
     std::string text;
     std::string error;
-    switch (Files::ReadAll(path, text, error)) {
-        case Files::ReadStatus::Missing: return entries_;
+    switch (Files::ReadAll(paths_.file, text, error)) {
+        case Files::ReadStatus::Missing: {
+            // Set aside or lost since the backup was made; a first launch has neither and says nothing.
+            std::string why;
+            if (ReadBackup(why)) {
+                Log::Warn("{} is missing; restoring {}", paths_.file.string(), backupName);
+                Write();
+            } else if (!why.empty()) {
+                Log::Warn("{} is missing and {}; the preferences start empty", paths_.file.string(), why);
+            }
+            return entries_;
+        }
         case Files::ReadStatus::Failed:
             // Not the file's fault (permission, I/O): it may hold the streaks, so it stays as it is.
             writeBlocked_ = true;
@@ -35,8 +49,32 @@ Prefs::Entries& Prefs::Loaded() {
             entries_.clear();
             break;
     }
-    writeBlocked_ = !Files::SetAside(path, error);
+    std::string why;
+    const bool restored = ReadBackup(why);
+    const std::string then = restored ? fmt::format("restoring {}", backupName)
+                                      : fmt::format("starting empty ({})", why.empty() ? "no " + backupName : why);
+    writeBlocked_ = !Files::SetAside(paths_.file, error, then);
+    // Written back under the main name at once, so the next launch finds it there.
+    if (restored) Write();
     return entries_;
+}
+
+bool Prefs::ReadBackup(std::string& why) {
+    std::string text;
+    switch (Files::ReadAll(paths_.backup, text, why)) {
+        case Files::ReadStatus::Missing:
+        case Files::ReadStatus::Failed: return false;
+        case Files::ReadStatus::Refused: break;
+        case Files::ReadStatus::Ok:
+            if (Parse(text, entries_, why)) return true;
+            entries_.clear();
+            why = fmt::format("{} is unreadable too: {}", paths_.backup.filename().string(), why);
+            break;
+    }
+    // Kept aside like a main file, so that it is named once.
+    const auto aside = Files::MoveAside(paths_.backup);
+    if (!aside.empty()) why += fmt::format("; moved it to {}", aside.filename().string());
+    return false;
 }
 
 bool Prefs::Parse(std::string_view text, Entries& out, std::string& error) {
@@ -142,9 +180,8 @@ std::string Prefs::ToJson(const Entries& entries) {
 void Prefs::Write() {
     // The file there may still be wanted back; loading said so once.
     if (writeBlocked_) return;
-    const auto path = FilePath();
     std::string error;
-    if (!Files::WriteAtomically(path, ToJson(), error)) {
+    if (!Files::WriteKeepingBackup(paths_, ToJson(), error)) {
         Log::Error("cannot save the preferences ({}); keeping them in memory, the next change tries again",
                    error);
     }

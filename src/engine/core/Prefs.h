@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/core/Files.h"
+
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
@@ -12,8 +14,10 @@ namespace Korvan::Engine {
 
 // The preferences store: integers and texts by key, with defaults for absent keys. One JSON object
 // in the file "Preferences" of the data directory, read on first use and written atomically on
-// every set. A corrupt file is moved aside and the store starts empty; one that cannot be opened
-// (permission, I/O error) is left as it is and never written over.
+// every set, keeping the file it replaces as Preferences.bak. A corrupt file is moved aside and the
+// entries come from Preferences.bak when that parses, else the store starts empty; a missing file
+// with a good backup is restored from it; leftover temporaries are removed at load. A file that
+// cannot be opened (permission, I/O error) is left as it is and never written over.
 class Prefs final {
 public:
     using Value = std::variant<int, std::string>;
@@ -50,10 +54,14 @@ public:
 
 private:
     static Entries& Loaded();
+    // Fills entries_ from the backup; false, with why naming the file, when it holds none (why
+    // stays empty when there is no backup).
+    static bool ReadBackup(std::string& why);
     static void Write();
     static std::filesystem::path FilePath();
 
     static inline Entries entries_;
+    static inline Files::BackedUpPaths paths_;  // of the data directory read last
     static inline bool loaded_ = false;
     static inline bool writeBlocked_ = false;  // the file could not be read nor moved aside
 };

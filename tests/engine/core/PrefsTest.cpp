@@ -64,7 +64,76 @@ TEST_F(PrefsTest, ApplySetsAndDeletesSeveralKeysInOneWrite) {
     Prefs::Apply({{"current_reward_streak", 2}, {"last_got_the_reward", std::string("2024-05-01")}, {"pending", std::nullopt},
                   {"absent", std::nullopt}});
     EXPECT_EQ(ReadText(File()), R"({"current_reward_streak":2,"last_got_the_reward":"2024-05-01"})");
-    EXPECT_TRUE(FilesStartingWith(dir.Path(), "Preferences.").empty());
+    EXPECT_EQ(ReadText(dir / "Preferences.bak"), R"({"pending":"x"})");
+    EXPECT_EQ(FilesStartingWith(dir.Path(), "Preferences.").size(), 1u) << "no temporary left";
+}
+
+TEST_F(PrefsTest, EverySetKeepsTheFileItReplacesAsTheBackup) {
+    Prefs::SetInt("a", 1);
+    EXPECT_FALSE(std::filesystem::exists(dir / "Preferences.bak")) << "a first save has nothing to keep";
+    Prefs::SetInt("a", 2);
+    EXPECT_EQ(ReadText(dir / "Preferences.bak"), R"({"a":1})");
+    Prefs::DeleteKey("a");
+    EXPECT_EQ(ReadText(dir / "Preferences.bak"), R"({"a":2})");
+    EXPECT_EQ(ReadText(File()), "{}");
+}
+
+// What the main file and the backup hold, and what a load makes of them.
+TEST_F(PrefsTest, ACorruptOrMissingFileFallsBackToItsBackupWhenThatParsesAndElseStartsEmpty) {
+    enum class State { Good, Corrupt, Missing };
+    struct Case {
+        State main, backup;
+        int want;  // the value read: 2 from the main file, 1 from the backup, 0 the default
+        int errors, warnings;
+        const char* line;  // what the one line says the entries came from
+    };
+    const Case cases[] = {
+        {State::Good, State::Good, 2, 0, 0, nullptr},
+        {State::Corrupt, State::Good, 1, 1, 0, "restoring Preferences.bak"},
+        {State::Corrupt, State::Corrupt, 0, 1, 0, "unreadable too"},
+        {State::Missing, State::Good, 1, 0, 1, "restoring Preferences.bak"},
+        {State::Corrupt, State::Missing, 0, 1, 0, "starting empty (no Preferences.bak)"},
+        {State::Missing, State::Corrupt, 0, 0, 1, "start empty"},
+    };
+    const char* corrupt = R"({"current_reward_streak":3,"last_)";  // cut short mid-write
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "main " << static_cast<int>(c.main) << ", backup " << static_cast<int>(c.backup));
+        Prefs::Reload();
+        for (const auto& name : FilesStartingWith(dir.Path(), "")) std::filesystem::remove_all(dir / name);
+        if (c.main != State::Missing) WriteText(File(), c.main == State::Good ? R"({"current_reward_streak":2})" : corrupt);
+        if (c.backup != State::Missing) {
+            WriteText(dir / "Preferences.bak", c.backup == State::Good ? R"({"current_reward_streak":1})" : corrupt);
+        }
+
+        Testing::LogCapture log;
+        EXPECT_EQ(Prefs::GetInt("current_reward_streak"), c.want);
+        const auto errors = log.Errors();
+        const auto warnings = log.Warnings();
+        ASSERT_EQ(errors.size(), static_cast<std::size_t>(c.errors));
+        ASSERT_EQ(warnings.size(), static_cast<std::size_t>(c.warnings));
+        if (c.line) {
+            const std::string& line = c.errors ? errors[0] : warnings[0];
+            EXPECT_NE(line.find(c.line), std::string::npos) << line;
+        }
+        EXPECT_EQ(FilesStartingWith(dir.Path(), "Preferences.corrupt-").size(), c.main == State::Corrupt ? 1u : 0u);
+        EXPECT_EQ(FilesStartingWith(dir.Path(), "Preferences.bak.corrupt-").size(), c.backup == State::Corrupt ? 1u : 0u);
+        // What the load settled on is what the next launch finds, without a word.
+        log.Clear();
+        Prefs::Reload();
+        EXPECT_EQ(Prefs::GetInt("current_reward_streak"), c.want);
+        EXPECT_TRUE(log.Errors().empty() && log.Warnings().empty());
+    }
+}
+
+TEST_F(PrefsTest, TemporariesLeftByASaveCutShortAreRemovedAtTheNextLoad) {
+    WriteText(File(), R"({"a":4})");
+    WriteText(dir / "Preferences.tmp", R"({"a":5,)");
+    WriteText(dir / "Preferences.bak.tmp", R"({"a":4})");
+    Testing::LogCapture log;
+    EXPECT_EQ(Prefs::GetInt("a"), 4) << "the file the save was to replace is intact";
+    EXPECT_EQ(log.Warnings().size(), 2u);
+    EXPECT_TRUE(log.Errors().empty());
+    EXPECT_EQ(FilesStartingWith(dir.Path(), "Preferences").size(), 1u);
 }
 
 TEST_F(PrefsTest, AKeyHoldingTheOtherKindGivesTheDefault) {
