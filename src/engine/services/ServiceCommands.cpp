@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <limits>
 #include <ostream>
 
 namespace Korvan::Engine {
@@ -36,7 +37,10 @@ void ServiceCommands::Register(AutomationConsole& console) {
             settings.earnReward = Choice(args.Text(1), "earn", "skip");
         } else if (setting == "duration") {
             const double seconds = args.Number(1);
-            if (seconds < 0) throw ConsoleError("ads duration needs 0 or more seconds");
+            // Beyond a float's range the ad would stay for ever, not for the time asked.
+            if (seconds < 0 || seconds > std::numeric_limits<float>::max()) {
+                throw ConsoleError("ads duration needs 0 or more seconds, within a float's range");
+            }
             settings.durationSeconds = static_cast<float>(seconds);
         } else {
             throw ConsoleError(fmt::format("no ads setting '{}' (usage: {})", setting, kAdsUsage));

@@ -65,7 +65,7 @@ TEST_F(ServiceCommandsTest, AdsSettingsAndTheStateSectionsFollowTheCommands) {
               R"({"interstitial":false,"rewarded":false,"banner":false,"bannerVisible":false,"showing":"interstitial",)"
               R"("fill":true,"reward":"earn","duration":2.5})");
 
-    for (const char* bad : {"ads fill maybe", "ads duration -1", "ads colour red", "ads fill"}) {
+    for (const char* bad : {"ads fill maybe", "ads duration -1", "ads duration 1e39", "ads colour red", "ads fill"}) {
         SCOPED_TRACE(bad);
         EXPECT_EQ(Run(bad), 2);
     }
