@@ -4,7 +4,7 @@
 // Frames run as asked until a budget, which stops the script the way a signal does. Whatever the
 // bytes: the run ends 0, 2 or stopped; a run that stopped or failed prints exactly one error line,
 // JSON with a message and a line of the script; every command prints at most one line, each JSON;
-// and the axes stay within -1..1.
+// the axes stay within -1..1 and an ad's duration is a number of seconds.
 #include "console/ConsoleCommands.h"
 #include "engine/app/Application.h"
 #include "engine/app/AutomationConsole.h"
@@ -17,6 +17,7 @@
 #include "engine/scene/BehaviourOf.h"
 #include "engine/scene/Objects.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/services/AdsClient.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -98,9 +99,13 @@ std::size_t LineCount(std::string_view text) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     Log::SetLevel(Log::Level::Off);
     // `prefs` and `hash` read the stores: a directory of this process's own, empty.
-    const auto dir = std::filesystem::temp_directory_path() / ("korvan-console-fuzz-" + std::to_string(::getpid()));
+    static const auto dir = std::filesystem::temp_directory_path() / ("korvan-console-fuzz-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     Paths::SetDataDir(dir);
+    std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    });
     game = new Game();
     return 0;
 }
@@ -141,6 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     CHECK(printedLines <= LineCount(script));
 
+    if (AdsClient::Exists()) CHECK(std::isfinite(AdsClient::Instance().Settings().durationSeconds));
     for (const std::string_view axis : {Input::kHorizontal, Input::kVertical}) {
         const float value = Input::GetAxis(axis);
         CHECK(std::isfinite(value) && value >= -1.0f && value <= 1.0f);
