@@ -1,5 +1,6 @@
 #include "content/HudContent.h"
 
+#include "engine/services/AdsClient.h"
 #include "engine/services/BannerView.h"
 
 #include "common/FPSCounter.h"
@@ -310,11 +311,18 @@ GameplayMenuView& HudContent::Build(GameScene::JoystickView* joystick, const Gam
         view._joystick = joystick->GetSceneObject().GetComponent<OnScreenJoystick>();
     }
 
-    // The counter before the pause menu, so that the menu's backdrop covers it.
     BuildFpsCounter(root);
-    view._pauseMenu = &BuildPauseMenu(root, view);
+    // The pause menu on a canvas of its own over the banner advertisement, so that its backdrop
+    // dims the banner with the rest of the run.
+    SceneObject& pauseObject = CreateObject("PauseCanvas");
+    Canvas& pauseCanvas = pauseObject.AddComponent<Canvas>();
+    pauseCanvas.referenceResolution = canvas.referenceResolution;
+    pauseCanvas.matchWidthOrHeight = canvas.matchWidthOrHeight;
+    pauseCanvas.sortOrder = Engine::AdsClient::kBannerSortOrder + 1;
+    Transform& pauseRoot = pauseObject.GetTransform();
+    view._pauseMenu = &BuildPauseMenu(pauseRoot, view);
     // Over the pause menu, which hides its buttons while the settings are open.
-    view._pauseMenu->_settingsMenu = &SettingsContent::Build(root);
+    view._pauseMenu->_settingsMenu = &SettingsContent::Build(pauseRoot);
     hudObject.SetActive(true);
     return view;
 }

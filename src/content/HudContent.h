@@ -8,8 +8,8 @@ class JoystickView;
 
 namespace Korvan::Content {
 
-// The game scene's canvas "HudCanvas": the heads-up display, the pause menu over it and the
-// frame-rate counter. Laid out on a 1280×720 reference from the screen's corners and edges, so that
+// The game scene's canvas "HudCanvas": the heads-up display and the frame-rate counter; the pause
+// menu and its settings on "PauseCanvas", over the banner advertisement. Laid out on a 1280×720 reference from the screen's corners and edges, so that
 // no two widgets meet at 4:3, 16:9 or 21:9; a phone held upright gets its own placements (the clock
 // below the pause button, the thumb controls above the banner).
 class HudContent final {

@@ -14,6 +14,7 @@
 #include "engine/input/OnScreenJoystick.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/services/AdsClient.h"
 #include "engine/services/BannerView.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
@@ -548,6 +549,43 @@ TEST_F(HudTest, PauseButtonsStandOutFromTheDimmedRunAndTheirCaptionsFromThem) {
             EXPECT_GE(Contrast(Over(caption->color, shown), shown), 4.5f) << "the caption against its face";
         }
     }
+}
+
+// The banner advertisement sits on a canvas over the display's; the pause menu's backdrop must be
+// drawn over it, as over the rest of the run, and the ad panel still over the pause menu.
+TEST_F(HudTest, PauseDimsTheBannerWithTheRun) {
+    BootHud(GameType::OneWay);
+    // The run's banner, as the ads proxy shows it once the game has started its services.
+    const auto shown = Engine::AdsClient::Instance().CreateBanner("banner-unit");
+    shown->Show();
+    shown->Load();
+    Play(4.0f);
+    ASSERT_TRUE(Engine::AdsClient::Instance().BannerVisible());
+    Click(*hud->_pauseButton);
+    app.RunFrame();
+    const Engine::Canvas* banner = nullptr;
+    for (const Engine::Canvas* canvas : Engine::Canvas::Live()) {
+        if (canvas->GetSceneObject().Name() == "AdBanner") banner = canvas;
+    }
+    ASSERT_NE(banner, nullptr);
+    const Engine::Canvas* pauseCanvas = pause->GetSceneObject().GetTransform().Parent()->GetSceneObject().GetComponent<Engine::Canvas>();
+    ASSERT_NE(pauseCanvas, nullptr);
+    std::vector<Engine::Canvas*> order;
+    Engine::Canvas::DrawOrder(order);
+    const auto at = [&](const Engine::Canvas* c) { return std::ranges::find(order, c) - order.begin(); };
+    EXPECT_LT(at(banner), at(pauseCanvas)) << "the backdrop is drawn after the banner";
+    EXPECT_GT(Engine::AdsClient::kPanelSortOrder, pauseCanvas->sortOrder) << "a shown ad still covers the pause menu";
+
+    for (const auto& [width, height] : kAspects) {
+        SCOPED_TRACE(testing::Message() << width << "x" << height);
+        Engine::Screen::SetSize(width, height);
+        app.RunFrame();
+        const Engine::Rect strip = Banner(*banner);
+        const Engine::EventSystem::Hit hit = Engine::EventSystem::Current().Raycast(strip.Center());
+        EXPECT_EQ(hit.object, &pause->GetSceneObject()) << "the backdrop lies over the banner";
+    }
+    EXPECT_TRUE(pause->_settingsMenu->GetTransform().Parent() == pause->GetTransform().Parent())
+        << "the settings open over the dimmed banner too";
 }
 
 TEST_F(HudTest, PauseMenuIsTitledAndItsButtonsKeepApartAtEveryAspect) {

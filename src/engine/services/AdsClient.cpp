@@ -28,8 +28,6 @@ namespace Korvan::Engine {
 namespace {
 
 constexpr double kTimeSlack = 1e-6;     // s: frame times summed in a double land this close
-constexpr int kPanelOrder = 1000;       // over every game canvas
-constexpr int kBannerOrder = 900;
 
 bool IsDeviceId(const std::string& id) {
     return id.size() == 32 && std::all_of(id.begin(), id.end(), [](unsigned char c) { return std::isxdigit(c); });
@@ -61,7 +59,7 @@ void AdsClient::BuildPanels() {
 
     panel_ = &CreateObject("AdPanel", &root.GetTransform());
     panel_->SetActive(false);
-    panel_->AddComponent<Canvas>().sortOrder = kPanelOrder;
+    panel_->AddComponent<Canvas>().sortOrder = kPanelSortOrder;
     panel_->AddComponent<CanvasGroup>();
     RectTransform& backdrop = Widget(*panel_, "Backdrop");
     backdrop.Stretch();
@@ -84,7 +82,7 @@ void AdsClient::BuildPanels() {
 
     banner_ = &CreateObject("AdBanner", &root.GetTransform());
     banner_->SetActive(false);
-    banner_->AddComponent<Canvas>().sortOrder = kBannerOrder;
+    banner_->AddComponent<Canvas>().sortOrder = kBannerSortOrder;
     RectTransform& strip = Widget(*banner_, "Strip");
     strip.Place({0.5f, 1.0f}, {BannerView::kWidth, BannerView::kHeight});
     strip.GetSceneObject().AddComponent<Image>().color = {0.9f, 0.9f, 0.9f, 1.0f};

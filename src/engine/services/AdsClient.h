@@ -26,6 +26,11 @@ class Text;
 // its panels, on an object kept across scene loads.
 class AdsClient final : public PersistentService<AdsClient> {
 public:
+    // The canvases' sortOrder: the full-screen panel over every game canvas, the banner under it.
+    // A game canvas that must cover the banner (a pause menu dimming the screen) sorts between them.
+    static constexpr int kPanelSortOrder = 1000;
+    static constexpr int kBannerSortOrder = 900;
+
     // Creates the object "AdsClient" and its panels on first use.
     static AdsClient& Instance() { return Made(); }
 
