@@ -49,7 +49,10 @@ void Application::RemoveFixedStepHook(IFixedStepHook& hook) { std::erase(hooks_,
 
 void Application::RunFrame() {
     backend_->PollInput();
-    Time::BeginFrame(backend_->FrameSeconds());
+    float frameSeconds = backend_->FrameSeconds();
+    if (tap_) tap_->FrameInput(frameSeconds);
+    feed_.Feed(backend_->Devices());
+    Time::BeginFrame(frameSeconds);
 
     const double fixed = Time::FixedDeltaTime();
     accumulator_ += Time::DeltaTime();
@@ -80,6 +83,7 @@ void Application::RunFrame() {
     scenes_.ResumeRoutines();
     scenes_.EndFrame();
     backend_->Render();
+    if (tap_) tap_->FrameEnded();
 }
 
 void Application::RunFrames(int count) {

@@ -2,6 +2,8 @@
 #include "engine/app/ApplicationOptions.h"
 #include "engine/app/IBackend.h"
 #include "engine/app/IFixedStepHook.h"
+#include "engine/app/IFrameTap.h"
+#include "engine/app/InputFeed.h"
 #include "engine/physics/PhysicsScene.h"
 #include "engine/scene/SceneManager.h"
 
@@ -30,6 +32,10 @@ public:
     void AddFixedStepHook(IFixedStepHook& hook);
     void RemoveFixedStepHook(IFixedStepHook& hook);
 
+    // The one place a frame's input passes on its way into the game; nullptr: none. The caller
+    // keeps it alive while it is set.
+    void SetFrameTap(IFrameTap* tap) { tap_ = tap; }
+
     // One frame: input, clock, fixed steps (FixedUpdate, hooks), Update, routines, destroys and
     // scene loads, render.
     void RunFrame();
@@ -46,6 +52,8 @@ private:
     std::unique_ptr<IBackend> backend_;
     std::unique_ptr<PhysicsScene> physics_;
     std::vector<IFixedStepHook*> hooks_;
+    IFrameTap* tap_ = nullptr;
+    InputFeed feed_;
     SceneManager scenes_;
     double accumulator_ = 0.0;  // s of scaled time not yet stepped
     int maxFixedSteps_;

@@ -18,6 +18,10 @@ float DeadZoned(float value) {
 
 float Larger(float a, float b) { return std::fabs(a) >= std::fabs(b) ? a : b; }
 
+static_assert(static_cast<int>(DeviceEvent::Phase::Down) == static_cast<int>(PointerInput::Phase::Down) &&
+              static_cast<int>(DeviceEvent::Phase::Move) == static_cast<int>(PointerInput::Phase::Move) &&
+              static_cast<int>(DeviceEvent::Phase::Up) == static_cast<int>(PointerInput::Phase::Up));
+
 }
 
 DeviceInput::DeviceInput() : knownActions_(std::min(DeviceActions::Count(), kActions)) {
@@ -26,6 +30,7 @@ DeviceInput::DeviceInput() : knownActions_(std::min(DeviceActions::Count(), kAct
 }
 
 void DeviceInput::MouseLeft() {
+    Note({.kind = DeviceEvent::Kind::MouseLeft});
     if (!pointerDown_[0]) pointerAt_[0] = glm::vec2(-1.0f);
 }
 
@@ -54,45 +59,61 @@ void DeviceInput::BeginFrame() {
 
 void DeviceInput::SetKey(Key key, bool down) {
     if (key >= Key::Count) return;
+    Note({.kind = DeviceEvent::Kind::Key, .code = static_cast<std::uint8_t>(key), .down = down});
     keys_[static_cast<int>(key)] = down;
     Refresh();
 }
 
 void DeviceInput::SetKeyHeld(Key key) {
     if (key >= Key::Count) return;
+    Note({.kind = DeviceEvent::Kind::KeyHeld, .code = static_cast<std::uint8_t>(key), .down = true});
     keys_[static_cast<int>(key)] = true;
     Refresh(false);
 }
 
 void DeviceInput::SetPadButton(PadButton button, bool down) {
     if (button >= PadButton::Count) return;
+    Note({.kind = DeviceEvent::Kind::PadButton, .code = static_cast<std::uint8_t>(button), .down = down});
     padButtons_[static_cast<int>(button)] = down;
     Refresh();
 }
 
 void DeviceInput::SetPadAxis(PadAxis axis, float value) {
     if (axis >= PadAxis::Count) return;
+    Note({.kind = DeviceEvent::Kind::PadAxis, .code = static_cast<std::uint8_t>(axis), .value = value});
     padAxes_[static_cast<int>(axis)] = std::isfinite(value) ? std::clamp(value, -1.0f, 1.0f) : 0.0f;
     Refresh();
 }
 
 void DeviceInput::ReleasePad() {
+    Note({.kind = DeviceEvent::Kind::ReleasePad});
+    ReleasePadNow();
+}
+
+void DeviceInput::ReleasePadNow() {
     padButtons_.fill(false);
     padAxes_.fill(0.0f);
     Refresh();
 }
 
 void DeviceInput::ReleaseAll() {
+    Note({.kind = DeviceEvent::Kind::ReleaseAll});
     keys_.fill(false);
-    ReleasePad();
+    ReleasePadNow();
     for (std::size_t id = 0; id < pointerDown_.size(); ++id) {
         // Up where it was last seen: a release, not a click somewhere else.
-        if (pointerDown_[id]) AddPointer({static_cast<int>(id), PointerInput::Phase::Up, pointerAt_[id]});
+        if (pointerDown_[id]) AddPointerNow({static_cast<int>(id), PointerInput::Phase::Up, pointerAt_[id]});
     }
 }
 
 void DeviceInput::AddPointer(const PointerInput& event) {
     if (event.id < 0 || event.id >= static_cast<int>(pointerDown_.size())) return;
+    Note({.kind = DeviceEvent::Kind::Pointer, .code = static_cast<std::uint8_t>(event.id),
+          .phase = static_cast<DeviceEvent::Phase>(event.phase), .position = event.position});
+    AddPointerNow(event);
+}
+
+void DeviceInput::AddPointerNow(const PointerInput& event) {
     bool& down = pointerDown_[static_cast<std::size_t>(event.id)];
     // A second down, or an up without a down (a press that began outside the window), means nothing.
     switch (event.phase) {
@@ -122,6 +143,24 @@ void DeviceInput::AddPointer(const PointerInput& event) {
     }
     // Downs and ups are never dropped: a lost up would leave a button held.
     pointerInputs_.push_back(event);
+}
+
+void DeviceInput::Apply(const DeviceEvent& event) {
+    switch (event.kind) {
+        case DeviceEvent::Kind::Key: SetKey(static_cast<Key>(event.code), event.down); break;
+        case DeviceEvent::Kind::KeyHeld: SetKeyHeld(static_cast<Key>(event.code)); break;
+        case DeviceEvent::Kind::PadButton: SetPadButton(static_cast<PadButton>(event.code), event.down); break;
+        case DeviceEvent::Kind::PadAxis: SetPadAxis(static_cast<PadAxis>(event.code), event.value); break;
+        case DeviceEvent::Kind::ReleasePad: ReleasePad(); break;
+        case DeviceEvent::Kind::ReleaseAll: ReleaseAll(); break;
+        case DeviceEvent::Kind::Pointer:
+            if (event.phase <= DeviceEvent::Phase::Up) {
+                AddPointer({event.code, static_cast<PointerInput::Phase>(event.phase), event.position});
+            }
+            break;
+        case DeviceEvent::Kind::MouseLeft: MouseLeft(); break;
+        case DeviceEvent::Kind::Count: break;
+    }
 }
 
 int DeviceInput::PointersDown() const {

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/app/DeviceActions.h"
+#include "engine/app/DeviceEvent.h"
 #include "engine/app/DeviceKeys.h"
 
 #include <glm/vec2.hpp>
@@ -62,6 +63,11 @@ public:
     // Went from released to held during this frame's polling.
     bool Pressed(DeviceAction action) const;
     const std::vector<PointerInput>& PointerInputs() const { return pointerInputs_; }
+    // The same change as the setters above make, as a recording holds it.
+    void Apply(const DeviceEvent& event);
+    // From now on told of every change before it takes effect (a recording); nullptr: none.
+    void SetSink(IDeviceEventSink* sink) { sink_ = sink; }
+
     // Where the mouse was last seen, down or not (buttons show a hover state under it); negative
     // when it is not over the window.
     glm::vec2 MousePosition() const { return pointerAt_[0]; }
@@ -75,6 +81,11 @@ private:
     bool ActionHeldNow(int action) const;
     // presses: an action that becomes held now counts as pressed this frame.
     void Refresh(bool presses = true);
+    void Note(const DeviceEvent& event) {
+        if (sink_) sink_->DeviceChanged(event);
+    }
+    void ReleasePadNow();
+    void AddPointerNow(const PointerInput& event);
 
     std::array<bool, static_cast<int>(Key::Count)> keys_{};
     std::array<bool, static_cast<int>(PadButton::Count)> padButtons_{};
@@ -85,6 +96,7 @@ private:
     std::vector<PointerInput> pointerInputs_;
     std::array<bool, kMaxPointers> pointerDown_{};
     std::array<glm::vec2, kMaxPointers> pointerAt_{};
+    IDeviceEventSink* sink_ = nullptr;
 };
 
 }

@@ -1,6 +1,5 @@
 #pragma once
 #include "engine/app/IBackend.h"
-#include "engine/app/InputFeed.h"
 
 namespace Korvan::Engine {
 
@@ -9,8 +8,8 @@ class HeadlessBackend final : public IBackend {
 public:
     explicit HeadlessBackend(int fps = 60);
 
-    // Only what a script pressed with the console's `key`.
-    void PollInput() override { feed_.Feed(devices_); }
+    // Only what a script pressed with the console's `key` (or a replay) is there already.
+    void PollInput() override {}
     float FrameSeconds() override { return frameSeconds_; }
     // The frame has seen this frame's presses.
     void Render() override { devices_.BeginFrame(); }
@@ -22,7 +21,6 @@ private:
     int fps_;
     float frameSeconds_;
     DeviceInput devices_;  // at rest unless a script presses keys
-    InputFeed feed_;
 };
 
 }

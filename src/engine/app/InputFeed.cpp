@@ -2,12 +2,32 @@
 
 #include "engine/app/DeviceInput.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 
 #include <string>
 
 namespace Korvan::Engine {
 
+namespace {
+
+void DeliverPointers(const DeviceInput& devices) {
+    // No canvas, no event system: a scene without UI gets no system of its own made for it.
+    if (devices.PointerInputs().empty() || (!EventSystem::Exists() && Canvas::Live().empty())) return;
+    EventSystem& events = EventSystem::Current();
+    for (const PointerInput& pointer : devices.PointerInputs()) {
+        switch (pointer.phase) {
+            case PointerInput::Phase::Down: events.PointerDown(pointer.id, pointer.position); break;
+            case PointerInput::Phase::Move: events.PointerMove(pointer.id, pointer.position); break;
+            case PointerInput::Phase::Up: events.PointerUp(pointer.id, pointer.position); break;
+        }
+    }
+}
+
+}
+
 void InputFeed::Feed(const DeviceInput& devices) {
+    DeliverPointers(devices);
     const float horizontal = devices.Horizontal();
     const float vertical = devices.Vertical();
     if (horizontal != horizontal_) Input::SetAxis(Input::kHorizontal, horizontal);

@@ -7,8 +7,9 @@ namespace Korvan::Engine {
 
 class DeviceInput;
 
-// Carries the devices into the game's named axes, and every action that names an Input button into
-// that button, once per frame, for either back end.
+// Carries the devices into the game's named axes, every action that names an Input button into
+// that button, and the frame's pointer events into the event system, once per frame, for every
+// back end.
 // Only changes go in, so a value set some other way (the console, a test) stays until a device moves.
 class InputFeed final {
 public:

@@ -8,8 +8,6 @@
 #include "engine/render/PixelImage.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/UiPainter.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/Screen.h"
 
 #include <SDL.h>
@@ -215,7 +213,7 @@ std::unique_ptr<WindowBackend> WindowBackend::Create(const WindowOptions& option
     Screen::SetDrawn(true);
     // A key already down as the window opens is down from the first frame.
     SDL_PumpEvents();
-    backend->TakeHeldKeys();
+    if (options.deviceInput) backend->TakeHeldKeys();
     return backend;
 }
 
@@ -257,12 +255,12 @@ void WindowBackend::PollInput() {
 #ifdef __EMSCRIPTEN__
     WebCanvas::Fit();
 #endif
+    // A replay's screen is the recorded one, and its keys are the recorded ones.
+    if (!options_.deviceInput) return;
     const glm::ivec2 size = DrawableSize();
     if (size.x != Screen::Width() || size.y != Screen::Height()) Screen::SetSize(size.x, size.y);
-    DeliverPointers();
     if (devices_.Pressed(DeviceAction::Fullscreen)) SetFullscreen(!Fullscreen());
     if (devices_.Pressed(DeviceAction::Screenshot)) screenshotDue_ = true;
-    feed_.Feed(devices_);
 }
 
 void WindowBackend::TakeHeldKeys() {
@@ -271,24 +269,12 @@ void WindowBackend::TakeHeldKeys() {
     SdlKeys::TakeHeld(state, count, devices_);
 }
 
-void WindowBackend::DeliverPointers() {
-    // No canvas, no event system: a scene without UI gets no system of its own made for it.
-    if (devices_.PointerInputs().empty() || (!EventSystem::Exists() && Canvas::Live().empty())) return;
-    EventSystem& events = EventSystem::Current();
-    for (const PointerInput& pointer : devices_.PointerInputs()) {
-        switch (pointer.phase) {
-            case PointerInput::Phase::Down: events.PointerDown(pointer.id, pointer.position); break;
-            case PointerInput::Phase::Move: events.PointerMove(pointer.id, pointer.position); break;
-            case PointerInput::Phase::Up: events.PointerUp(pointer.id, pointer.position); break;
-        }
-    }
-}
-
 void WindowBackend::HandleEvent(const void* raw) {
     const SDL_Event& event = *static_cast<const SDL_Event*>(raw);
     Sdl& sdl = *sdl_;
+    if (event.type == SDL_QUIT) quit_ = true;
+    if (!options_.deviceInput) return;
     switch (event.type) {
-        case SDL_QUIT: quit_ = true; break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) devices_.ReleaseAll();
             // Keys held as the focus comes back are down; a press SDL reports for them after that presses nothing.

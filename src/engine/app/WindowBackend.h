@@ -1,7 +1,6 @@
 #pragma once
 #include "engine/app/DeviceInput.h"
 #include "engine/app/IBackend.h"
-#include "engine/app/InputFeed.h"
 #include "engine/app/WindowOptions.h"
 #include "engine/core/Signal.h"
 
@@ -67,7 +66,6 @@ private:
     void Draw();
     void HandleEvent(const void* event);
     void TakeHeldKeys();
-    void DeliverPointers();
     void SaveF12Screenshot();
 
     std::unique_ptr<Sdl> sdl_;
@@ -80,7 +78,6 @@ private:
     WindowOptions options_;
     std::uint64_t lastCounter_ = 0;
     double targetFrame_ = 1.0 / 60.0;  // s, the display's refresh interval
-    InputFeed feed_;
     bool vsync_ = false;
     bool software_ = false;
     bool clockStarted_ = false;

@@ -16,6 +16,9 @@ struct WindowOptions {
     // > 0: every frame lasts exactly this long and nothing waits, so a scripted run and its
     // screenshots repeat; 0: real frame time, paced to the display.
     float fixedFrameSeconds = 0.0f;  // s
+    // false: the player's keys, controllers and pointers and the window's size are left out (a
+    // replay gives the game the recorded ones); closing the window still ends the game.
+    bool deviceInput = true;
 
     static constexpr int kMinSize = 64;      // points per side
     static constexpr int kMaxSize = 16384;
