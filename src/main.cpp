@@ -2,18 +2,26 @@
 #include "common/FirstLaunchQuality.h"
 #include "common/SceneLoader.h"
 #include "common/stores/PlayerCars.h"
+#include "common/stores/CarSettings.h"
 #include "common/stores/GameSettings.h"
 #include "common/stores/Storage.h"
 #include "content/CarTemplates.h"
 #include "console/ConsoleCommands.h"
 #include "content/GameLaunch.h"
 #include "content/RegisterScenes.h"
+#include "console/RunDigester.h"
 #include "console/RunSummary.h"
+#include "console/SavedFiles.h"
 #include "engine/app/Application.h"
 #include "engine/app/AutomationConsole.h"
+#include "engine/app/InputRecorder.h"
+#include "engine/app/InputReplayer.h"
+#include "engine/app/ReplayReader.h"
+#include "engine/app/ReplayWriter.h"
 #include "engine/app/WindowBackend.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Calendar.h"
+#include "engine/core/ContentHash.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/QualitySettings.h"
@@ -49,6 +57,7 @@
 
 using namespace Korvan;
 using namespace Korvan::Engine;
+using Korvan::Engine::Replay;
 
 namespace {
 
@@ -92,6 +101,25 @@ struct Launch {
     std::string size;
     std::string screenshot;
     std::string date;      // "": the system clock's local date
+    std::string record;    // "": no recording
+    std::string replay;    // "": not a replay
+    bool window = false;   // a replay in a window
+    // Found at the start; a recording keeps them and its replay takes them back.
+    std::string wantedLanguage;  // the language asked for, or the system's
+    std::string culture;         // the date culture's name
+    bool probeQuality = false;   // a first launch in a window times the graphics quality
+    bool softwareRenderer = false;
+};
+
+// What a replay is played with: the recording, and the data directory of its own it starts
+// from, made empty for it and removed afterwards.
+struct ReplaySource {
+    Replay replay;
+    std::filesystem::path dataDir;
+    ~ReplaySource() {
+        std::error_code error;
+        if (!dataDir.empty()) std::filesystem::remove_all(dataDir, error);
+    }
 };
 
 // Digits only, within 64 bits: CLI11 would take "-1" as 2^64 - 1 and wrap larger numbers.
@@ -168,6 +196,15 @@ void AddOptions(CLI::App& cli, Launch& launch) {
         });
     cli.add_option("--screenshot", launch.screenshot, "After the run (see --frames), save the last frame as the PNG FILE")
         ->excludes(headless);
+    cli.add_option("--record", launch.record, "Write a replay of this run into FILE: its start, every input, and the state hash every 60 frames");
+    auto* replay = cli.add_option("--replay", launch.replay,
+                                  "Play the replay FILE headless, checking its hashes: exit 0 when it matches, 3 at the first "
+                                  "difference, 2 for a file that is not a replay this game can play");
+    for (const char* flag : {"--record", "--seed", "--fps", "--mode", "--car", "--autopilot", "--script", "--seconds", "--frames",
+                             "--quality", "--lang", "--date", "--data-dir", "--screenshot", "--headless"}) {
+        replay->excludes(cli.get_option(flag));
+    }
+    cli.add_flag("--window", launch.window, "With --replay: play it in a window, at the recorded pace")->needs(replay);
 }
 
 // Each step below gives an exit code when the launch stops there.
@@ -187,6 +224,79 @@ Stop ParseCommandLine(CLI::App& cli, Launch& launch, int argc, char** argv) {
     launch.seedGiven = cli.count("--seed") > 0;
     if (launch.seedGiven) ParseSeed(launch.seedText, launch.seed);
     launch.dataDirGiven = cli.count("--data-dir") > 0;
+    return std::nullopt;
+}
+
+// The launch as a replay's header names it.
+constexpr const char* kSettingMode = "mode";
+constexpr const char* kSettingCar = "car";
+constexpr const char* kSettingSelectedCar = "selectedCar";
+constexpr const char* kSettingAutopilot = "autopilot";
+constexpr const char* kSettingLanguage = "language";
+constexpr const char* kSettingCulture = "culture";
+constexpr const char* kSettingQuality = "quality";
+constexpr const char* kSettingDateFixed = "dateFixed";
+constexpr const char* kSettingConsole = "console";
+constexpr const char* kSettingProbeQuality = "probeQuality";
+constexpr const char* kSettingSoftware = "softwareRenderer";
+
+std::string SettingOf(const ReplayHeader& header, const char* name) {
+    const std::string* value = header.Setting(name);
+    return value ? *value : std::string();
+}
+
+// A replay's file, read and checked, and the launch it recorded; exit 2 with one line for a file
+// this game cannot play.
+Stop LoadReplay(Launch& launch, ReplaySource& source) {
+    std::string error;
+    if (!launch.assetsDir.empty()) Paths::SetAssetsDir(launch.assetsDir);
+    if (!ReplayReader::ReadFile(launch.replay, source.replay, error) ||
+        !ReplayReader::Fits(source.replay, KORVAN_VERSION, ContentHash::Of(Paths::AssetsDir()), Console::RunDigester::kParts,
+                            error)) {
+        std::fprintf(stderr, "korvan: --replay %s: %s\n", launch.replay.c_str(), error.c_str());
+        return 2;
+    }
+    const ReplayHeader& header = source.replay.header;
+    launch.seed = header.seed;
+    launch.seedGiven = true;
+    launch.fps = header.fps;
+    launch.mode = SettingOf(header, kSettingMode);
+    launch.car = std::atoi(SettingOf(header, kSettingCar).c_str());
+    launch.autopilot = SettingOf(header, kSettingAutopilot) == "1";
+    launch.quality = SettingOf(header, kSettingQuality);
+    launch.wantedLanguage = SettingOf(header, kSettingLanguage);
+    launch.culture = SettingOf(header, kSettingCulture);
+    launch.probeQuality = SettingOf(header, kSettingProbeQuality) == "1";
+    launch.softwareRenderer = SettingOf(header, kSettingSoftware) == "1";
+    launch.headless = !launch.window;
+    Date start;
+    Calendar::ParseIsoDate(header.startDate, start);
+    if (SettingOf(header, kSettingDateFixed) == "1") {
+        Calendar::SetToday(start);
+    } else {
+        Calendar::HoldSystemDate(start);
+    }
+    Calendar::SetCulture(DateCulture::Named(launch.culture));
+    GameScene::Data::GameType type{};
+    if ((!launch.mode.empty() && !Content::GameLaunch::ParseMode(launch.mode, type)) || launch.car < 0) {
+        std::fprintf(stderr, "korvan: --replay %s: its game type or car is not one this game has\n", launch.replay.c_str());
+        return 2;
+    }
+    // A data directory of its own, with the saves the run started from.
+    std::error_code noTemp;
+    std::filesystem::path temp = std::filesystem::temp_directory_path(noTemp);
+    if (noTemp) temp = "/tmp";
+    std::string dirTemplate = (temp / "korvan-replay-XXXXXX").string();
+    if (!mkdtemp(dirTemplate.data())) {
+        std::fprintf(stderr, "korvan: --replay: no temporary data directory: %s\n", std::strerror(errno));
+        return 1;
+    }
+    source.dataDir = dirTemplate;
+    if (!Console::SavedFiles::Write(source.dataDir, header.files, error)) {
+        std::fprintf(stderr, "korvan: --replay %s: %s\n", launch.replay.c_str(), error.c_str());
+        return 2;
+    }
+    launch.dataDir = source.dataDir.string();
     return std::nullopt;
 }
 
@@ -212,6 +322,16 @@ Stop ApplyProcessSettings(Launch& launch) {
         }
         Localization::SetPreferredLanguage(launch.language);
     }
+    if (!launch.replay.empty()) {
+        Localization::SetPreferredLanguage(launch.wantedLanguage);
+    } else {
+        launch.wantedLanguage =
+            launch.language.empty() ? Localization::SystemLanguage() : Localization::LanguageOfLocale(launch.language);
+        if (launch.wantedLanguage.empty()) launch.wantedLanguage = Localization::kFallbackLanguage;
+        launch.culture = Calendar::Culture().name;
+    }
+    // A recording reads the system clock's day once a frame; the start's is held until then.
+    if (!launch.record.empty()) Calendar::HoldSystemDate(Calendar::SystemToday());
     if (!launch.seedGiven) launch.seed = (static_cast<std::uint64_t>(std::random_device{}()) << 32) | std::random_device{}();
     Random::Seed(launch.seed);
     return std::nullopt;
@@ -260,6 +380,8 @@ Stop OpenDevices(const Launch& launch, std::unique_ptr<IBackend>& window, std::u
     windowOptions.fullscreen = launch.fullscreen;
     // A scripted or photographed run steps fixed frames, so that it repeats.
     if (!launch.script.empty() || !launch.screenshot.empty()) windowOptions.fixedFrameSeconds = 1.0f / static_cast<float>(launch.fps);
+    // A replay in a window is watched: its input is the recording's, paced as it was recorded.
+    windowOptions.deviceInput = launch.replay.empty();
     std::string error;
     window = WindowBackend::Create(windowOptions, error);
     if (!window) {
@@ -281,7 +403,7 @@ void LogStart(const Launch& launch, const IBackend* window, const std::string& s
 }
 
 // The scenes, the car templates and the records, with --quality saved into them.
-void BuildGame(Application& app, const Common::Stores::PlayerCars& catalogue, const Launch& launch) {
+void BuildGame(Application& app, const Common::Stores::PlayerCars& catalogue, Launch& launch) {
     GameScene::GameActions::Get();  // the game's keys, before the first frame polls them
     Content::RegisterScenes(app.Scenes());
     Content::BuildCarTemplates(catalogue);
@@ -298,10 +420,16 @@ void BuildGame(Application& app, const Common::Stores::PlayerCars& catalogue, co
         Common::Stores::Storage::Instance().GameSettings().SetGraphicsQuality(static_cast<Common::Stores::Impls::Quality>(level));
     }
     // A first launch in a window finds the quality this computer holds; a scripted or photographed
-    // run steps fixed frames, so that its pictures repeat, and keeps the quality it has.
-    if (!launch.headless && launch.script.empty() && launch.screenshot.empty() && launch.quality.empty() && !settingsStored) {
+    // run steps fixed frames, so that its pictures repeat, and keeps the quality it has. A replay
+    // does as its recording did.
+    if (launch.replay.empty()) {
+        launch.probeQuality =
+            !launch.headless && launch.script.empty() && launch.screenshot.empty() && launch.quality.empty() && !settingsStored;
+        launch.softwareRenderer = app.Backend().SoftwareRenderer();
+    }
+    if (launch.probeQuality) {
         SceneObject& probe = CreateObject("FirstLaunchQuality");
-        probe.AddComponent<Common::FirstLaunchQuality>().software = app.Backend().SoftwareRenderer();
+        probe.AddComponent<Common::FirstLaunchQuality>().software = launch.softwareRenderer;
         DontDestroyOnLoad(probe);
     }
 }
@@ -327,13 +455,79 @@ Stop OpenFirstScene(Application& app, const Launch& launch) {
     return std::nullopt;
 }
 
+// The recording's file, opened before the game starts so that a place it cannot be written stops
+// the launch at once. Its buffer takes the per-frame writes.
+Stop OpenRecording(const Launch& launch, std::ofstream& file, std::vector<char>& buffer) {
+    if (launch.record.empty()) return std::nullopt;
+    buffer.resize(1 << 16);
+    file.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    file.open(launch.record, std::ios::binary | std::ios::trunc);
+    if (!file.is_open()) {
+        std::fprintf(stderr, "korvan: --record %s: cannot write it: %s (see --help)\n", launch.record.c_str(), std::strerror(errno));
+        return 2;
+    }
+    return std::nullopt;
+}
+
+ReplayHeader RecordingHeader(const Launch& launch, const Date& start, Console::SavedFiles::Files files) {
+    ReplayHeader header;
+    header.gameVersion = KORVAN_VERSION;
+    header.seed = launch.seed;
+    header.fps = launch.fps;
+    header.contentHash = ContentHash::Of(Paths::AssetsDir());
+    header.startDate = start.ToIsoText();
+    const int selected = Common::Stores::Storage::Instance().CarSettings().CarId();
+    header.settings = {{kSettingMode, launch.mode},
+                       {kSettingCar, std::to_string(launch.car)},
+                       {kSettingSelectedCar, std::to_string(selected)},
+                       {kSettingAutopilot, launch.autopilot ? "1" : "0"},
+                       {kSettingLanguage, launch.wantedLanguage},
+                       {kSettingCulture, launch.culture},
+                       {kSettingQuality, launch.quality},
+                       {kSettingDateFixed, launch.date.empty() ? "0" : "1"},
+                       {kSettingConsole, launch.script.empty() ? "0" : "1"},
+                       {kSettingProbeQuality, launch.probeQuality ? "1" : "0"},
+                       {kSettingSoftware, launch.softwareRenderer ? "1" : "0"}};
+    header.files = std::move(files);
+    return header;
+}
+
+// --replay: the recorded steps, the hashes compared; the summary line and 0 when all match, one
+// line and 3 at the first difference.
+int PlayReplay(Application& app, const Launch& launch, const Replay& replay) {
+    Console::RunDigester digester(app);
+    std::ostream nowhere(nullptr);  // what the recorded lines print was seen when they were recorded
+    std::unique_ptr<AutomationConsole> console;
+    if (SettingOf(replay.header, kSettingConsole) == "1") {
+        console = std::make_unique<AutomationConsole>(app, nowhere);
+        Console::RegisterConsole(*console);
+    }
+    InputReplayer replayer(app, replay, digester, console.get());
+    Console::RunSummary::Tally tally;
+    const InputReplayer::Outcome outcome = replayer.Play(interrupted, [&tally] { tally.Observe(); });
+    switch (outcome.kind) {
+        case InputReplayer::Outcome::Kind::Matched: std::cout << tally.Line(app) << std::endl; return 0;
+        case InputReplayer::Outcome::Kind::Differs:
+            std::fprintf(stderr, "korvan: --replay %s: differs from the recording at frame %lld: %s\n", launch.replay.c_str(),
+                         static_cast<long long>(outcome.frame), outcome.what.c_str());
+            return 3;
+        case InputReplayer::Outcome::Kind::Stopped: break;
+    }
+    std::fprintf(stderr, "korvan: --replay %s: stopped by signal %d at frame %lld\n", launch.replay.c_str(), caughtSignal.load(),
+                 static_cast<long long>(outcome.frame));
+    return 128 + caughtSignal.load();
+}
+
 // The script, the summary run or the frames; the exit code.
-int Play(Application& app, const Launch& launch) {
+int PlayRun(Application& app, const Launch& launch, InputRecorder* recorder) {
     if (!launch.script.empty()) {
         AutomationConsole console(app, std::cout);
         console.StopOnSignal(caughtSignal);
         Console::RegisterConsole(console);
-        return RunScript(console, launch.script);
+        if (recorder) recorder->Listen(console);
+        const int code = RunScript(console, launch.script);
+        if (recorder) recorder->Finish();
+        return code;
     }
     if (launch.seconds >= 0) {
         std::cout << Console::RunSummary::Play(app, launch.seconds, interrupted) << std::endl;
@@ -345,6 +539,21 @@ int Play(Application& app, const Launch& launch) {
     }
     while (!interrupted && !app.QuitRequested()) app.RunFrame();
     return 0;
+}
+
+int Play(Application& app, const Launch& launch, std::ofstream& recording, const Date& start, Console::SavedFiles::Files saves) {
+    if (launch.record.empty()) return PlayRun(app, launch, nullptr);
+    Console::RunDigester digester(app);
+    ReplayWriter writer(recording);
+    InputRecorder recorder(app, writer, digester, RecordingHeader(launch, start, std::move(saves)), start);
+    int code = PlayRun(app, launch, &recorder);
+    recorder.Finish();
+    recording.close();
+    if (!recording) {
+        std::fprintf(stderr, "korvan: --record %s: not written in full: %s\n", launch.record.c_str(), std::strerror(errno));
+        if (code == 0) code = 1;
+    }
+    return code;
 }
 
 bool SaveScreenshot(Application& app, const std::string& file) {
@@ -361,10 +570,20 @@ int main(int argc, char** argv) {
     Launch launch;
     AddOptions(cli, launch);
     if (const Stop stop = ParseCommandLine(cli, launch, argc, argv)) return *stop;
+    ReplaySource replay;
+    if (!launch.replay.empty()) {
+        if (const Stop stop = LoadReplay(launch, replay)) return *stop;
+    }
     if (const Stop stop = ApplyProcessSettings(launch)) return *stop;
+    const Date start = Calendar::Today();
     Common::Stores::PlayerCars catalogue;
     if (const Stop stop = LoadCatalogue(catalogue)) return *stop;
     if (const Stop stop = OpenDataDir(launch)) return *stop;
+    std::ofstream recording;
+    std::vector<char> recordingBuffer;
+    if (const Stop stop = OpenRecording(launch, recording, recordingBuffer)) return *stop;
+    // The saves as the run finds them, before anything loads or repairs them.
+    Console::SavedFiles::Files saves = launch.record.empty() ? Console::SavedFiles::Files{} : Console::SavedFiles::Read(Paths::DataDir());
 
     std::unique_ptr<AudioDevice> sound;  // outlives the game, whose sources stop on the way out
     std::unique_ptr<IBackend> window;
@@ -372,7 +591,7 @@ int main(int argc, char** argv) {
     if (const Stop stop = OpenDevices(launch, window, sound, soundName)) return *stop;
     LogStart(launch, window.get(), soundName);
     // A person at the window gets links opened; scripted and photographed runs only record them.
-    Links::SetOpensLinks(!launch.headless && launch.script.empty() && launch.screenshot.empty());
+    Links::SetOpensLinks(!launch.headless && launch.script.empty() && launch.screenshot.empty() && launch.replay.empty());
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
@@ -384,7 +603,7 @@ int main(int argc, char** argv) {
     BuildGame(app, catalogue, launch);
     if (const Stop stop = OpenFirstScene(app, launch)) return *stop;
 
-    int code = Play(app, launch);
+    int code = launch.replay.empty() ? Play(app, launch, recording, start, std::move(saves)) : PlayReplay(app, launch, replay.replay);
     if (!launch.screenshot.empty() && !SaveScreenshot(app, launch.screenshot)) code = 1;
     std::cout.flush();
     return code;

@@ -25,41 +25,35 @@ using Engine::Time;
 
 namespace {
 constexpr int kMaxLoadingFrames = 600;
+}
 
-// What a summary keeps of the run while it goes: the player's last values and when it ended.
-struct Tally {
-    double gameStart = Time::GameTime();
-    std::int64_t frameStart = Time::FrameCount();
-    std::chrono::steady_clock::time_point wallStart = std::chrono::steady_clock::now();
-    std::optional<double> endedAt;
-    GameplayInfoComponent last{};
+RunSummary::Tally::Tally()
+    : gameStart_(Time::GameTime()), frameStart_(Time::FrameCount()), wallStart_(std::chrono::steady_clock::now()) {}
 
-    void Observe() {
-        Engine::World* world = GameSceneProbe::FindWorld();
-        if (!world) return;
-        const int player = GameSceneProbe::PlayerEntity(*world);
-        if (player < 0) return;
-        if (auto& infos = world->GetPool<GameplayInfoComponent>(); infos.Has(player)) last = infos.Get(player);
-        if (!endedAt && world->GetPool<GameOverComponent>().Has(player)) endedAt = Time::GameTime() - gameStart;
-    }
+void RunSummary::Tally::Observe() {
+    Engine::World* world = GameSceneProbe::FindWorld();
+    if (!world) return;
+    const int player = GameSceneProbe::PlayerEntity(*world);
+    if (player < 0) return;
+    if (auto& infos = world->GetPool<GameplayInfoComponent>(); infos.Has(player)) last_ = infos.Get(player);
+    if (!endedAt_ && world->GetPool<GameOverComponent>().Has(player)) endedAt_ = Time::GameTime() - gameStart_;
+}
 
-    std::string Line(Engine::Application& app) const {
-        const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallStart;
-        nlohmann::ordered_json line;
-        line["mode"] = Content::GameLaunch::ModeName(GameScene::GameSceneParameters::gameType);
-        line["car"] = GameScene::GameSceneParameters::carSelectedId;
-        line["seconds"] = ConsoleFloat(static_cast<float>(Time::GameTime() - gameStart));
-        line["frames"] = Time::FrameCount() - frameStart;
-        line["distance"] = ConsoleFloat(last.distance);
-        line["score"] = ConsoleFloat(last.score);
-        line["speed"] = ConsoleFloat(last.speed);
-        line["ended"] = endedAt.has_value();
-        line["endedAt"] = endedAt ? nlohmann::ordered_json(ConsoleFloat(static_cast<float>(*endedAt))) : nullptr;
-        line["hash"] = Engine::StateHash::Hex(StateDigest::Combined(StateDigest::Of(app)));
-        line["wallClock"] = wall.count();
-        return line.dump();
-    }
-};
+std::string RunSummary::Tally::Line(Engine::Application& app) const {
+    const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallStart_;
+    nlohmann::ordered_json line;
+    line["mode"] = Content::GameLaunch::ModeName(GameScene::GameSceneParameters::gameType);
+    line["car"] = GameScene::GameSceneParameters::carSelectedId;
+    line["seconds"] = ConsoleFloat(static_cast<float>(Time::GameTime() - gameStart_));
+    line["frames"] = Time::FrameCount() - frameStart_;
+    line["distance"] = ConsoleFloat(last_.distance);
+    line["score"] = ConsoleFloat(last_.score);
+    line["speed"] = ConsoleFloat(last_.speed);
+    line["ended"] = endedAt_.has_value();
+    line["endedAt"] = endedAt_ ? nlohmann::ordered_json(ConsoleFloat(static_cast<float>(*endedAt_))) : nullptr;
+    line["hash"] = Engine::StateHash::Hex(StateDigest::Combined(StateDigest::Of(app)));
+    line["wallClock"] = wall.count();
+    return line.dump();
 }
 
 std::string RunSummary::Play(Engine::Application& app, double seconds, const std::atomic<bool>& stop) {
@@ -68,10 +62,10 @@ std::string RunSummary::Play(Engine::Application& app, double seconds, const std
     // The run starts once the loading scene has opened the game scene.
     for (int frame = 0; frame < kMaxLoadingFrames && !GameSceneProbe::FindWorld() && !stop; ++frame) app.RunFrame();
     Tally tally;
-    tally.wallStart = wallStart;
-    while (Time::GameTime() - tally.gameStart < seconds && !stop) {
+    tally.wallStart_ = wallStart;
+    while (Time::GameTime() - tally.gameStart_ < seconds && !stop) {
         // After the end a frozen clock (the game-over screen) would never reach S.
-        if (tally.endedAt && Time::TimeScale() == 0.0f) break;
+        if (tally.endedAt_ && Time::TimeScale() == 0.0f) break;
         app.RunFrame();
         tally.Observe();
     }

@@ -1,5 +1,10 @@
 #pragma once
+#include "game/frame/components/GameplayInfoComponent.h"
+
 #include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace Korvan::Engine {
@@ -19,6 +24,23 @@ public:
     // `--frames N`: runs N frames from the start (the loading scene's included), or until stop or
     // the game asks to end, and sums them up in the same line (seconds: the game time they took).
     static std::string PlayFrames(Engine::Application& app, int frames, const std::atomic<bool>& stop);
+
+    // What a summary keeps of frames run elsewhere (a replay): made before the first, told after
+    // each, and its line at the end.
+    class Tally {
+    public:
+        Tally();
+        void Observe();
+        std::string Line(Engine::Application& app) const;
+
+    private:
+        friend class RunSummary;
+        double gameStart_;
+        std::int64_t frameStart_;
+        std::chrono::steady_clock::time_point wallStart_;
+        std::optional<double> endedAt_;
+        GameScene::Components::GameplayInfoComponent last_{};
+    };
 };
 
 }

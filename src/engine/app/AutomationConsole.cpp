@@ -32,6 +32,15 @@ std::vector<std::string> SplitWords(const std::string& line) {
     return words;
 }
 
+// What a recording leaves out: the frames these run are recorded as frames, and a key goes
+// through the device input, which is recorded itself.
+bool Recorded(std::string_view command) {
+    for (const std::string_view skipped : {"frames", "seconds", "wait", "quit", "screenshot", "key"}) {
+        if (command == skipped) return false;
+    }
+    return true;
+}
+
 std::string ObjectPath(const SceneObject& object) {
     std::string path = object.Name();
     for (const Transform* parent = object.GetTransform().Parent(); parent; parent = parent->Parent()) {
@@ -154,16 +163,7 @@ int AutomationConsole::Run(std::istream& script, std::ostream& err) {
         ++lineNumber;
         try {
             if (signal_ && signal_->load() != 0) throw Interrupted{};
-            // Words would carry a NUL on into names and paths, where C strings end at it.
-            if (line.find('\0') != std::string::npos) throw ConsoleError("the line holds a NUL byte");
-            if (const auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-            std::vector<std::string> words = SplitWords(line);
-            if (words.empty()) continue;
-            const std::string name = words.front();
-            words.erase(words.begin());
-            const Entry* entry = FindCommand(name);
-            if (!entry) throw ConsoleError(fmt::format("unknown command '{}'", name));
-            entry->command(ConsoleArgs(std::move(words)));
+            Execute(std::move(line));
             out_.flush();
         } catch (const Interrupted&) {
             out_.flush();
@@ -177,6 +177,26 @@ int AutomationConsole::Run(std::istream& script, std::ostream& err) {
     // A signal that came while the next line was awaited.
     if (signal_ && signal_->load() != 0) return Stopped(err, lineNumber);
     return 0;
+}
+
+void AutomationConsole::Execute(std::string line) {
+    // Words would carry a NUL on into names and paths, where C strings end at it.
+    if (line.find('\0') != std::string::npos) throw ConsoleError("the line holds a NUL byte");
+    if (const auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+    std::vector<std::string> words = SplitWords(line);
+    if (words.empty()) return;
+    const std::string name = words.front();
+    const Entry* entry = FindCommand(name);
+    if (!entry) throw ConsoleError(fmt::format("unknown command '{}'", name));
+    const bool recorded = sink_ && Recorded(name);
+    std::string said;
+    if (recorded) {
+        // The words as they ran, without the comment or the spacing.
+        for (const std::string& word : words) said += (said.empty() ? "" : " ") + word;
+    }
+    words.erase(words.begin());
+    entry->command(ConsoleArgs(std::move(words)));
+    if (recorded) sink_->CommandRan(said);
 }
 
 int AutomationConsole::Stopped(std::ostream& err, int line) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Korvan::Engine {
@@ -20,6 +21,15 @@ class AutomationConsole {
 public:
     using Command = std::function<void(const ConsoleArgs&)>;
     using StateSection = std::function<void(nlohmann::ordered_json& section)>;
+
+    // Told of every line that ran to its end, except those that only run frames or end the
+    // script (frames, seconds, wait, quit), take pictures (screenshot) or press keys (key: the
+    // device input tells of those itself). A recording keeps them; a replay runs them again.
+    class LineSink {
+    public:
+        virtual ~LineSink() = default;
+        virtual void CommandRan(std::string_view line) = 0;
+    };
 
     AutomationConsole(Application& app, std::ostream& out);
 
@@ -35,6 +45,9 @@ public:
     // Runs the script to its end or its first error. 0 when it ran through or met `quit`;
     // 2 after printing one error line on `err`; 128 + the signal's number when stopped by one.
     int Run(std::istream& script, std::ostream& err);
+    // Runs one line as a script would; a ConsoleError (or another exception) when it fails.
+    void Execute(std::string line);
+    void SetLineSink(LineSink* sink) { sink_ = sink; }
 
     // The console's error line: {"error":message,"line":line}, whatever bytes the message holds.
     static std::string ErrorLine(const std::string& message, int line);
@@ -75,6 +88,7 @@ private:
     std::vector<Section> sections_;
     bool quit_ = false;
     const std::atomic<int>* signal_ = nullptr;
+    LineSink* sink_ = nullptr;
 };
 
 }

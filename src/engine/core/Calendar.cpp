@@ -14,13 +14,16 @@ Date Calendar::SystemToday() {
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
-Date Calendar::Today() { return fixed_ ? *fixed_ : SystemToday(); }
+Date Calendar::Today() { return fixed_ ? *fixed_ : held_ ? *held_ : SystemToday(); }
 
 void Calendar::SetToday(const Date& date) { fixed_ = date; }
 
 void Calendar::AdvanceDays(int days) { fixed_ = Today().AddDays(days); }
 
-void Calendar::UseSystemClock() { fixed_.reset(); }
+void Calendar::UseSystemClock() {
+    fixed_.reset();
+    held_.reset();
+}
 
 const DateCulture& Calendar::Culture() {
     if (culture_ == nullptr) {

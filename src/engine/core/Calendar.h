@@ -20,6 +20,11 @@ public:
     // Back to the system clock (tests).
     static void UseSystemClock();
     static bool IsFixed() { return fixed_.has_value(); }
+    // The system clock's local date now, whatever is fixed or held.
+    static Date SystemToday();
+    // Until the next call, the system clock's day is this one (nullopt: read it each time): a
+    // recording reads the clock once a frame and a replay gives back what it read.
+    static void HoldSystemDate(std::optional<Date> date) { held_ = date; }
 
     // The culture of the locale (LC_ALL, LC_TIME, then LANG), chosen on first use.
     static const DateCulture& Culture();
@@ -35,9 +40,8 @@ public:
     static bool ParseIsoDate(std::string_view text, Date& out);
 
 private:
-    static Date SystemToday();
-
     static inline std::optional<Date> fixed_;
+    static inline std::optional<Date> held_;
     static inline const DateCulture* culture_ = nullptr;
 };
 
