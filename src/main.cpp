@@ -31,6 +31,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/services/Links.h"
 #include "engine/services/Localization.h"
+#include "engine/ui/Screen.h"
 #include "game/frame/GameActions.h"
 
 #include <CLI/CLI.hpp>
@@ -239,6 +240,7 @@ constexpr const char* kSettingDateFixed = "dateFixed";
 constexpr const char* kSettingConsole = "console";
 constexpr const char* kSettingProbeQuality = "probeQuality";
 constexpr const char* kSettingSoftware = "softwareRenderer";
+constexpr const char* kSettingDrawn = "drawn";
 
 std::string SettingOf(const ReplayHeader& header, const char* name) {
     const std::string* value = header.Setting(name);
@@ -487,7 +489,8 @@ ReplayHeader RecordingHeader(const Launch& launch, const Date& start, Console::S
                        {kSettingDateFixed, launch.date.empty() ? "0" : "1"},
                        {kSettingConsole, launch.script.empty() ? "0" : "1"},
                        {kSettingProbeQuality, launch.probeQuality ? "1" : "0"},
-                       {kSettingSoftware, launch.softwareRenderer ? "1" : "0"}};
+                       {kSettingSoftware, launch.softwareRenderer ? "1" : "0"},
+                       {kSettingDrawn, Screen::IsDrawn() ? "1" : "0"}};
     header.files = std::move(files);
     return header;
 }
@@ -589,6 +592,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<IBackend> window;
     std::string soundName;
     if (const Stop stop = OpenDevices(launch, window, sound, soundName)) return *stop;
+    // What only a drawn game moves (the wheels' turn) moves in a replay as it did when recorded.
+    if (!launch.replay.empty()) Screen::SetDrawn(SettingOf(replay.replay.header, kSettingDrawn) == "1");
     LogStart(launch, window.get(), soundName);
     // A person at the window gets links opened; scripted and photographed runs only record them.
     Links::SetOpensLinks(!launch.headless && launch.script.empty() && launch.screenshot.empty() && launch.replay.empty());

@@ -181,3 +181,25 @@ TEST_F(ReplayTest, ARecordingThatCannotBeWrittenStopsTheLaunch) {
     EXPECT_NE(r.err.find("--record"), std::string::npos) << r.err;
     EXPECT_TRUE(r.out.empty()) << r.out;
 }
+
+// A run in a window replays headless: its window's size, and what only a drawn game moves (the
+// wheels), come back as they were.
+TEST_F(ReplayTest, AWindowedRunReplaysHeadless) {
+    TempDir data;
+    std::vector<std::string> args = SettleRewards(data);
+    args.insert(args.end(), {"--seed", "5", "--data-dir", data.Path().string(), "--log-level", "error", "--quality", "low",
+                             "--size", "800x600", "--script", "-", "--record", File("window.kvr").string()});
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const RunResult recorded = RunKorvan(args, "frames 10\nclick MainMenuView/GameButton\nframes 10\nclick ModeSelect/Single\n"
+                                               "frames 5\nclick GameType/OneWay\nwait HornButton\nkey up down\nframes 70\nhash\n");
+    unsetenv("SDL_VIDEODRIVER");
+    if (recorded.exitCode == 1 && recorded.err.find("cannot open the game window") != std::string::npos) {
+        GTEST_SKIP() << "no GL 3.3 context on this machine: " << recorded.err;
+    }
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.err;
+    const RunResult r = Replay(File("window.kvr"));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(Lines(r.out).size(), 1u) << r.out;
+    EXPECT_EQ(Json::parse(Lines(r.out)[0])["hash"], Json::parse(Lines(recorded.out).back())["hash"]);
+}

@@ -60,6 +60,7 @@ public:
     float Vertical() const;
     // False for an action that was never registered.
     bool Held(DeviceAction action) const;
+    bool KeyDown(Key key) const { return key < Key::Count && keys_[static_cast<int>(key)]; }
     // Went from released to held during this frame's polling.
     bool Pressed(DeviceAction action) const;
     const std::vector<PointerInput>& PointerInputs() const { return pointerInputs_; }

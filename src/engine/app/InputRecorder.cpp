@@ -14,7 +14,15 @@ InputRecorder::InputRecorder(Application& app, ReplayWriter& writer, IStateDiges
     writer_.Hash(digester_.Digest());
     hashedLast_ = true;
     app_.SetFrameTap(this);
-    if (DeviceInput* devices = app_.Backend().ScriptedDevices()) devices->SetSink(this);
+    if (DeviceInput* devices = app_.Backend().ScriptedDevices()) {
+        // Keys already down as the window opened were taken before anything listened.
+        for (int key = 0; key < static_cast<int>(Key::Count); ++key) {
+            if (devices->KeyDown(static_cast<Key>(key))) {
+                writer_.Device({.kind = DeviceEvent::Kind::KeyHeld, .code = static_cast<std::uint8_t>(key), .down = true});
+            }
+        }
+        devices->SetSink(this);
+    }
 }
 
 InputRecorder::~InputRecorder() { Finish(); }

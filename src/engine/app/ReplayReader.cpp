@@ -129,7 +129,8 @@ DeviceEvent ReadDevice(Bytes& in) {
     event.phase = static_cast<DeviceEvent::Phase>(phase);
     int codes = 256;
     switch (event.kind) {
-        case DeviceEvent::Kind::Key: codes = static_cast<int>(Key::Count); break;
+        case DeviceEvent::Kind::Key:
+        case DeviceEvent::Kind::KeyHeld: codes = static_cast<int>(Key::Count); break;
         case DeviceEvent::Kind::PadButton: codes = static_cast<int>(PadButton::Count); break;
         case DeviceEvent::Kind::PadAxis: codes = static_cast<int>(PadAxis::Count); break;
         default: break;
