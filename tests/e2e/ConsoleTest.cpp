@@ -176,6 +176,11 @@ TEST(Console, EveryErrorPrintsOneJsonLineWithItsLineAndExits2) {
         {"wait Startup abc\n", 1, "not a number"},
         {"wait MainMenuView\nget Camera/NoSuchChild\n", 2, "no object"},
         {"seconds nan\n", 1, "not a number"},
+        {"pad jump down\n", 1, "no controller button or axis named 'jump'"},
+        {"pad a sideways\n", 1, "down or up"},
+        {"pad left-x 1.5\n", 1, "-1 to 1"},
+        {"pad trigger-right -0.5\n", 1, "0 to 1"},
+        {"pad start\n", 1, "usage"},
         // Bytes that are not UTF-8 still give one JSON line, and a NUL is no end of the line.
         {"\xff\n", 1, "unknown command"},
         {"frames 1\nget \xc3\x28\xa0\n", 2, "no object"},

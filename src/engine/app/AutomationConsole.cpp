@@ -138,6 +138,25 @@ void AutomationConsole::AddBuiltins() {
         if (!devices) throw ConsoleError("this back end takes no keys from a script");
         devices->SetKey(key, args.Text(1) == "down");
     });
+    // A game controller, as the window sees one: a button held or let go, a stick or trigger moved.
+    AddCommand("pad", "pad BUTTON down|up | pad AXIS VALUE", [this](const ConsoleArgs& args) {
+        args.Expect(2, 2, "pad BUTTON down|up | pad AXIS VALUE");
+        DeviceInput* devices = app_.Backend().ScriptedDevices();
+        if (!devices) throw ConsoleError("this back end takes no controller from a script");
+        PadButton button;
+        PadAxis axis;
+        if (DeviceInput::ParsePadButton(args.Text(0), button)) {
+            if (args.Text(1) != "down" && args.Text(1) != "up") throw ConsoleError("a controller button needs down or up");
+            devices->SetPadButton(button, args.Text(1) == "down");
+        } else if (DeviceInput::ParsePadAxis(args.Text(0), axis)) {
+            const double value = args.Number(1);
+            const double lowest = axis == PadAxis::TriggerLeft || axis == PadAxis::TriggerRight ? 0.0 : -1.0;
+            if (value < lowest || value > 1.0) throw ConsoleError(fmt::format("{} takes {} to 1", args.Text(0), lowest));
+            devices->SetPadAxis(axis, static_cast<float>(value));
+        } else {
+            throw ConsoleError(fmt::format("no controller button or axis named '{}'", args.Text(0)));
+        }
+    });
     AddCommand("quit", "quit", [this](const ConsoleArgs& args) {
         args.Expect(0, 0, "quit");
         quit_ = true;

@@ -50,6 +50,36 @@ bool DeviceInput::ParseKey(std::string_view name, Key& out) {
     return false;
 }
 
+bool DeviceInput::ParsePadButton(std::string_view name, PadButton& out) {
+    static constexpr std::pair<std::string_view, PadButton> kNames[] = {
+        {"a", PadButton::A},          {"b", PadButton::B},           {"x", PadButton::X},
+        {"y", PadButton::Y},          {"start", PadButton::Start},   {"back", PadButton::Back},
+        {"dpad-left", PadButton::DPadLeft}, {"dpad-right", PadButton::DPadRight}, {"dpad-up", PadButton::DPadUp},
+        {"dpad-down", PadButton::DPadDown},
+    };
+    for (const auto& [text, button] : kNames) {
+        if (text == name) {
+            out = button;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool DeviceInput::ParsePadAxis(std::string_view name, PadAxis& out) {
+    static constexpr std::pair<std::string_view, PadAxis> kNames[] = {
+        {"left-x", PadAxis::LeftX}, {"left-y", PadAxis::LeftY}, {"trigger-left", PadAxis::TriggerLeft},
+        {"trigger-right", PadAxis::TriggerRight},
+    };
+    for (const auto& [text, axis] : kNames) {
+        if (text == name) {
+            out = axis;
+            return true;
+        }
+    }
+    return false;
+}
+
 void DeviceInput::BeginFrame() {
     pressed_.fill(false);
     pointerInputs_.clear();

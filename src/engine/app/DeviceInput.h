@@ -35,6 +35,10 @@ public:
     // "left", "right", "up", "down", "a", "d", "w", "s", "space", "h", "escape", "p", "enter", "f3",
     // "f11", "f12"; false for anything else.
     static bool ParseKey(std::string_view name, Key& out);
+    // "a", "b", "x", "y", "start", "back", "dpad-left", "dpad-right", "dpad-up", "dpad-down".
+    static bool ParsePadButton(std::string_view name, PadButton& out);
+    // "left-x", "left-y" (-1..1, +y down), "trigger-left", "trigger-right" (0..1).
+    static bool ParsePadAxis(std::string_view name, PadAxis& out);
 
     // Starts a frame: forgets this frame's presses and pointer events, keeps what is held. Actions
     // registered since the last look are held from now if their inputs are (held, not pressed).
