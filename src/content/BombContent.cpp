@@ -12,8 +12,7 @@
 #include "engine/scene/Templates.h"
 #include "engine/vehicle/CarTuningTable.h"
 #include "game/rules/CarBombView.h"
-
-#include <glm/gtc/quaternion.hpp>
+#include "game/rules/ExplosionView.h"
 
 namespace Korvan::Content {
 
@@ -21,10 +20,8 @@ namespace {
 
 constexpr Engine::Material kCasing{{0.08f, 0.08f, 0.09f, 1.0f}, 0.6f, 0.5f, false};
 constexpr Engine::Material kLamp{{1.0f, 0.05f, 0.02f, 1.0f}, 0.0f, 0.9f, true};
-constexpr Engine::Material kFire{{1.0f, 0.55f, 0.08f, 1.0f}, 0.0f, 0.2f, true};
 constexpr glm::vec3 kCasingHalf{0.22f, 0.14f, 0.32f};  // m
 constexpr glm::vec3 kLampHalf{0.05f, 0.04f, 0.05f};    // m
-constexpr float kFireRadius = 1.6f;                      // m, half the explosion's size
 
 Engine::SceneObject& Part(Engine::SceneObject& parent, const char* name, const Engine::MeshBuilder& shape,
                           const Engine::Material& material) {
@@ -52,14 +49,10 @@ void BombContent::AddBombs(const Common::Stores::PlayerCars& playerCars) {
                                           kLamp);
         container.SetActive(false);
 
-        // Three crossed slabs read as a burst from any side.
-        Engine::MeshBuilder burst;
-        const glm::vec3 slab{kFireRadius, kFireRadius * 0.7f, kFireRadius * 0.35f};
-        for (float degrees : {0.0f, 60.0f, 120.0f}) {
-            burst.AddBox(slab, glm::vec3(0.0f), glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 1.0f, 0.0f)));
-        }
-        Engine::SceneObject& explosion = Part(*root, "BombExplosion", burst, kFire);
+        // The fire and smoke are particles of the scene's pools; the object marks where and when.
+        Engine::SceneObject& explosion = Engine::CreateObject("BombExplosion", &root->GetTransform());
         explosion.GetTransform().SetLocalPosition(roof);
+        explosion.AddComponent<GameScene::ExplosionView>();
         explosion.SetActive(false);
         Engine::AudioSource& boom = explosion.AddComponent<Engine::AudioSource>();
         boom.clip = Engine::ClipSynth::kExplosion;

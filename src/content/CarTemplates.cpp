@@ -14,6 +14,7 @@
 #include "engine/vehicle/CarTuningTable.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Templates.h"
+#include "game/player/CarEffectsView.h"
 #include "game/traffic/CollisionCheckerView.h"
 
 namespace Korvan::Content {
@@ -29,6 +30,9 @@ void BuildCarTemplates(const Common::Stores::PlayerCars& playerCars) {
         }
         if (root->GetComponent<GameScene::CollisionCheckerView>() == nullptr) {
             root->AddComponent<GameScene::CollisionCheckerView>()._layerMask = GameLayers::CheckerMask();
+        }
+        if (root->GetComponent<GameScene::CarEffectsView>() == nullptr) {
+            root->AddComponent<GameScene::CarEffectsView>()._layerMask = GameLayers::CheckerMask();
         }
         if (root->GetComponent<Engine::CarController>() == nullptr) {
             Engine::CarController& controller =

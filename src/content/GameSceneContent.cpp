@@ -9,11 +9,14 @@
 #include "content/TrafficContent.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CameraShake.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/scene/Objects.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "game/bot/Autopilot.h"
 #include "game/frame/Startup.h"
+#include "game/player/CrashEffects.h"
 
 #include <glm/vec3.hpp>
 
@@ -31,6 +34,18 @@ constexpr float kCameraPitch = 8.0f;  // degrees down: the road ahead fills the 
 // the car; every landscape screen sees more than this and keeps the camera's own field.
 constexpr float kCameraMinWidth = 60.0f;
 constexpr int kRoadPoolSize = 10;
+
+// The crash effects' pools, each made once for High's budget. Middle's keeps a software GPU's
+// frame: a burning wreck there is about a hundred quads of flame and smoke.
+void AddParticles() {
+    Engine::ParticleSystem& glow = Engine::CreateObject(GameScene::CrashEffects::kGlow).AddComponent<Engine::ParticleSystem>();
+    glow.blend = Engine::BlendMode::Additive;
+    glow.budget = {40, 100, 240};
+    Engine::ParticleSystem& smoke = Engine::CreateObject(GameScene::CrashEffects::kSmoke).AddComponent<Engine::ParticleSystem>();
+    smoke.blend = Engine::BlendMode::Transparent;
+    smoke.budget = {80, 200, 480};
+}
+
 }
 
 void GameSceneContent::Build(Engine::Scene&) {
@@ -43,6 +58,7 @@ void GameSceneContent::Build(Engine::Scene&) {
     camera.GetTransform().SetLocalEulerAngles({kCameraPitch, 0.0f, 0.0f});
     Engine::Camera& view = camera.AddComponent<Engine::Camera>();
     view.minHorizontalFieldOfView = kCameraMinWidth;
+    camera.AddComponent<Engine::CameraShake>();
 
     Engine::SceneObject& playerSpawn = Engine::CreateObject("PlayerSpawnPosition");
     playerSpawn.GetTransform().SetPosition(kPlayerSpawn);
@@ -63,6 +79,7 @@ void GameSceneContent::Build(Engine::Scene&) {
     startup._gameOverMenuView = GameOverContent::Build();
     RoadContent::Build(startup);
     TrafficContent::Build(startup, kPlayerSpawn.y);
+    AddParticles();
 }
 
 }

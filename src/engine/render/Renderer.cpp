@@ -7,6 +7,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/SceneShaders.h"
 #include "engine/render/SceneTarget.h"
@@ -85,6 +86,9 @@ struct View {
     glm::mat4 viewProjection{1.0f};
     glm::vec3 position{0.0f};
     glm::vec3 forward{0.0f, 0.0f, 1.0f};
+    glm::vec3 right{1.0f, 0.0f, 0.0f};
+    glm::vec3 up{0.0f, 1.0f, 0.0f};
+    LayerMask mask = LayerMask::Everything();
     float drawDistance = 0.0f;
     int x = 0, y = 0, width = 0, height = 0;
     bool wholeTarget = false;
@@ -105,6 +109,7 @@ struct Renderer::Impl {
     int depthViewProjection = -1;
     int skyInverse = -1, skyCamera = -1, skyZenith = -1, skyHorizon = -1, skyGround = -1, skySun = -1, skySunColor = -1;
     GpuMeshCache meshes;
+    ParticleRenderer particles;
     ShadowMap shadowMap;
     SceneTarget target;
     unsigned int instanceBuffer = 0;
@@ -247,6 +252,7 @@ struct Renderer::Impl {
         for (std::size_t i = 0; i < transparentRuns; ++i) Draw(runs[i]);
         if (!clearDepthOnly && QualitySettings::CurrentProfile().skyGradient) DrawSky(view, sunDirection, sunColor);
         if (casterRuns > transparentRuns) DrawBlended(u);
+        DrawParticles(view);
         EndView();
     }
 
@@ -355,6 +361,17 @@ struct Renderer::Impl {
         glDisable(GL_BLEND);
     }
 
+    void DrawParticles(const View& view) {
+        ParticleRenderer::View particleView;
+        particleView.viewProjection = view.viewProjection;
+        particleView.position = view.position;
+        particleView.right = view.right;
+        particleView.up = view.up;
+        particleView.fog = glm::vec2(std::min(RenderSettings::environment.fogStart, view.drawDistance * 0.9f), view.drawDistance);
+        particleView.mask = view.mask;
+        stats.drawCalls += particles.Draw(particleView);
+    }
+
     // The state the next view or the UI expects.
     void EndView() {
         glDepthMask(GL_TRUE);
@@ -379,6 +396,7 @@ bool Renderer::Init(std::string& error) {
     if (!r.litShadowed.Build("lit with shadows", true, error)) return false;
     if (!r.depth.Build("depth", SceneShaders::kDepthVertex, SceneShaders::kDepthFragment, error)) return false;
     if (!r.sky.Build("sky", SceneShaders::kSkyVertex, SceneShaders::kSkyFragment, error)) return false;
+    if (!r.particles.Init(error)) return false;
     r.depthViewProjection = r.depth.Uniform("uViewProjection");
     r.skyInverse = r.sky.Uniform("uInverseViewProjection");
     r.skyCamera = r.sky.Uniform("uCamera");
@@ -453,6 +471,9 @@ void Renderer::Render(int width, int height) {
         const Transform& eye = camera->GetTransform();
         view.position = eye.Position();
         view.forward = eye.Forward();
+        view.right = eye.Right();
+        view.up = eye.Up();
+        view.mask = camera->cullingMask;
         view.drawDistance = std::min(quality.drawDistance, camera->farClipPlane);
         const float aspect = static_cast<float>(view.width) / static_cast<float>(view.height);
         view.viewProjection = camera->ProjectionMatrix(aspect, view.drawDistance) * camera->ViewMatrix();

@@ -13,6 +13,7 @@
 #include "game/frame/GameSceneParameters.h"
 #include "game/frame/SceneData.h"
 #include "game/player/CameraFollowSystem.h"
+#include "game/player/CameraShakeSystem.h"
 #include "game/player/PlayerHornSystem.h"
 #include "game/player/PlayerInitSystem.h"
 #include "game/player/PlayerInputSystem.h"
@@ -45,6 +46,7 @@ using Systems::AICarInitSystem;
 using Systems::AICarMoveSystem;
 using Systems::BombAttackSystem;
 using Systems::CameraFollowSystem;
+using Systems::CameraShakeSystem;
 using Systems::ClearSystem;
 using Systems::ContinueGameSystem;
 using Systems::CollisionCheckSystem;
@@ -144,6 +146,7 @@ void Startup::AddUpdateSystems(Engine::Systems& systems) {
     systems.Add<PlayerInputSystem>();
     systems.Add<PlayerHornSystem>();
     systems.Add<CameraFollowSystem>();  // also init: makes the camera entity
+    systems.Add<CameraShakeSystem>();  // on top of where the follow rule put the camera
     systems.Add<RespawnSystem>();
     systems.Add<GameplayInfoSystem>();
     systems.Add<GameplayMenuSystem>();

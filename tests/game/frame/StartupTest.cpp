@@ -16,6 +16,7 @@
 #include "game/frame/GameSceneParameters.h"
 #include "game/frame/SceneData.h"
 #include "game/player/CameraFollowSystem.h"
+#include "game/player/CameraShakeSystem.h"
 #include "game/player/PlayerHornSystem.h"
 #include "game/player/PlayerInitSystem.h"
 #include "game/player/PlayerInputSystem.h"
@@ -196,6 +197,7 @@ TEST_F(StartupTest, GroupsHoldTheScheduleInOrder) {
                                             typeid(Korvan::GameScene::Systems::PlayerInputSystem),
                                             typeid(Korvan::GameScene::Systems::PlayerHornSystem),
                                             typeid(Korvan::GameScene::Systems::CameraFollowSystem),
+                                            typeid(Korvan::GameScene::Systems::CameraShakeSystem),
                                             typeid(Korvan::GameScene::Systems::RespawnSystem),
                                             typeid(Korvan::GameScene::Systems::GameplayInfoSystem),
                                             typeid(Korvan::GameScene::Systems::GameplayMenuSystem),
