@@ -127,8 +127,10 @@ void RegisterSystems(const char* label, Engine::Systems* group) {
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    benchmark::RegisterBenchmark("BM_GameFrame", BM_GameFrame);
-    benchmark::RegisterBenchmark("BM_PhysicsStep", BM_PhysicsStep);
+    // A fixed minute of game, so that every run measures the same stretch of the drive (a run left to
+    // the benchmark's own count drives on until the autopilot crashes, then times the game-over screen).
+    benchmark::RegisterBenchmark("BM_GameFrame", BM_GameFrame)->Iterations(3600);
+    benchmark::RegisterBenchmark("BM_PhysicsStep", BM_PhysicsStep)->Iterations(3000);
     Run& run = TheRun();
     RegisterSystems("Update", run.startup->UpdateSystems());
     RegisterSystems("Fixed", run.startup->FixedUpdateSystems());
