@@ -6,6 +6,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/services/Localization.h"
+#include "engine/ui/ActionShortcut.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -75,8 +76,11 @@ RectTransform& Content(const char* name, RectTransform& page) {
     return content;
 }
 
+// Esc or B works it, as on every panel with a way back.
 Button& Back(RectTransform& page) {
-    return W::Button("Back", page.GetTransform(), kTopLeft, kBackSize, {kMargin, kMargin}, Caption("Back"), 28);
+    Button& back = W::Button("Back", page.GetTransform(), kTopLeft, kBackSize, {kMargin, kMargin}, Caption("Back"), 28);
+    back.GetSceneObject().AddComponent<ActionShortcut>(DeviceAction::Cancel);
+    return back;
 }
 
 // The dimmed background with its tap-to-continue button, then the prize's picture and caption
@@ -199,6 +203,7 @@ RateGameView& RewardsContent::BuildRateGame(Transform& canvas) {
     // Over the whole page, not only the box: the console reaches them as RateGameView/...
     view._laterButton = &W::Button("LaterButton", page.GetTransform(), kCentre, {240.0f, 76.0f}, {-140.0f, 70.0f},
                                    Caption("Later"), 32);
+    view._laterButton->GetSceneObject().AddComponent<ActionShortcut>(DeviceAction::Cancel);  // Esc or B: not now
     view._rateGameButton = &W::Button("RateGameButton", page.GetTransform(), kCentre, {240.0f, 76.0f}, {140.0f, 70.0f},
                                       Caption("Rate"), 32, W::kAccent);
     return view;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <fstream>
 #include <string>
 
 using namespace KorvanE2E;
@@ -117,4 +118,33 @@ TEST(MenuKeys, ThePauseMenuIsWalkedByKeysIntoItsSettingsAndBack) {
     EXPECT_FALSE(s[7]["active"]) << "Esc closed the settings";
     EXPECT_EQ(focus(s[8]), "SettingsButton") << "back where it was";
     EXPECT_EQ(s[9]["scene"], "Menu") << "up to the main menu button, Enter";
+}
+
+// The reward panels go back by Esc as by their own buttons: the rate prompt's later, the daily
+// reward's back (during its reveal too, as a click on back would) and the lucky wheel's back.
+TEST(MenuKeys, EscapeLeavesTheRewardPanels) {
+    TempDir data;
+    std::ofstream(data.Path() / "Preferences") << R"({"should_rate_game":1,"last_got_the_reward":"2025-03-09 00:00:00Z"})";
+    const RunResult r = RunKorvan({"--headless", "--seed", "2", "--date", "2025-03-10", "--data-dir", data.Path().string(),
+                                   "--log-level", "error", "--script", "-"},
+                                  "wait DailyRewardView\nframes 1\nstate\n" + Press("escape") + "state\n" +
+                                      "click DailyRewardMenu/RewardItem0\nframes 40\nstate\n" + Press("escape") + "state\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto s = States(r);
+    ASSERT_EQ(s.size(), 4u);
+    EXPECT_TRUE(s[0]["menu"]["ratePrompt"]["visible"]);
+    EXPECT_TRUE(s[0]["menu"]["dailyReward"]["visible"]);
+    EXPECT_FALSE(s[1]["menu"]["ratePrompt"]["visible"]) << "Esc is later";
+    EXPECT_TRUE(s[1]["menu"]["dailyReward"]["visible"]) << "one panel at a time";
+    EXPECT_TRUE(s[2]["menu"]["dailyReward"]["revealing"]);
+    EXPECT_EQ(s[3]["menu"]["panels"], Json::array({"MainMenuView"}));
+    EXPECT_EQ(s[3]["data"]["currency"], 1500) << "the claimed reward paid";
+
+    const RunResult wheel = Keys(data, "wait MainMenuView\nframes 1\nclick MainMenuView/LuckyWheelButton\nframes 1\nstate\n" +
+                                           Press("escape") + "state\n");
+    ASSERT_EQ(wheel.exitCode, 0) << wheel.err;
+    const auto w = States(wheel);
+    ASSERT_EQ(w.size(), 2u);
+    EXPECT_TRUE(w[0]["menu"]["luckyWheel"]["visible"]);
+    EXPECT_EQ(w[1]["menu"]["panels"], Json::array({"MainMenuView"}));
 }
