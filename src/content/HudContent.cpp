@@ -247,6 +247,31 @@ void AddBombGauge(Transform& hud, GameplayMenuView& view) {
     view._bomb = &bomb;
 }
 
+// The duel: the gap to the rival under the clock (where the bomb attack has its gauge), and a
+// marker that follows the rival on the screen, under every other widget.
+void AddDuel(Transform& hud, GameplayMenuView& view) {
+    RectTransform& marker = Widget("RivalMarker", hud, kTopLeft, {44.0f, 44.0f}, {0.0f, 0.0f});
+    marker.pivot = {0.5f, 1.0f};
+    // Squares turned into diamonds: a light rim around the rival's colour reads on sky and road.
+    const auto diamond = [&](const char* name, float side, glm::vec4 colour) -> Image& {
+        RectTransform& part = Widget(name, marker.GetTransform(), kCentre, {side, side}, {0.0f, 0.0f});
+        part.GetTransform().SetLocalEulerAngles({0.0f, 0.0f, 45.0f});
+        Image& image = part.GetSceneObject().AddComponent<Image>();
+        image.color = colour;
+        image.raycastTarget = false;
+        return image;
+    };
+    diamond("Rim", 30.0f, kWhite);
+    view._rivalMarkerFill = &diamond("Fill", 21.0f, kWhite);
+    view._rivalMarker = &marker;
+
+    Text& gap = Label("DuelGap", hud, kTopCentre, {360.0f, 40.0f}, {0.0f, kMargin + 80.0f}, 30, TextAnchor::MiddleCenter);
+    Oriented(*gap.GetSceneObject().GetComponent<RectTransform>(), {kTopCentre, {360.0f, 40.0f}, {0.0f, kPortraitClockTop + 80.0f}});
+    view._duelGap = &gap;
+    view._gapAhead = Common::GameTexts::Get("DuelAhead");
+    view._gapBehind = Common::GameTexts::Get("DuelBehind");
+}
+
 // Pause at the top right; nitro and horn under the right thumb, upright above the banner.
 void AddButtons(Transform& hud, GameplayMenuView& view) {
     Icons::RegisterWhenDrawn();
@@ -295,6 +320,7 @@ GameplayMenuView& HudContent::Build(GameScene::JoystickView* joystick, const Gam
     Transform& hud = hudRect.GetTransform();
     GameplayMenuView& view = hudObject.AddComponent<GameplayMenuView>();
 
+    AddDuel(hud, view);  // first: the marker passes under everything else
     AddReadouts(hud, view);
     AddTimeLeft(hud, view);
     AddBombGauge(hud, view);

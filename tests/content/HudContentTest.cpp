@@ -17,6 +17,7 @@
 #include "engine/services/AdsClient.h"
 #include "engine/services/BannerView.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -28,7 +29,9 @@
 #include "engine/vehicle/CarController.h"
 #include "game/frame/Components.h"
 #include "game/frame/GameActions.h"
+#include "game/player/CarView.h"
 #include "game/player/HoldButton.h"
+#include "game/rival/RivalPaint.h"
 #include "game/ui/GameOverMenuView.h"
 #include "game/ui/GameplayMenuView.h"
 #include "game/ui/PauseMenuView.h"
@@ -429,6 +432,110 @@ TEST_F(HudTest, FrameRateCounterRunsOnRealTime) {
     EXPECT_EQ(counter->LowestFPS(), 50) << "a paused game still counts its frames";
 }
 
+// The rival often drives the player's own model; whichever it is, it must not look like the player's.
+TEST_F(HudTest, DuelRivalWearsAPaintOfItsOwnAndItsMarkerShowsIt) {
+    for (int car = 1; car <= 8; ++car) {
+        SCOPED_TRACE(testing::Message() << "car " << car << " against itself");
+        Boot(GameType::Multiplayer, car, car);
+        hud = data->gameplayMenuView;
+        auto& cars = world->GetPool<CarComponent>();
+        const Engine::SceneObject& player = cars.Get(Console::GameSceneProbe::PlayerEntity(*world)).transform->GetSceneObject();
+        const Engine::SceneObject& rival = cars.Get(Console::GameSceneProbe::RivalEntity(*world)).transform->GetSceneObject();
+        const auto playerPaint = GameScene::RivalPaint::Of(player), rivalPaint = GameScene::RivalPaint::Of(rival);
+        ASSERT_TRUE(playerPaint && rivalPaint);
+        EXPECT_GT(glm::distance(glm::vec3(*playerPaint), glm::vec3(*rivalPaint)), 0.5f);
+        // Every paint part of the rival's body, and none of the player's, changed.
+        int painted = 0;
+        for (const Engine::Transform* part : rival.GetComponent<GameScene::CarView>()->car->GetTransform().Children()) {
+            const auto* renderer = part->GetSceneObject().GetComponent<Engine::MeshRenderer>();
+            if (renderer && part->GetSceneObject().Name().starts_with("Shell")) {
+                EXPECT_EQ(renderer->GetMaterial().color, *rivalPaint) << part->GetSceneObject().Name();
+                ++painted;
+            }
+        }
+        EXPECT_GE(painted, 1);
+        const glm::vec4 fill = hud->_rivalMarkerFill->color;
+        EXPECT_NEAR(fill.r, std::pow(rivalPaint->r, 1.0f / 2.2f), 1e-4f) << "the marker in the rival's colour";
+        EXPECT_NEAR(fill.b, std::pow(rivalPaint->b, 1.0f / 2.2f), 1e-4f);
+    }
+}
+
+TEST_F(HudTest, DuelGapSaysHowFarAheadOrBehindThePlayerIs) {
+    BootHud(GameType::Multiplayer);
+    const Engine::SceneObject& gap = hud->_duelGap->GetSceneObject();
+    Play(8.0f);
+    ASSERT_TRUE(gap.ActiveInHierarchy());
+    auto& cars = world->GetPool<CarComponent>();
+    const float lead = cars.Get(Console::GameSceneProbe::PlayerEntity(*world)).transform->Position().z -
+                       cars.Get(Console::GameSceneProbe::RivalEntity(*world)).transform->Position().z;
+    ASSERT_GT(std::fabs(lead), 1.0f);
+    EXPECT_EQ(hud->_duelGap->GetText(), NumberFormat::ToFixed(std::fabs(lead), 0, lead > 0.0f ? " m AHEAD" : " m BEHIND"));
+
+    struct Case {
+        float metres;
+        const char* want;
+    };
+    const Case cases[] = {
+        {35.4f, "35 m AHEAD"}, {-12.6f, "13 m BEHIND"},
+        {0.0f, "0 m BEHIND"},  // level loses the duel
+        {0.3f, "0 m AHEAD"},   // the same digit, the other side: the text follows
+        {-0.3f, "0 m BEHIND"}, {1234.5f, "1235 m AHEAD"},
+    };
+    for (const Case& c : cases) {
+        hud->UpdateDuelGap(c.metres);
+        EXPECT_EQ(hud->_duelGap->GetText(), c.want) << c.metres;
+    }
+    hud->UpdateDuelGap(-5.0f);
+    const glm::vec4 behind = hud->_duelGap->color;
+    hud->UpdateDuelGap(5.0f);
+    EXPECT_NE(hud->_duelGap->color, behind) << "ahead and behind differ in colour";
+    hud->_gapAhead = "VORAUS";  // a table's text that lost its place for the number
+    hud->UpdateDuelGap(7.0f);
+    EXPECT_EQ(hud->_duelGap->GetText(), "7 VORAUS");
+}
+
+TEST_F(HudTest, RivalMarkerFollowsTheRivalOnScreenAndHidesBehindTheCamera) {
+    BootHud(GameType::Multiplayer);
+    Play(4.0f);
+    const Engine::Camera& camera = *data->camera;
+    Engine::RectTransform& marker = *hud->_rivalMarker;
+    const glm::vec3 eye = camera.GetTransform().Position();
+    for (const auto& [width, height] : kAspects) {
+        SCOPED_TRACE(testing::Message() << width << "x" << height);
+        Engine::Screen::SetSize(width, height);
+        const float aspect = static_cast<float>(width) / static_cast<float>(height);
+        struct Case {
+            const char* name;
+            glm::vec3 offset;  // from the camera, m
+            bool shown;
+        };
+        const Case cases[] = {
+            {"just ahead", {0.0f, -1.0f, 25.0f}, true},
+            {"far ahead on the next lane", {3.5f, 0.0f, 400.0f}, true},
+            {"beside the view", {60.0f, 0.0f, 10.0f}, true},
+            {"behind the camera", {0.0f, 0.0f, -20.0f}, false},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const glm::vec3 world = eye + c.offset;
+            hud->UpdateRivalMarker(world, &camera);
+            ASSERT_EQ(marker.GetSceneObject().ActiveSelf(), c.shown);
+            if (!c.shown) continue;
+            const Engine::Rect r = marker.ScreenRect();
+            EXPECT_GE(r.x, 0.0f);
+            EXPECT_LE(r.x + r.width, static_cast<float>(width));
+            EXPECT_GE(r.y, 0.0f);
+            EXPECT_LE(r.y + r.height, static_cast<float>(height));
+            const glm::vec3 seen = camera.WorldToViewportPoint(world, aspect);
+            if (seen.x > 0.05f && seen.x < 0.95f) {
+                // Its lower tip on the rival's point.
+                EXPECT_NEAR(r.x + r.width * 0.5f, seen.x * static_cast<float>(width), 1.0f);
+                EXPECT_NEAR(r.y + r.height, (1.0f - seen.y) * static_cast<float>(height), 1.0f);
+            }
+        }
+    }
+}
+
 bool Overlap(const Engine::Rect& a, const Engine::Rect& b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
@@ -492,8 +599,9 @@ Engine::Rect Banner(const Engine::Canvas& canvas) {
 
 TEST_F(HudTest, NoTwoWidgetsMeetAndAllStayOnScreenAtEveryAspect) {
     // The clock and the gauge never show together; each is checked in the run that shows it.
-    for (const GameType type : {GameType::TimeAttack, GameType::BombAttack}) {
+    for (const GameType type : {GameType::TimeAttack, GameType::BombAttack, GameType::Multiplayer}) {
         BootHud(type);
+        if (type == GameType::Multiplayer) Play(4.0f);  // the gap shows once the duel runs
         const Engine::Transform& canvas = *hud->GetTransform().Parent();
         for (const Engine::Transform* child : canvas.Children()) {
             if (child->GetSceneObject().Name() == "FPSCounter") child->GetSceneObject().SetActive(true);  // as F3 shows it
@@ -504,11 +612,23 @@ TEST_F(HudTest, NoTwoWidgetsMeetAndAllStayOnScreenAtEveryAspect) {
             app.RunFrame();  // the display follows the screen's turn in its next frame
             std::vector<Shown> widgets;
             Collect(canvas, widgets);
+            // The rival's marker follows the rival over the picture, under every widget: no place of its own.
+            std::erase_if(widgets, [](const Shown& w) {
+                return w.name == "RivalMarker" || std::ranges::any_of(w.above, [](const Engine::Transform* t) {
+                           return t->GetSceneObject().Name() == "RivalMarker";
+                       });
+            });
             widgets.push_back({nullptr, "banner", Banner(*canvas.GetSceneObject().GetComponent<Engine::Canvas>()), {}});
             std::vector<std::string> names;
             for (const Shown& w : widgets) names.push_back(w.name);
-            for (const char* name : {"Score", "Distance", "Speed", "PauseButton", "HornButton", "NitroButton", "CountDown",
-                                     "JoystickView", "FPSCounter", type == GameType::BombAttack ? "BombGroup" : "TimeLeftGroup"}) {
+            std::vector<const char*> expected = {"Score", "Distance", "Speed", "PauseButton", "HornButton", "NitroButton",
+                                                 "JoystickView", "FPSCounter", type == GameType::BombAttack ? "BombGroup" : "TimeLeftGroup"};
+            if (type == GameType::Multiplayer) {
+                expected.push_back("DuelGap");
+            } else {
+                expected.push_back("CountDown");  // in the duel it has said GO! and gone
+            }
+            for (const char* name : expected) {
                 EXPECT_NE(std::ranges::find(names, name), names.end()) << name << " is shown";
             }
             ExpectApartAndOnScreen(widgets, width, height);

@@ -10,8 +10,10 @@
 #include "game/frame/SceneData.h"
 #include "game/frame/components/AICarComponent.h"
 #include "game/frame/components/CarComponent.h"
+#include "game/frame/components/PlayerComponent.h"
 #include "game/frame/components/RespawnComponent.h"
 #include "game/rival/AICarRaycastView.h"
+#include "game/rival/RivalPaint.h"
 #include "game/traffic/CollisionCheckerView.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -29,6 +31,17 @@ const Common::Stores::Impls::Car* FindRivalCar(int id) {
     const auto& first = carSettings.GetCars().front();
     Engine::Log::Warn("rival car {} is not in the catalogue; the rival drives car {}", id, first.id);
     return &first;
+}
+
+// The paint of the player's car, spawned before the rival; grey when there is none to see.
+glm::vec4 PlayerPaint(World& world) {
+    auto& cars = world.GetPool<CarComponent>();
+    for (int entity : world.Filter<CarComponent, PlayerComponent>()) {
+        const CarComponent& car = cars.Get(entity);
+        if (!car.transform) continue;
+        if (const auto paint = RivalPaint::Of(car.transform->GetSceneObject())) return *paint;
+    }
+    return {0.5f, 0.5f, 0.5f, 1.0f};
 }
 
 }
@@ -51,6 +64,8 @@ void AICarInitSystem::Init(Systems& systems) {
 
     Engine::SceneObject& copy = Engine::Instantiate(*record->car, data.aiSpawnPosition, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     if (auto* checker = copy.GetComponent<CollisionCheckerView>()) checker->SetWorld(&world);
+    // The rival often drives the player's own model: it wears a paint of its own.
+    RivalPaint::Apply(copy, RivalPaint::Choose(PlayerPaint(world)));
 
     car.transform = &copy.GetTransform();
     car.carController = copy.GetComponent<Engine::CarController>();

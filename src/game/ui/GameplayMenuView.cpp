@@ -6,11 +6,15 @@
 #include "engine/ecs/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/OnScreenJoystick.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Readout.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/vehicle/CarController.h"
@@ -18,9 +22,24 @@
 #include "game/player/HoldButton.h"
 #include "game/ui/PauseMenuView.h"
 
+#include <glm/exponential.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
 namespace Korvan::GameScene {
 
 using Common::Extensions::NumberFormat;
+
+namespace {
+
+constexpr glm::vec4 kGapAhead{0.62f, 1.0f, 0.62f, 1.0f};
+constexpr glm::vec4 kGapBehind{1.0f, 0.66f, 0.56f, 1.0f};
+constexpr float kMarkerMargin = 0.01f;  // of the screen, kept clear around the rival's marker
+
+}
 
 void GameplayMenuView::Awake() {
     if (_pauseButton) _pauseHandle = _pauseButton->onClick.Connect([this] { PauseClick(); });
@@ -34,6 +53,8 @@ void GameplayMenuView::Awake() {
     }
     if (_timeLeftGroup) _timeLeftGroup->SetActive(false);
     if (_bombGroup) _bombGroup->SetActive(false);
+    if (_duelGap) _duelGap->GetSceneObject().SetActive(false);
+    if (_rivalMarker) _rivalMarker->GetSceneObject().SetActive(false);
 }
 
 void GameplayMenuView::OnDestroy() { Unbind(); }
@@ -126,6 +147,64 @@ void GameplayMenuView::UpdateTimeLeft(float value) {
 void GameplayMenuView::UpdateBomb(float value) {
     if (_bombGroup && !_bombGroup->ActiveSelf()) _bombGroup->SetActive(true);
     if (_bomb) _bomb->SetValue(value);
+}
+
+void GameplayMenuView::UpdateDuelGap(float metres) {
+    if (!_duelGap) return;
+    Engine::SceneObject& object = _duelGap->GetSceneObject();
+    if (!object.ActiveSelf()) object.SetActive(true);
+    const bool ahead = metres > 0.0f;
+    const float gap = std::fabs(metres);
+    const std::optional<long long> units = NumberFormat::Units(gap, 0);
+    if (units && _shownGap.label == _duelGap && _shownGap.units == *units && _gapShownAhead == ahead) return;
+    // The format's "{0}" takes the metres; a format without one gets them in front.
+    const std::string_view format = ahead ? _gapAhead : _gapBehind;
+    const std::size_t at = format.find("{0}");
+    const std::string_view before = at == std::string_view::npos ? std::string_view{} : format.substr(0, at);
+    const std::string_view after = at == std::string_view::npos ? format : format.substr(at + 3);
+    NumberFormat::Buffer digits;
+    const std::string_view number = NumberFormat::Fixed(gap, 0, digits);
+    std::array<char, 160> line;
+    std::size_t length = 0;
+    for (const std::string_view part : {before, number, at == std::string_view::npos ? std::string_view(" ") : std::string_view{}, after}) {
+        const std::size_t n = std::min(part.size(), line.size() - length);
+        std::memcpy(line.data() + length, part.data(), n);
+        length += n;
+    }
+    _duelGap->SetText(std::string_view(line.data(), length));
+    _duelGap->color = ahead ? kGapAhead : kGapBehind;
+    _shownGap = {units ? _duelGap : nullptr, units.value_or(0)};
+    _gapShownAhead = ahead;
+}
+
+void GameplayMenuView::UpdateRivalMarker(glm::vec3 world, const Engine::Camera* camera) {
+    if (!_rivalMarker) return;
+    Engine::SceneObject& marker = _rivalMarker->GetSceneObject();
+    glm::vec3 at{0.0f};
+    bool visible = false;
+    if (camera && Engine::Screen::Height() > 0) {
+        const float aspect = static_cast<float>(Engine::Screen::Width()) / static_cast<float>(Engine::Screen::Height());
+        at = camera->WorldToViewportPoint(world, aspect);
+        // Behind the camera the projection mirrors: a rival there has no place on the screen.
+        visible = at.z > camera->nearClipPlane && std::isfinite(at.x) && std::isfinite(at.y);
+    }
+    if (marker.ActiveSelf() != visible) marker.SetActive(visible);
+    if (!visible) return;
+    // The marker's pivot is its lower tip; viewport y runs up, the canvas's down. Kept whole on the
+    // screen, so a rival beside the view still shows on its side.
+    const Engine::Canvas* canvas = _rivalMarker->RootCanvas();
+    const glm::vec2 screen{static_cast<float>(Engine::Screen::Width()), static_cast<float>(Engine::Screen::Height())};
+    const glm::vec2 size = _rivalMarker->sizeDelta * (canvas ? canvas->ScaleFactor() : 1.0f) / screen;
+    const float side = std::min(0.5f, 0.5f * size.x + kMarkerMargin);
+    const float top = std::min(1.0f, size.y + kMarkerMargin);
+    const glm::vec2 anchor{std::clamp(at.x, side, 1.0f - side), std::clamp(1.0f - at.y, top, std::max(top, 1.0f - kMarkerMargin))};
+    _rivalMarker->anchorMin = anchor;
+    _rivalMarker->anchorMax = anchor;
+}
+
+void GameplayMenuView::SetRivalPaint(glm::vec4 paint) {
+    // The display's colours are as shown; the material's are linear.
+    if (_rivalMarkerFill) _rivalMarkerFill->color = {glm::pow(glm::vec3(paint), glm::vec3(1.0f / 2.2f)), 1.0f};
 }
 
 void GameplayMenuView::PauseClick() {

@@ -5,6 +5,9 @@
 #include "game/frame/components/HornComponent.h"
 #include "game/frame/components/NitroComponent.h"
 
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
 #include <string>
 #include <cstdint>
 #include <limits>
@@ -13,6 +16,9 @@
 namespace Korvan::Engine {
 class AudioSource;
 class Button;
+class Camera;
+class Image;
+class RectTransform;
 class OnScreenJoystick;
 class SceneObject;
 class Slider;
@@ -49,6 +55,11 @@ public:
         field(&Self::_bombGroup);
         field(&Self::_bomb);
         field(&Self::_hornClip);
+        field(&Self::_duelGap);
+        field(&Self::_gapAhead);
+        field(&Self::_gapBehind);
+        field(&Self::_rivalMarker);
+        field(&Self::_rivalMarkerFill);
         field.Shown(&Self::hornEntity, "hornEntity");
         field.Shown(&Self::nitroEntity, "nitroEntity");
     }
@@ -57,6 +68,12 @@ public:
     void UpdateValues(float score, float distance, float speed);
     void UpdateTimeLeft(float value);
     void UpdateBomb(float value);
+    // The duel: how far the player leads the rival along the road (m, negative behind; level is
+    // behind, as a level finish loses), and a marker over the rival at world (m) as camera sees it.
+    void UpdateDuelGap(float metres);
+    void UpdateRivalMarker(glm::vec3 world, const Engine::Camera* camera);
+    // The marker in the rival's paint (linear RGBA, as its material has it).
+    void SetRivalPaint(glm::vec4 paint);
     void PauseClick();
     void HornClick(bool click);
     void NitroClick(bool click);
@@ -93,6 +110,12 @@ public:
     Engine::SceneObject* _bombGroup = nullptr;
     Engine::Slider* _bomb = nullptr;
     Engine::AudioSource* _hornClip = nullptr;
+    // The duel's gap, from the player's formats ("{0} m AHEAD"), and the rival's marker.
+    Engine::Text* _duelGap = nullptr;
+    std::string _gapAhead = "{0} m AHEAD";
+    std::string _gapBehind = "{0} m BEHIND";
+    Engine::RectTransform* _rivalMarker = nullptr;
+    Engine::Image* _rivalMarkerFill = nullptr;
 
     std::int32_t hornEntity = kNoEntity;
     std::int32_t nitroEntity = kNoEntity;
@@ -115,7 +138,8 @@ private:
     bool _pauseKey = false;  // held at the last look, so that one press pauses once
     bool _hornKey = false;
     bool _nitroKey = false;
-    ShownNumber _shownScore, _shownDistance, _shownSpeed, _shownTimeLeft;
+    ShownNumber _shownScore, _shownDistance, _shownSpeed, _shownTimeLeft, _shownGap;
+    bool _gapShownAhead = false;
     Engine::Signal<>::Handle _pauseHandle = 0;
     Engine::Signal<>::Handle _hornDownHandle = 0;
     Engine::Signal<>::Handle _hornUpHandle = 0;
