@@ -8,6 +8,8 @@
 #include <glm/mat4x4.hpp>
 
 #include <algorithm>
+#include <array>
+#include <functional>
 #include <cmath>
 
 namespace Korvan::Content {
@@ -19,6 +21,12 @@ constexpr float kChamfer = 0.07f;     // m cut off the lower corners of nose and
 constexpr float kFenderGap = 0.05f;   // m of paint over an arch's crown
 constexpr float kFenderReach = 1.2f;  // of the arch radius: how far the raised line runs each way
 constexpr int kArchSteps = 12;
+constexpr float kTaperReach = 0.55f;  // m over which the body narrows toward each end
+constexpr int kTaperSteps = 4;
+constexpr float kArchEdge = 0.01f;    // m: the arch's straight drop to the sill
+constexpr float kThinnest = 0.03f;    // m of body left over an arch at the least
+constexpr float kUnderTuck = 0.06f;   // m the underside draws in, and the flank's foot above it
+constexpr float kShoulder = 0.12f;    // m from the top edge down to the flank's widest line
 
 // The upper line's height at z (the line runs nose first, z falling).
 float HeightAt(const std::vector<glm::vec2>& top, float z) {
@@ -53,32 +61,93 @@ std::vector<glm::vec2> Fendered(const CarShapes::Side& side) {
 
 void CarShapes::LowerBody(Engine::MeshBuilder& out, Side side, float halfWidth, glm::vec4 color) {
     if (side.top.size() < 2) return;
-    std::vector<glm::vec2> profile = Fendered(side);
-    const float front = profile.front().x, rear = profile.back().x;
-    const float chamfer = std::min(kChamfer, 0.5f * (std::min(profile.front().y, profile.back().y) - side.sill));
-    profile.push_back({rear, side.sill + chamfer});
-    profile.push_back({rear + chamfer, side.sill});
-    std::sort(side.wheels.begin(), side.wheels.end(), [](glm::vec2 a, glm::vec2 b) { return a.x < b.x; });
+    const std::vector<glm::vec2> top = Fendered(side);
+    const float front = top.front().x, rear = top.back().x;
+    const float length = front - rear;
+    if (!(length > 0.0f) || !(halfWidth > 0.0f)) return;
     const float r = side.archRadius;
-    for (glm::vec2 wheel : side.wheels) {
-        // The arch meets the sill where its circle crosses it.
-        const float foot = std::asin(std::clamp((wheel.y - side.sill) / r, -1.0f, 1.0f));
-        for (int i = 0; i <= kArchSteps; ++i) {
-            const float angle = glm::mix(glm::pi<float>() + foot, -foot, static_cast<float>(i) / kArchSteps);
-            profile.push_back({wheel.x + r * std::cos(angle), wheel.y + r * std::sin(angle)});
-        }
+    const float chamfer = std::min(kChamfer, 0.5f * (std::min(top.front().y, top.back().y) - side.sill));
+    const float taperLength = std::min(kTaperReach, 0.2f * length);
+
+    // Stations along the car, nose first: the upper line's corners, the arches sampled round, the
+    // tapers at the ends. Each arch drops straight to the sill on either side of its wheel.
+    std::vector<float> stations;
+    for (glm::vec2 point : top) stations.push_back(point.x);
+    for (int i = 0; i <= kTaperSteps; ++i) {
+        const float share = static_cast<float>(i) / kTaperSteps;
+        stations.push_back(front - taperLength * share);
+        stations.push_back(rear + taperLength * share);
     }
-    profile.push_back({front - chamfer, side.sill});
-    profile.push_back({front, side.sill + chamfer});
-    // The profile lies in (z, y); the sweep runs across the car.
-    glm::mat4 across(0.0f);
-    across[0] = {0.0f, 0.0f, 1.0f, 0.0f};
-    across[1] = {0.0f, 1.0f, 0.0f, 0.0f};
-    across[2] = {1.0f, 0.0f, 0.0f, 0.0f};
-    across[3] = {0.0f, 0.0f, 0.0f, 1.0f};
-    out.SetPlacement(across);
-    out.Extrude(profile, -halfWidth, halfWidth, color);
-    out.ResetPlacement();
+    stations.push_back(front - chamfer);
+    stations.push_back(rear + chamfer);
+    for (glm::vec2 wheel : side.wheels) {
+        for (int i = 0; i <= kArchSteps; ++i) {
+            const float angle = glm::pi<float>() * static_cast<float>(i) / kArchSteps;
+            stations.push_back(wheel.x + r * std::cos(angle));
+        }
+        stations.push_back(wheel.x + r + kArchEdge);
+        stations.push_back(wheel.x - r - kArchEdge);
+    }
+    std::sort(stations.begin(), stations.end(), std::greater<>());
+    std::vector<float> kept;
+    for (float z : stations) {
+        if (z > front || z < rear) continue;
+        if (kept.empty() || kept.back() - z > 1e-3f) kept.push_back(z);
+    }
+
+    // The underside's height at z: the sill, raised by the chamfers at the ends and by the arches.
+    const auto bottomAt = [&](float z) {
+        float y = side.sill;
+        if (front - z < chamfer) y = std::max(y, side.sill + chamfer - (front - z));
+        if (z - rear < chamfer) y = std::max(y, side.sill + chamfer - (z - rear));
+        for (glm::vec2 wheel : side.wheels) {
+            const float dz = z - wheel.x;
+            if (std::fabs(dz) <= r + 1e-4f) y = std::max(y, wheel.y + std::sqrt(std::max(r * r - dz * dz, 0.0f)));
+        }
+        return y;
+    };
+    // Half the width at z: full along the middle, drawn in toward both ends.
+    const auto widthAt = [&](float z) {
+        const float into = std::max(z - (front - taperLength), (rear + taperLength) - z);
+        if (into <= 0.0f) return halfWidth;
+        const float share = into / taperLength;
+        return halfWidth * (1.0f - side.endTaper * share * share);
+    };
+
+    // A cross-section, left to right round the car: underside, flank, shoulder, top. The flank is
+    // the widest part; the underside tucks under it and the top edge in from it.
+    constexpr int kCorners = 8;
+    using Section = std::array<glm::vec3, kCorners>;
+    const auto sectionAt = [&](float z) {
+        const float yt = HeightAt(top, z);
+        const float yb = std::min(bottomAt(z), yt - kThinnest);
+        const float w = widthAt(z);
+        const float depth = yt - yb;
+        const float low = yb + std::min(kUnderTuck, 0.35f * depth);
+        const float shoulder = std::max(low, yt - std::min(kShoulder, 0.4f * depth));
+        const float under = w - std::min(kUnderTuck, 0.3f * w);
+        const float upper = w - std::min(side.shoulderTuck, 0.3f * w);
+        return Section{glm::vec3{-under, yb, z}, {under, yb, z}, {w, low, z}, {w, shoulder, z},
+                       {upper, yt, z}, {-upper, yt, z}, {-w, shoulder, z}, {-w, low, z}};
+    };
+
+    // Sections run nose to tail and their corners turn counter-clockwise seen from ahead, so one
+    // winding faces every quad outward, the arches' walls included.
+    Section last = sectionAt(kept.front());
+    out.Quad(last[0], last[1], last[2], last[3], color);
+    out.Quad(last[0], last[3], last[4], last[5], color);
+    out.Quad(last[0], last[5], last[6], last[7], color);
+    for (std::size_t i = 1; i < kept.size(); ++i) {
+        const Section next = sectionAt(kept[i]);
+        for (int c = 0; c < kCorners; ++c) {
+            const int d = (c + 1) % kCorners;
+            out.Quad(last[c], next[c], next[d], last[d], color);
+        }
+        last = next;
+    }
+    out.Quad(last[3], last[2], last[1], last[0], color);
+    out.Quad(last[5], last[4], last[3], last[0], color);
+    out.Quad(last[7], last[6], last[5], last[0], color);
 }
 
 void CarShapes::ArchLiners(Engine::MeshBuilder& out, const Side& side, float halfWidth, glm::vec4 color) {

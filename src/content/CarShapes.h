@@ -15,16 +15,22 @@ namespace Korvan::Content {
 // in the car's frame: x across (left is -x), y up, z forward.
 class CarShapes final {
 public:
-    // The lower body as seen from the side, swept across the car: the upper line runs from the
-    // nose back to the tail as (z, y) points; the underside is closed along the sills, with an arch
-    // cut over each wheel. The upper line is raised where it would dip into an arch.
+    // The lower body, lofted through cross-sections from the nose back to the tail: the upper
+    // line runs as (z, y) points; the underside is closed along the sills, with an arch over each
+    // wheel that drops straight to the sill. The upper line is raised where it would dip into an
+    // arch. Each section bulges at the flanks, the top edge and the underside drawn in from them,
+    // and the sections narrow toward both ends, so the body reads as pressed metal, not a slab.
     struct Side {
         std::vector<glm::vec2> top;     // (z, y), nose first
         float sill = 0.0f;              // y of the underside
         std::vector<glm::vec2> wheels;  // (z, y) wheel centres
         float archRadius = 0.35f;
+        float endTaper = 0.1f;          // share of the half width the very nose and tail give up
+        float shoulderTuck = 0.05f;     // m the top edge stands in from the flank
     };
     static void LowerBody(Engine::MeshBuilder& out, Side side, float halfWidth, glm::vec4 color);
+    // Half the lower body's width at the very nose and tail, where lamps and bumpers must fit.
+    static float EndHalfWidth(const Side& side, float halfWidth) { return halfWidth * (1.0f - side.endTaper); }
     // Dark wells just inside the lower body's arches, so that the wheels stand out against them.
     static void ArchLiners(Engine::MeshBuilder& out, const Side& side, float halfWidth, glm::vec4 color);
 

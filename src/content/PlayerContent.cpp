@@ -58,17 +58,20 @@ struct Style {
     float roofWidth;
     float lampWidth;  // m, half of a headlamp's width
     Extra extra;
+    float endTaper;      // share of the half width given up at nose and tail: a wedge up the list
+    float shoulderTuck;  // m the body's top edge stands in from its flanks
+    bool lightBar;       // the tail lamps joined by a bar across the tail
 };
 
 constexpr std::array<Style, 8> kStyles{{
-    {"CarCompact", 0.46f, 0.50f, 0.52f, 1.00f, 0.58f, 0.26f, -0.78f, -0.93f, 0.84f, 0.12f, Extra::None},
-    {"CarHatch", 0.44f, 0.50f, 0.52f, 0.98f, 0.48f, 0.12f, -0.70f, -0.94f, 0.82f, 0.15f, Extra::Lip},
-    {"CarSaloon", 0.42f, 0.50f, 0.52f, 0.98f, 0.38f, 0.06f, -0.42f, -0.68f, 0.82f, 0.17f, Extra::None},
-    {"CarCoupe", 0.38f, 0.48f, 0.50f, 0.96f, 0.30f, -0.06f, -0.38f, -0.84f, 0.78f, 0.18f, Extra::Ducktail},
-    {"CarMuscle", 0.48f, 0.56f, 0.56f, 0.96f, 0.14f, -0.18f, -0.46f, -0.70f, 0.80f, 0.12f, Extra::Scoop},
-    {"CarRally", 0.44f, 0.50f, 0.52f, 0.94f, 0.46f, 0.14f, -0.68f, -0.92f, 0.82f, 0.13f, Extra::RoofLamps},
-    {"CarGT", 0.34f, 0.50f, 0.52f, 0.97f, 0.26f, -0.12f, -0.44f, -0.86f, 0.76f, 0.20f, Extra::Ducktail},
-    {"CarHyper", 0.30f, 0.50f, 0.54f, 0.84f, 0.52f, 0.16f, -0.26f, -0.78f, 0.70f, 0.20f, Extra::Wing},
+    {"CarCompact", 0.46f, 0.50f, 0.52f, 1.00f, 0.58f, 0.26f, -0.78f, -0.93f, 0.84f, 0.12f, Extra::None, 0.12f, 0.05f, false},
+    {"CarHatch", 0.44f, 0.50f, 0.52f, 0.98f, 0.48f, 0.12f, -0.70f, -0.94f, 0.82f, 0.15f, Extra::Lip, 0.10f, 0.05f, false},
+    {"CarSaloon", 0.42f, 0.50f, 0.52f, 0.98f, 0.38f, 0.06f, -0.42f, -0.68f, 0.82f, 0.17f, Extra::None, 0.08f, 0.05f, false},
+    {"CarCoupe", 0.38f, 0.48f, 0.50f, 0.96f, 0.30f, -0.06f, -0.38f, -0.84f, 0.78f, 0.18f, Extra::Ducktail, 0.14f, 0.06f, true},
+    {"CarMuscle", 0.48f, 0.56f, 0.56f, 0.96f, 0.14f, -0.18f, -0.46f, -0.70f, 0.80f, 0.12f, Extra::Scoop, 0.05f, 0.04f, false},
+    {"CarRally", 0.44f, 0.50f, 0.52f, 0.94f, 0.46f, 0.14f, -0.68f, -0.92f, 0.82f, 0.13f, Extra::RoofLamps, 0.10f, 0.05f, false},
+    {"CarGT", 0.34f, 0.50f, 0.52f, 0.97f, 0.26f, -0.12f, -0.44f, -0.86f, 0.76f, 0.20f, Extra::Ducktail, 0.16f, 0.07f, true},
+    {"CarHyper", 0.30f, 0.50f, 0.54f, 0.84f, 0.52f, 0.16f, -0.26f, -0.78f, 0.70f, 0.20f, Extra::Wing, 0.22f, 0.08f, true},
 }};
 
 // The player's cars colour their glass and trim in the mesh, so these materials stay white.
@@ -123,7 +126,7 @@ std::shared_ptr<const Engine::Mesh> WheelMesh(float radius, float outward) {
 // box: heights and lengths are given in the style's shares.
 struct Frame {
     glm::vec3 half;
-    float bottom, nose, tail, halfWidth, wheelY, belt, lampY, lampX;
+    float bottom, nose, tail, halfWidth, endHalfWidth, wheelY, belt, lampY, lampX;
 
     Frame(const Engine::CarTuning& tuning, const Style& style)
         : half(tuning.bodyHalfExtents),
@@ -131,10 +134,12 @@ struct Frame {
           nose(half.z - 2.0f * kLampDepth),
           tail(-nose),
           halfWidth(half.x - kSideInset),
+          endHalfWidth(halfWidth * (1.0f - style.endTaper)),
           wheelY(WheelCentreHeight(tuning) - tuning.bodyCenter.y),
           belt(Height(style.belt)),
           lampY(Height(style.nose) - 0.09f),
-          lampX(halfWidth - style.lampWidth - 0.06f) {}
+          // Within the narrowed nose, with room for the housing round each lamp.
+          lampX(endHalfWidth - style.lampWidth - 0.05f) {}
 
     float Height(float share) const { return bottom + 2.0f * half.y * share; }
     float Along(float share) const { return share * half.z; }
@@ -147,6 +152,8 @@ CarShapes::Cabin AddShell(VehicleParts& parts, const Frame& f, const Engine::Car
     side.sill = f.bottom;
     side.archRadius = tuning.wheelRadius + VehicleParts::kArchSpace;
     side.wheels = {{tuning.frontAxle - tuning.bodyCenter.z, f.wheelY}, {tuning.rearAxle - tuning.bodyCenter.z, f.wheelY}};
+    side.endTaper = style.endTaper;
+    side.shoulderTuck = style.shoulderTuck;
     CarShapes::LowerBody(parts.paint, side, f.halfWidth, kWhite);
     CarShapes::ArchLiners(parts.trim, side, f.halfWidth, kBlack);
 
@@ -157,7 +164,7 @@ CarShapes::Cabin AddShell(VehicleParts& parts, const Frame& f, const Engine::Car
     cabin.footRear = f.Along(style.deck);
     cabin.roofFront = f.Along(style.roofFront);
     cabin.roofRear = f.Along(style.roofRear);
-    cabin.footHalfWidth = f.halfWidth * 0.94f;
+    cabin.footHalfWidth = f.halfWidth - style.shoulderTuck;
     cabin.roofHalfWidth = f.halfWidth * style.roofWidth;
     CarShapes::Greenhouse(parts.paint, parts.glass, cabin, kWhite, kGlassColor);
     return cabin;
@@ -167,7 +174,7 @@ CarShapes::Cabin AddShell(VehicleParts& parts, const Frame& f, const Engine::Car
 void AddTrim(VehicleParts& parts, const Frame& f, const Style& style, const CarShapes::Cabin& cabin) {
     const float bumperTop = f.bottom + std::min(0.16f, (f.Height(style.nose) - f.bottom) * 0.4f);
     for (float end : {1.0f, -1.0f}) {
-        parts.trim.Box({0.0f, (f.bottom + bumperTop) * 0.5f + 0.02f, end * (f.half.z - 0.05f)}, {f.halfWidth, (bumperTop - f.bottom) * 0.5f, 0.05f}, kBlack);
+        parts.trim.Box({0.0f, (f.bottom + bumperTop) * 0.5f + 0.02f, end * (f.half.z - 0.05f)}, {f.endHalfWidth + 0.01f, (bumperTop - f.bottom) * 0.5f, 0.05f}, kBlack);
     }
     const float grilleTop = f.lampY + 0.02f;
     parts.trim.Box({0.0f, (bumperTop + grilleTop) * 0.5f, f.nose + 0.005f}, {std::max(0.1f, f.lampX - style.lampWidth - 0.04f), (grilleTop - bumperTop) * 0.5f - 0.01f, 0.01f}, kGrille);
@@ -176,13 +183,36 @@ void AddTrim(VehicleParts& parts, const Frame& f, const Style& style, const CarS
     }
 }
 
+// A dark sill under each flank between the arches: the body reads as standing on its wheels.
+void AddSills(VehicleParts& parts, const Frame& f, const Engine::CarTuning& tuning) {
+    const float arch = tuning.wheelRadius + VehicleParts::kArchSpace + 0.02f;
+    const float front = tuning.frontAxle - tuning.bodyCenter.z - arch;
+    const float rear = tuning.rearAxle - tuning.bodyCenter.z + arch;
+    if (front <= rear) return;
+    for (float x : {-1.0f, 1.0f}) {
+        parts.trim.Box({x * (f.halfWidth - 0.025f), f.bottom + 0.035f, 0.5f * (front + rear)}, {0.02f, 0.035f, 0.5f * (front - rear)}, kBlack);
+    }
+}
+
+// Clusters at both ends: each lamp in a dark housing with a smaller lamp beside it (a side
+// lamp in front, a reversing lamp behind), and a bar across the tail where the style has one.
 void AddLamps(VehicleParts& parts, const Frame& f, const Style& style) {
     const glm::vec3 lampHalf{style.lampWidth, 0.05f, kLampDepth};
     const float lampZ = f.half.z - kLampDepth;
     const float tailY = f.Height(style.tail) - 0.08f;
-    for (float x : {-f.lampX, f.lampX}) {
-        parts.headlights.Box({x, f.lampY, lampZ}, lampHalf, kWhite);
-        parts.tailLights.Box({x, tailY, -lampZ}, {style.lampWidth * 1.1f, 0.045f, kLampDepth}, kWhite);
+    const glm::vec3 tailHalf{style.lampWidth * 1.1f, 0.045f, kLampDepth};
+    for (float side : {-1.0f, 1.0f}) {
+        const float x = side * f.lampX;
+        parts.trim.Box({x, f.lampY, lampZ - 0.008f}, lampHalf + glm::vec3(0.03f, 0.025f, 0.0f), kGrille);
+        parts.headlights.Box({x + side * style.lampWidth * 0.25f, f.lampY, lampZ}, {style.lampWidth * 0.7f, 0.045f, kLampDepth}, kWhite);
+        parts.headlights.Box({x - side * style.lampWidth * 0.78f, f.lampY + 0.01f, lampZ}, {style.lampWidth * 0.18f, 0.03f, kLampDepth}, kWhite);
+        parts.trim.Box({x, tailY, -lampZ + 0.008f}, tailHalf + glm::vec3(0.025f, 0.02f, 0.0f), kGrille);
+        parts.tailLights.Box({x + side * tailHalf.x * 0.2f, tailY, -lampZ}, {tailHalf.x * 0.78f, tailHalf.y, kLampDepth}, kWhite);
+        parts.headlights.Box({x - side * tailHalf.x * 0.8f, tailY, -lampZ}, {tailHalf.x * 0.17f, tailHalf.y * 0.7f, kLampDepth}, kWhite);
+    }
+    if (style.lightBar) {
+        const float inner = f.lampX - tailHalf.x - 0.03f;
+        if (inner > 0.05f) parts.tailLights.Box({0.0f, tailY + 0.015f, -lampZ}, {inner, 0.012f, kLampDepth * 0.8f}, kWhite);
     }
 }
 
@@ -211,7 +241,7 @@ void AddExtra(VehicleParts& parts, const Frame& f, const Style& style, const Car
             parts.paint.Box({0.0f, cabin.roofY - 0.02f, cabin.roofRear - 0.06f}, {cabin.roofHalfWidth, 0.02f, 0.1f}, kWhite);
             break;
         case Extra::Ducktail:  // the boot lid kicks up at the tail
-            parts.paint.Box({0.0f, deckY + 0.025f, f.tail + 0.12f}, {f.halfWidth * 0.9f, 0.025f, 0.12f}, kWhite);
+            parts.paint.Box({0.0f, deckY + 0.025f, f.tail + 0.12f}, {f.endHalfWidth * 0.95f, 0.025f, 0.12f}, kWhite);
             break;
         case Extra::Wing: {  // a wing on two stands over the tail
             const float wingY = std::min(f.half.y - 0.02f, deckY + 0.22f);
@@ -229,6 +259,7 @@ void BuildBody(Engine::SceneObject& body, const Engine::CarTuning& tuning, const
     VehicleParts parts;
     const CarShapes::Cabin cabin = AddShell(parts, frame, tuning, style);
     AddTrim(parts, frame, style, cabin);
+    AddSills(parts, frame, tuning);
     AddLamps(parts, frame, style);
     AddExtra(parts, frame, style, cabin);
 

@@ -4,6 +4,7 @@
 
 #include <glm/vec4.hpp>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -36,9 +37,23 @@ void AddWheels(Parts& parts, const Model& m, float frontZ, float rearZ, bool twi
     }
 }
 
+// The share of the half width the lofted bodies give up at nose and tail; 0 for the boxes.
+float EndTaper(const Model& m) {
+    switch (m.kind) {
+        case Kind::Hatchback: return 0.11f;
+        case Kind::Saloon: return 0.09f;
+        case Kind::Estate: return 0.07f;
+        case Kind::Van:
+        case Kind::PickUp: return 0.05f;
+        default: return 0.0f;
+    }
+}
+
+float EndHalfWidth(const Model& m) { return (m.width * 0.5f - 0.01f) * (1.0f - EndTaper(m)); }
+
 void AddLamps(Parts& parts, const Model& m, float frontHeight, float rearHeight) {
     const float half = m.length * 0.5f;
-    const float x = m.width * 0.5f - 0.22f;
+    const float x = std::min(m.width * 0.5f - 0.22f, EndHalfWidth(m) - 0.19f);
     for (float side : {-1.0f, 1.0f}) {
         parts.headlights.AddBox({0.16f, 0.06f, 0.02f}, {side * x, frontHeight, half + 0.02f});
         parts.tailLights.AddBox({0.14f, 0.07f, 0.02f}, {side * x, rearHeight, -half - 0.02f});
@@ -49,7 +64,7 @@ void AddLamps(Parts& parts, const Model& m, float frontHeight, float rearHeight)
 void AddBumpers(Parts& parts, const Model& m, float bottom, float height, float grilleTop) {
     const float half = m.length * 0.5f;
     for (float end : {1.0f, -1.0f}) {
-        parts.trim.Box({0.0f, bottom + height * 0.5f, end * (half + kBumper - 0.06f)}, {m.width * 0.5f - 0.01f, height * 0.5f, 0.06f}, kWhite);
+        parts.trim.Box({0.0f, bottom + height * 0.5f, end * (half + kBumper - 0.06f)}, {EndHalfWidth(m), height * 0.5f, 0.06f}, kWhite);
     }
     if (grilleTop > bottom + height + 0.05f) {
         parts.trim.Box({0.0f, (bottom + height + grilleTop) * 0.5f, half + 0.005f}, {m.width * 0.5f - 0.44f, (grilleTop - bottom - height) * 0.5f, 0.01f}, kGrille);
@@ -62,6 +77,9 @@ CarShapes::Side SideOf(const Parts& parts, const Model& m, float bottom, std::ve
     side.sill = bottom;
     side.wheels = {{frontZ, parts.ground + m.wheelRadius}, {rearZ, parts.ground + m.wheelRadius}};
     side.archRadius = m.wheelRadius + VehicleParts::kArchSpace;
+    side.endTaper = EndTaper(m);
+    // The tall bodies' cabins stand on the full width: a deep tuck would leave a notch under them.
+    if (m.kind == Kind::Van || m.kind == Kind::PickUp) side.shoulderTuck = 0.02f;
     return side;
 }
 

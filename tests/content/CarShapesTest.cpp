@@ -1,5 +1,8 @@
 #include "content/CarShapes.h"
 
+#include "content/SideProfile.h"
+#include "content/TrafficBodies.h"
+
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshBuilder.h"
 
@@ -7,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <utility>
 
 namespace Korvan::Content {
 namespace {
@@ -87,6 +92,64 @@ TEST(CarShapes, WindowsSitOnTheGreenhouseFacingOut) {
         }
         const Engine::Bounds shell = paint.Build()->LocalBounds();
         EXPECT_TRUE(shell.Contains(windows->LocalBounds().Min() + 0.01f) && shell.Contains(windows->LocalBounds().Max() - 0.01f));
+    }
+}
+
+TEST(CarShapes, TheLoftedBodyIsClosedFacesOutAndNarrowsToItsEnds) {
+    CarShapes::Side side;
+    side.top = {{2.1f, 0.75f}, {0.9f, 0.95f}, {-1.6f, 0.95f}, {-2.1f, 0.85f}};
+    side.sill = 0.2f;
+    side.wheels = {{1.35f, 0.33f}, {-1.35f, 0.33f}};
+    side.archRadius = 0.38f;
+    side.endTaper = 0.15f;
+    Engine::MeshBuilder builder;
+    CarShapes::LowerBody(builder, side, 0.85f, glm::vec4(1.0f));
+    const auto mesh = builder.Build();
+    const auto& p = mesh->Positions();
+    const auto& index = mesh->Indices();
+    ASSERT_GT(index.size(), 0u);
+
+    // Welded by position, every edge runs once each way: no hole, no face turned inside out.
+    const auto key = [](glm::vec3 v) {
+        return std::make_tuple(std::lround(v.x * 1e4f), std::lround(v.y * 1e4f), std::lround(v.z * 1e4f));
+    };
+    std::map<std::pair<decltype(key(p[0])), decltype(key(p[0]))>, int> edges;
+    double volume = 0.0;
+    for (std::size_t i = 0; i + 2 < index.size(); i += 3) {
+        const glm::vec3 t[3] = {p[index[i]], p[index[i + 1]], p[index[i + 2]]};
+        for (int e = 0; e < 3; ++e) ++edges[{key(t[e]), key(t[(e + 1) % 3])}];
+        volume += glm::dot(t[0], glm::cross(t[1], t[2])) / 6.0;
+    }
+    int open = 0;
+    for (const auto& [edge, count] : edges) {
+        const auto back = edges.find({edge.second, edge.first});
+        if (count != 1 || back == edges.end() || back->second != 1) ++open;
+    }
+    EXPECT_EQ(open, 0);
+    EXPECT_GT(volume, 0.5) << "encloses the body's room, wound outward";
+    for (const glm::vec3& n : mesh->Normals()) EXPECT_NEAR(glm::length(n), 1.0f, 1e-4f);
+
+    const Korvan::Testing::SideProfile profile = Korvan::Testing::ProfileOf(*mesh);
+    EXPECT_NEAR(mesh->LocalBounds().Max().x, 0.85f, 1e-4f);
+    EXPECT_LT(profile.width.front(), 0.85f * 0.95f) << "the nose is drawn in";
+    EXPECT_LT(profile.width.back(), 0.85f * 0.95f) << "and the tail";
+}
+
+TEST(TrafficBodies, EveryModelHasAnOutlineOfItsOwn) {
+    std::vector<Korvan::Testing::SideProfile> profiles;
+    for (const TrafficBodies::Model& model : TrafficBodies::kModels) {
+        TrafficBodies::Parts parts;
+        TrafficBodies::Build(parts, model);
+        Engine::MeshBuilder all = parts.paint;
+        const auto mesh = all.Build();
+        ASSERT_FALSE(mesh->Positions().empty()) << model.name;
+        profiles.push_back(Korvan::Testing::ProfileOf(*mesh));
+    }
+    for (std::size_t a = 0; a < profiles.size(); ++a) {
+        for (std::size_t b = a + 1; b < profiles.size(); ++b) {
+            EXPECT_GT(Korvan::Testing::ProfileDistance(profiles[a], profiles[b]), 0.08f)
+                << TrafficBodies::kModels[a].name << " and " << TrafficBodies::kModels[b].name << " look alike";
+        }
     }
 }
 

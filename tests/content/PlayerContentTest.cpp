@@ -5,10 +5,12 @@
 #include "common/stores/PlayerCars.h"
 #include "content/CarTemplates.h"
 #include "content/RegisterScenes.h"
+#include "content/SideProfile.h"
 #include "engine/app/Application.h"
 #include "engine/ecs/World.h"
 #include "engine/input/OnScreenJoystick.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Templates.h"
@@ -80,6 +82,26 @@ TEST_F(PlayerContentTest, EveryCarTemplateShowsABodyThatFitsItsCollisionBox) {
                 if (child->GetSceneObject().Name() == wheel) drawn = child->GetSceneObject().GetComponent<Engine::MeshRenderer>();
             }
             EXPECT_TRUE(drawn) << wheel;
+        }
+    }
+}
+
+TEST_F(PlayerContentTest, EveryCatalogueCarHasAnOutlineOfItsOwn) {
+    std::vector<Korvan::Testing::SideProfile> profiles;
+    for (const auto& car : catalogue.cars) {
+        const Engine::SceneObject* body = Engine::Templates::Find(car.carName)->GetComponent<GameScene::CarView>()->car;
+        const Engine::MeshRenderer* shell = nullptr;
+        for (const Engine::Transform* child : body->GetTransform().Children()) {
+            // The rival's own paint goes to the renderers named so.
+            if (child->GetSceneObject().Name().rfind("Shell", 0) == 0) shell = child->GetSceneObject().GetComponent<Engine::MeshRenderer>();
+        }
+        ASSERT_NE(shell, nullptr) << car.carName;
+        profiles.push_back(Korvan::Testing::ProfileOf(*shell->GetMesh()));
+    }
+    for (std::size_t a = 0; a < profiles.size(); ++a) {
+        for (std::size_t b = a + 1; b < profiles.size(); ++b) {
+            EXPECT_GT(Korvan::Testing::ProfileDistance(profiles[a], profiles[b]), 0.05f)
+                << catalogue.cars[a].carName << " and " << catalogue.cars[b].carName << " look alike";
         }
     }
 }
