@@ -1,6 +1,7 @@
 #include "console/ConsoleCommands.h"
 
 #include "common/stores/DataState.h"
+#include "console/ContinueCommand.h"
 #include "console/CountsCommand.h"
 #include "console/DrivingState.h"
 #include "console/GameOverState.h"
@@ -33,6 +34,7 @@ void RegisterConsole(Engine::AutomationConsole& console) {
     });
     Engine::ClockCommands::Register(console);
     CountsCommand::Register(console);
+    ContinueCommand::Register(console);
     TextsCommand::Register(console);
     HashCommand::Register(console);
     Engine::InputCommands::Register(console);

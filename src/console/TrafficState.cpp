@@ -6,6 +6,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Transform.h"
 #include "game/frame/components/TrafficCarComponent.h"
+#include "game/frame/components/TrafficCarMoveComponent.h"
 
 #include <nlohmann/json.hpp>
 
@@ -53,7 +54,11 @@ void TrafficState::Write(Engine::World& world, nlohmann::ordered_json& section) 
             {"finite", IsFinite(position) && IsFinite(velocity) && std::isfinite(car.speed)},
         });
     }
-    section = nlohmann::ordered_json{{"cars", std::move(list)}};
+    // Cars brought back from behind the player (or lost): the cars the player has passed, nearly.
+    Engine::Filter& settings = world.Filter<GameScene::Components::TrafficCarMoveComponent>();
+    const std::uint32_t recycled =
+        settings.IsEmpty() ? 0u : world.GetPool<GameScene::Components::TrafficCarMoveComponent>().Get(*settings.begin()).trafficCarIndex;
+    section = nlohmann::ordered_json{{"cars", std::move(list)}, {"recycled", recycled}};
 }
 
 }
