@@ -343,6 +343,16 @@ void PhysicsBody::SetPose(glm::vec3 position, glm::quat rotation) {
     if (!IsStatic()) body_->activate(true);
 }
 
+void PhysicsBody::Shift(glm::dvec3 offset) {
+    btTransform t = body_->getWorldTransform();
+    t.setOrigin(t.getOrigin() + ToBt(offset));
+    body_->setWorldTransform(t);
+    btTransform from = body_->getInterpolationWorldTransform();
+    from.setOrigin(from.getOrigin() + ToBt(offset));
+    body_->setInterpolationWorldTransform(from);
+    world_.Native().updateSingleAabb(body_);
+}
+
 glm::vec3 PhysicsBody::Velocity() const { return ToGlm(body_->getLinearVelocity()); }
 
 void PhysicsBody::SetVelocity(glm::vec3 velocity) {

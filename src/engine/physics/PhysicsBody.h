@@ -44,6 +44,9 @@ public:
     void SetPosition(glm::vec3 position);
     void SetRotation(glm::quat rotation);
     void SetPose(glm::vec3 position, glm::quat rotation);
+    // Moves the body by offset in the world's own precision, keeping its motion, contacts and
+    // sleep: the whole world moves with it (WorldOrigin).
+    void Shift(glm::dvec3 offset);
     glm::vec3 Forward() const;  // the body's +z in the world
 
     glm::vec3 Velocity() const;           // m/s of the centre of mass

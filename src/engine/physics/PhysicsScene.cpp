@@ -5,6 +5,8 @@
 #include "engine/physics/PhysicsBody.h"
 #include "engine/scene/Collision.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/WorldOrigin.h"
 
 #include <algorithm>
 #include <exception>
@@ -32,9 +34,17 @@ void Deliver(SceneObject& object, const Collision& collision) {
 PhysicsScene::PhysicsScene() {
     bindings_.reserve(256);
     live_.push_back(this);
+    shifted_ = WorldOrigin::Shifted().Connect([this](glm::vec3 offset) { Shift(offset); });
 }
 
-PhysicsScene::~PhysicsScene() { std::erase(live_, this); }
+PhysicsScene::~PhysicsScene() {
+    WorldOrigin::Shifted().Disconnect(shifted_);
+    std::erase(live_, this);
+}
+
+// The objects have moved by the same offset without a new revision, so that no body is teleported
+// to its object's float position; one moved by code before the shift still is.
+void PhysicsScene::Shift(glm::vec3 offset) { world_.Shift(glm::dvec3(offset)); }
 
 void PhysicsScene::Bind(BodyBinding& binding) {
     if (binding.index < bindings_.size() && bindings_[binding.index] == &binding) return;

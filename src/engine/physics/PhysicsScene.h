@@ -1,6 +1,9 @@
 #pragma once
 #include "engine/app/IFixedStepHook.h"
+#include "engine/core/Signal.h"
 #include "engine/physics/PhysicsWorld.h"
+
+#include <glm/vec3.hpp>
 
 #include <cstdint>
 #include <vector>
@@ -35,11 +38,15 @@ public:
     void DeliverContacts() override;
 
 private:
+    // The world moved back toward the origin: the bodies move along exactly.
+    void Shift(glm::vec3 offset);
+
     PhysicsWorld world_;
     std::vector<BodyBinding*> bindings_;
     std::uint64_t seenLayerChanges_ = 0;
     bool layersUnseen_ = true;
     std::int64_t delivered_ = 0;
+    Signal<glm::vec3>::Handle shifted_ = 0;
     static inline std::vector<PhysicsScene*> live_;
 };
 

@@ -198,6 +198,10 @@ void PhysicsWorld::SetGravity(glm::vec3 gravity) {
     }
 }
 
+void PhysicsWorld::Shift(glm::dvec3 offset) {
+    for (PhysicsBody* body : bodies_) body->Shift(offset);
+}
+
 void PhysicsWorld::Step() {
     // A static body's velocity never changes in a step: it is read where a contact needs it.
     for (PhysicsBody* body : bodies_) {

@@ -39,6 +39,8 @@ public:
     void DestroyBody(PhysicsBody* body);
 
     void Step();
+    // Every body moves by offset (see PhysicsBody::Shift).
+    void Shift(glm::dvec3 offset);
     // The pairs that began to touch in the last step, in a fixed order. Valid until the next Step.
     const std::vector<ContactEvent>& ContactBegins() const { return begins_; }
 

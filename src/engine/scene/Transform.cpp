@@ -138,6 +138,11 @@ void Transform::MarkMoved() {
     if (!worldDirty_) MarkDirty();
 }
 
+void Transform::Shift(glm::vec3 offset) {
+    localPosition_ += offset;
+    if (!worldDirty_) MarkDirty();
+}
+
 void Transform::MarkDirty() {
     worldDirty_ = true;
     for (Transform* child : children_) {

@@ -65,6 +65,7 @@ public:
     // Changes whenever the world placement changes: a write here or on any ancestor, or a new
     // parent. Whoever writes a pose and reads Revision() right after knows the mark of its own write.
     // A write marks only the transform written; its descendants read the newest mark up the chain.
+    // A shift of the whole world (WorldOrigin) marks nothing: the bodies move along by themselves.
     std::uint64_t Revision() const {
         std::uint64_t revision = revision_;
         for (const Transform* t = parent_; t; t = t->parent_) revision = std::max(revision, t->revision_);
@@ -78,10 +79,12 @@ public:
 private:
     friend class SceneObject;
     friend class SceneManager;
+    friend class WorldOrigin;
     explicit Transform(SceneObject& object) : object_(&object) {}
 
     void MarkMoved();
     void MarkDirty();
+    void Shift(glm::vec3 offset);
     void UpdateWorld() const;
     glm::vec3 WorldPosition() const;
     glm::quat WorldRotation() const;

@@ -313,6 +313,16 @@ void RaycastCar::Reset() {
     posesFresh_ = false;
 }
 
+void RaycastCar::Shift(const btVector3& offset) {
+    for (int i = 0; i < getNumWheels(); ++i) {
+        btWheelInfo& wheel = m_wheelInfo[i];
+        wheel.m_worldTransform.getOrigin() += offset;
+        wheel.m_raycastInfo.m_hardPointWS += offset;
+        wheel.m_raycastInfo.m_contactPointWS += offset;
+        if (i < kMaxWheels) poses_[i].position += offset;
+    }
+}
+
 RaycastCar::Pose RaycastCar::WheelPose(int index) const {
     if (!Lean()) {
         const btTransform& t = getWheelInfo(index).m_worldTransform;

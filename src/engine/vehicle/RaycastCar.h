@@ -46,6 +46,8 @@ public:
 
     // After code moved the chassis: the suspension at its rest length, the wheels on the new pose.
     void Reset();
+    // The whole world moved by offset, the chassis with it: so do the wheels' world points.
+    void Shift(const btVector3& offset);
 
 private:
     // What the drawn pose of a wheel is made of, as it stood when the last step began.

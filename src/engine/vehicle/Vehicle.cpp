@@ -4,6 +4,7 @@
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/WorldOrigin.h"
 #include "engine/vehicle/RaycastCar.h"
 #include "engine/vehicle/WheelRaycaster.h"
 
@@ -69,9 +70,13 @@ Vehicle::Vehicle(PhysicsWorld& world, PhysicsBody& chassis, const CarTuning& tun
     world.Native().addAction(&native_->car);
     chassis.SetDestroyListener([](void* self) { static_cast<Vehicle*>(self)->Detach(); }, this);
     native_->car.Reset();
+    shifted_ = WorldOrigin::Shifted().Connect([this](glm::vec3 offset) {
+        if (!chassisGone_) native_->car.Shift(ToBt(glm::dvec3(offset)));
+    });
 }
 
 Vehicle::~Vehicle() {
+    WorldOrigin::Shifted().Disconnect(shifted_);
     if (chassisGone_) return;
     chassis_.SetDestroyListener(nullptr, nullptr);
     world_.Native().removeAction(&native_->car);

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Signal.h"
 #include "engine/physics/BodySettings.h"
 #include "engine/vehicle/CarControls.h"
 #include "engine/vehicle/CarTuning.h"
@@ -76,6 +77,7 @@ private:
     bool chassisGone_ = false;
     float tiltDt_ = -1.0f;   // the step the tilt damping was worked out for
     float tiltKeep_ = 1.0f;  // the share of the tilt spin one such step keeps
+    Signal<glm::vec3>::Handle shifted_ = 0;  // WorldOrigin: the wheels' world points move too
 };
 
 }

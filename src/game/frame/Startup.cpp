@@ -12,6 +12,7 @@
 #include "game/frame/Components.h"
 #include "game/frame/GameSceneParameters.h"
 #include "game/frame/SceneData.h"
+#include "game/frame/WorldOriginSystem.h"
 #include "game/player/CameraFollowSystem.h"
 #include "game/player/CameraShakeSystem.h"
 #include "game/player/PlayerHornSystem.h"
@@ -68,6 +69,7 @@ using Systems::TrafficCarInitSystem;
 using Systems::TrafficCarLineChangeSystem;
 using Systems::TrafficCarMoveSystem;
 using Systems::UnbreakableSystem;
+using Systems::WorldOriginSystem;
 
 Startup::Startup() = default;
 
@@ -142,6 +144,7 @@ void Startup::AddInitSystems(Engine::Systems& systems) {
 }
 
 void Startup::AddUpdateSystems(Engine::Systems& systems) {
+    systems.Add<WorldOriginSystem>();  // first: the rest see the world where it now stands
     systems.Add<RoadPoolSystem>();  // also init: lays the road
     systems.Add<PlayerInputSystem>();
     systems.Add<PlayerHornSystem>();

@@ -1,4 +1,5 @@
 #include "game/frame/Startup.h"
+#include "game/frame/WorldOriginSystem.h"
 
 #include "engine/app/Application.h"
 #include "engine/app/IFixedStepHook.h"
@@ -193,7 +194,8 @@ TEST_F(StartupTest, GroupsHoldTheScheduleInOrder) {
     using Korvan::GameScene::Systems::CollisionCheckSystem;
     using Korvan::GameScene::Systems::RoadPoolSystem;
     EXPECT_EQ(types(startup->UpdateSystems()),
-              (std::vector<std::type_index>{typeid(RoadPoolSystem),
+              (std::vector<std::type_index>{typeid(Korvan::GameScene::Systems::WorldOriginSystem),
+                                            typeid(RoadPoolSystem),
                                             typeid(Korvan::GameScene::Systems::PlayerInputSystem),
                                             typeid(Korvan::GameScene::Systems::PlayerHornSystem),
                                             typeid(Korvan::GameScene::Systems::CameraFollowSystem),
