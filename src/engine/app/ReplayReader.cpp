@@ -124,6 +124,9 @@ DeviceEvent ReadDevice(Bytes& in) {
         phase > static_cast<std::uint8_t>(DeviceEvent::Phase::Up)) {
         throw Malformed{"a device's step is not one the game makes"};
     }
+    if (!std::isfinite(event.value) || !std::isfinite(event.position.x) || !std::isfinite(event.position.y)) {
+        throw Malformed{"a device's step holds a number that is not finite"};
+    }
     event.kind = static_cast<DeviceEvent::Kind>(kind);
     event.down = down == 1;
     event.phase = static_cast<DeviceEvent::Phase>(phase);
