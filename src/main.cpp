@@ -279,9 +279,15 @@ Stop LoadReplay(Launch& launch, ReplaySource& source) {
         Calendar::HoldSystemDate(start);
     }
     Calendar::SetCulture(DateCulture::Named(launch.culture));
+    // The header is outside input: a language becomes part of a file's path.
     GameScene::Data::GameType type{};
-    if ((!launch.mode.empty() && !Content::GameLaunch::ParseMode(launch.mode, type)) || launch.car < 0) {
-        std::fprintf(stderr, "korvan: --replay %s: its game type or car is not one this game has\n", launch.replay.c_str());
+    const bool letters = std::all_of(launch.wantedLanguage.begin(), launch.wantedLanguage.end(),
+                                     [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); });
+    const bool quality = launch.quality.empty() || SameLetters(launch.quality, "low") || SameLetters(launch.quality, "middle") ||
+                         SameLetters(launch.quality, "high");
+    if ((!launch.mode.empty() && !Content::GameLaunch::ParseMode(launch.mode, type)) || launch.car < 0 || !letters || !quality) {
+        std::fprintf(stderr, "korvan: --replay %s: its game type, car, language or quality is not one this game has\n",
+                     launch.replay.c_str());
         return 2;
     }
     // A data directory of its own, with the saves the run started from.

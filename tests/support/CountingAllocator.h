@@ -19,6 +19,10 @@ void* AllocateOrThrow(std::size_t size) {
     throw std::bad_alloc();
 }
 }  // namespace
+// The count for the program's other files (support/AllocationCount.h).
+namespace KorvanTest {
+long Allocations() { return allocations; }
+}
 void* operator new(std::size_t size) { return AllocateOrThrow(size); }
 void* operator new[](std::size_t size) { return AllocateOrThrow(size); }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
