@@ -29,8 +29,8 @@ RunResult Replay(const std::filesystem::path& file, std::vector<std::string> ext
     return RunKorvan(args);
 }
 
-// Through the menu into a one-way run by clicks, driven there by keys, the joystick, nitro and
-// the pause: every kind of input a script gives. Its last line is the hash at the end.
+// Through the menu into a one-way run by clicks, driven there by keys, the joystick, a controller,
+// nitro and the pause: every kind of input a script gives. Its last line is the hash at the end.
 const char* const kMenuScript = R"(frames 20
 click MainMenuView/GameButton
 frames 20
@@ -46,6 +46,12 @@ key space up
 joystick 0.4 1
 axis Horizontal -0.5
 frames 90
+pad trigger-right 1   # nitro from the controller
+frames 20
+pad trigger-right 0
+pad b down            # the horn
+frames 10
+pad b up
 state
 key escape down
 frames 2

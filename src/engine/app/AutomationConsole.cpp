@@ -32,10 +32,10 @@ std::vector<std::string> SplitWords(const std::string& line) {
     return words;
 }
 
-// What a recording leaves out: the frames these run are recorded as frames, and a key goes
-// through the device input, which is recorded itself.
+// What a recording leaves out: the frames these run are recorded as frames, and a key or a
+// controller goes through the device input, which is recorded itself.
 bool Recorded(std::string_view command) {
-    for (const std::string_view skipped : {"frames", "seconds", "wait", "quit", "screenshot", "key"}) {
+    for (const std::string_view skipped : {"frames", "seconds", "wait", "quit", "screenshot", "key", "pad"}) {
         if (command == skipped) return false;
     }
     return true;
