@@ -78,8 +78,9 @@ Engine::Particle Spark(Engine::EffectRandom& random, glm::vec3 at, glm::vec3 vel
     p.lifetime = random.Range(0.3f, 0.8f);
     p.startColor = {1.0f, 0.85f, 0.45f, 1.0f};
     p.endColor = {1.0f, 0.35f, 0.05f, 0.0f};
-    p.startSize = random.Range(0.12f, 0.22f);
-    p.endSize = 0.04f;
+    // Large for a spark: seen from the follow camera ten metres back, smaller ones vanish.
+    p.startSize = random.Range(0.25f, 0.4f);
+    p.endSize = 0.06f;
     p.drag = 1.0f;
     p.lift = kGravity;
     return p;
@@ -149,11 +150,11 @@ void CrashEffects::Sparks(glm::vec3 at, glm::vec3 carVelocity, float hitSpeed) {
     if (!(hitSpeed >= kHardHit)) return;
     const glm::vec3 carried = carVelocity * 0.6f;
     if (Engine::ParticleSystem* fire = Engine::ParticleSystem::Find(kGlow)) {
-        const int count = fire->Scaled(std::clamp(static_cast<int>(hitSpeed * 1.5f), 10, 45));
+        const int count = fire->Scaled(std::clamp(static_cast<int>(hitSpeed * 2.0f), 14, 50));
         for (int i = 0; i < count; ++i) fire->Emit(Spark(fire->Random(), at, carried, fire->Clock(), std::min(hitSpeed * 0.4f, 9.0f)));
     }
     // A heavy hit raises a puff of dust and smoke off the panels.
-    if (hitSpeed >= 2.0f * kHardHit) {
+    if (hitSpeed >= 1.5f * kHardHit) {
         if (Engine::ParticleSystem* smoke = Engine::ParticleSystem::Find(kSmoke)) {
             for (int i = 0, n = smoke->Scaled(8); i < n; ++i) {
                 Engine::Particle puff = Smoke(smoke->Random(), at, carried, smoke->Clock(), 0.5f, 0.0f);
