@@ -81,10 +81,11 @@ struct ParticleRenderer::Impl {
     }
 };
 
-ParticleRenderer::~ParticleRenderer() { delete impl_; }
+ParticleRenderer::ParticleRenderer() : impl_(std::make_unique<Impl>()) {}
+
+ParticleRenderer::~ParticleRenderer() = default;
 
 bool ParticleRenderer::Init(std::string& error) {
-    if (!impl_) impl_ = new Impl;
     Impl& r = *impl_;
     if (!r.program.Build("particles", kVertex, kFragment, error)) return false;
     r.viewProjection = r.program.Uniform("uViewProjection");
@@ -110,7 +111,7 @@ bool ParticleRenderer::Init(std::string& error) {
 }
 
 int ParticleRenderer::Draw(const View& view) {
-    if (!impl_ || !impl_->program.Valid()) return 0;
+    if (!impl_->program.Valid()) return 0;
     Impl& r = *impl_;
     int calls = 0;
     const bool everyLayer = view.mask == LayerMask::Everything();

@@ -5,6 +5,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include <memory>
 #include <string>
 
 namespace Korvan::Engine {
@@ -24,7 +25,7 @@ public:
         LayerMask mask = LayerMask::Everything();
     };
 
-    ParticleRenderer() = default;
+    ParticleRenderer();
     ParticleRenderer(const ParticleRenderer&) = delete;
     ParticleRenderer& operator=(const ParticleRenderer&) = delete;
     ~ParticleRenderer();
@@ -35,7 +36,7 @@ public:
 
 private:
     struct Impl;
-    Impl* impl_ = nullptr;
+    std::unique_ptr<Impl> impl_;
 };
 
 }
