@@ -27,6 +27,8 @@ constexpr float kArchEdge = 0.01f;    // m: the arch's straight drop to the sill
 constexpr float kThinnest = 0.03f;    // m of body left over an arch at the least
 constexpr float kUnderTuck = 0.06f;   // m the underside draws in, and the flank's foot above it
 constexpr float kShoulder = 0.12f;    // m from the top edge down to the flank's widest line
+constexpr float kRoofCrown = 0.04f;   // m the roof's middle stands above its edges
+constexpr float kRoofFlat = 0.55f;    // share of the roof's half width that is its flat middle
 
 // The upper line's height at z (the line runs nose first, z falling).
 float HeightAt(const std::vector<glm::vec2>& top, float z) {
@@ -197,15 +199,25 @@ void CarShapes::Greenhouse(Engine::MeshBuilder& paint, Engine::MeshBuilder& glas
     const float w0 = cabin.footHalfWidth, w1 = cabin.roofHalfWidth;
     const glm::vec3 fl{-w0, cabin.footY, cabin.footFront}, fr{w0, cabin.footY, cabin.footFront};
     const glm::vec3 rl{-w0, cabin.footY, cabin.footRear}, rr{w0, cabin.footY, cabin.footRear};
-    const glm::vec3 tfl{-w1, cabin.roofY, cabin.roofFront}, tfr{w1, cabin.roofY, cabin.roofFront};
-    const glm::vec3 trl{-w1, cabin.roofY, cabin.roofRear}, trr{w1, cabin.roofY, cabin.roofRear};
+    // The roof crowns: its edges sit a little below its middle, so it reads as pressed, not flat.
+    const float crown = std::min(kRoofCrown, 0.06f * (cabin.roofY - cabin.footY));
+    const float edgeY = cabin.roofY - crown;
+    const glm::vec3 tfl{-w1, edgeY, cabin.roofFront}, tfr{w1, edgeY, cabin.roofFront};
+    const glm::vec3 trl{-w1, edgeY, cabin.roofRear}, trr{w1, edgeY, cabin.roofRear};
+    const float ridge = w1 * kRoofFlat;
+    const glm::vec3 cfl{-ridge, cabin.roofY, cabin.roofFront}, cfr{ridge, cabin.roofY, cabin.roofFront};
+    const glm::vec3 crl{-ridge, cabin.roofY, cabin.roofRear}, crr{ridge, cabin.roofY, cabin.roofRear};
     const glm::vec3 inside{0.0f, (cabin.footY + cabin.roofY) * 0.5f,
                            (cabin.footFront + cabin.footRear + cabin.roofFront + cabin.roofRear) * 0.25f};
     FaceOut(paint, fl, fr, tfr, tfl, inside, paintColor);
     FaceOut(paint, rr, rl, trl, trr, inside, paintColor);
     FaceOut(paint, rl, fl, tfl, trl, inside, paintColor);
     FaceOut(paint, fr, rr, trr, tfr, inside, paintColor);
-    FaceOut(paint, tfl, tfr, trr, trl, inside, paintColor);
+    FaceOut(paint, cfl, cfr, crr, crl, inside, paintColor);
+    FaceOut(paint, tfl, cfl, crl, trl, inside, paintColor);
+    FaceOut(paint, cfr, tfr, trr, crr, inside, paintColor);
+    FaceOut(paint, tfl, tfr, cfr, cfl, inside, paintColor);
+    FaceOut(paint, trr, trl, crl, crr, inside, paintColor);
 
     Panel(glass, fl, fr, tfr, tfl, {0.06f, 0.94f}, {0.05f, 0.9f}, inside, glassColor);
     if (cabin.rearWindow) Panel(glass, rr, rl, trl, trr, {0.1f, 0.9f}, {0.12f, 0.86f}, inside, glassColor);
