@@ -22,10 +22,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TouchControl.h"
 #include "game/frame/GameActions.h"
 #include "game/player/HoldButton.h"
 #include "game/player/JoystickView.h"
 #include "game/ui/GameplayMenuView.h"
+#include "game/ui/KeysHintView.h"
 #include "game/ui/PauseMenuView.h"
 
 #include <glm/vec2.hpp>
@@ -195,6 +197,7 @@ void PlaceJoystick(GameScene::JoystickView& joystickView, Transform& hud) {
     // The stick draws its own ring and thumb and takes the pointer as a handler: no face of its own.
     rect.Place(kBottomLeft, {kJoystickSize, kJoystickSize}, {kThumbMargin, -kThumbMargin});
     Oriented(rect, {kBottomLeft, {kJoystickSize, kJoystickSize}, {kThumbMargin, -kBannerClear}});
+    if (!joystick.GetComponent<Engine::TouchControl>()) joystick.AddComponent<Engine::TouchControl>();
 }
 
 // Score and distance at the top left; the speed above the banner advertisement, which takes the
@@ -289,8 +292,21 @@ void AddButtons(Transform& hud, GameplayMenuView& view) {
     Oriented(*horn.GetSceneObject().GetComponent<RectTransform>(),
              {kBottomRight, {kHoldSize, kHoldSize}, {-kThumbMargin - kHoldSize - kHoldGap, -kBannerClear}});
     view._pauseButton = &pause;
+    // A desktop shows no thumb controls until a finger touches the screen; the keys work them.
+    nitro.GetSceneObject().AddComponent<Engine::TouchControl>();
+    horn.GetSceneObject().AddComponent<Engine::TouchControl>();
     view._hornButton = &horn;
     view._nitroButton = &nitro;
+}
+
+// The keys, once, at the start of the first run: under the distance, clear of the countdown; upright
+// under the clock's column.
+void AddKeysHint(Transform& hud) {
+    constexpr glm::vec2 size{430.0f, 80.0f};
+    Text& hint = Label("KeysHint", hud, kTopLeft, size, {kMargin, kMargin + 128.0f}, 20, TextAnchor::MiddleLeft);
+    Oriented(*hint.GetSceneObject().GetComponent<RectTransform>(), {kTopLeft, size, {kMargin, kPortraitClockTop + 136.0f}});
+    hint.SetText(Common::GameTexts::Get("KeysHint"));
+    hint.GetSceneObject().AddComponent<GameScene::KeysHintView>();
 }
 
 // The start countdown's digits, then the word that starts the run, just above the player's car
@@ -325,6 +341,7 @@ GameplayMenuView& HudContent::Build(GameScene::JoystickView* joystick, const Gam
     AddTimeLeft(hud, view);
     AddBombGauge(hud, view);
     AddButtons(hud, view);
+    AddKeysHint(hud);
     if (countDown) AddCountDown(hud, *countDown);
 
     AudioSource& hornClip = CreateObject("HornClip", &hud).AddComponent<AudioSource>();

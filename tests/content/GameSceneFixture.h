@@ -9,6 +9,7 @@
 #include "content/RegisterScenes.h"
 #include "engine/app/Application.h"
 #include "engine/core/Paths.h"
+#include "engine/core/Prefs.h"
 #include "engine/ecs/World.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Templates.h"
@@ -28,6 +29,7 @@ protected:
     GameSceneTest() {
         Engine::Paths::SetDataDir(dataDir.Path());
         Engine::Paths::SetAssetsDir(std::filesystem::path(KORVAN_SOURCE_DIR) / "assets");
+        Engine::Prefs::Reload();  // this test's own preferences, not the last test's
     }
     ~GameSceneTest() override {
         GameScene::GameSceneParameters::gameType = GameScene::Data::GameType::OneWay;
@@ -35,6 +37,7 @@ protected:
         GameScene::GameSceneParameters::secondCarSelectedId = 1;
         Engine::Templates::Clear();
         Engine::Paths::Reset();
+        Engine::Prefs::Reload();
     }
 
     void Boot(GameScene::Data::GameType type, int car = 1, int rival = 1) {

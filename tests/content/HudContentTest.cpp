@@ -7,8 +7,11 @@
 #include "common/SettingsMenu.h"
 #include "common/extensions/NumberFormat.h"
 #include "common/stores/GameData.h"
+#include "engine/app/DeviceInput.h"
+#include "engine/app/IBackend.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Prefs.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/OnScreenJoystick.h"
@@ -26,6 +29,7 @@
 #include "engine/ui/Screen.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Widgets.h"
 #include "engine/vehicle/CarController.h"
 #include "game/frame/Components.h"
 #include "game/frame/GameActions.h"
@@ -34,6 +38,7 @@
 #include "game/rival/RivalPaint.h"
 #include "game/ui/GameOverMenuView.h"
 #include "game/ui/GameplayMenuView.h"
+#include "game/ui/KeysHintView.h"
 #include "game/ui/PauseMenuView.h"
 
 #include <algorithm>
@@ -102,6 +107,13 @@ protected:
         float db = 0.0f;
         Engine::AudioMixer::Main().GetFloat(Engine::AudioMixer::kVolume, db);
         return db;
+    }
+
+    const Engine::SceneObject* KeysHint() const {
+        for (const Engine::Transform* child : hud->GetTransform().Children()) {
+            if (child->GetSceneObject().Name() == "KeysHint") return &child->GetSceneObject();
+        }
+        return nullptr;
     }
 
     GameplayMenuView* hud = nullptr;
@@ -536,6 +548,69 @@ TEST_F(HudTest, RivalMarkerFollowsTheRivalOnScreenAndHidesBehindTheCamera) {
     }
 }
 
+// A desktop shows no thumb controls and tells its keys once; a phone's first finger brings the
+// controls and takes the hint away, and the finger's press works at once.
+TEST_F(HudTest, ThumbControlsWaitForTheFirstTouchAndTheKeysAreToldOnce) {
+    BootHud(GameType::OneWay);
+    const Engine::SceneObject* controls[] = {&hud->_joystick->GetSceneObject(), &hud->_hornButton->GetSceneObject(),
+                                             &hud->_nitroButton->GetSceneObject()};
+    const Engine::SceneObject* hint = KeysHint();
+    ASSERT_NE(hint, nullptr);
+    Play(4.0f);
+    for (const Engine::SceneObject* control : controls) EXPECT_EQ(Engine::Widgets::GroupAlpha(*control), 0.0f) << control->Name();
+    EXPECT_TRUE(hint->ActiveInHierarchy());
+    EXPECT_EQ(hint->GetComponent<Engine::Text>()->GetText(), "ARROWS OR WASD: DRIVE\nSPACE: NITRO    H: HORN\nESC OR P: PAUSE");
+    EXPECT_EQ(Engine::Prefs::GetInt(GameScene::KeysHintView::KEYS_HINT_SHOWN), 1);
+
+    // Hidden, they still work: the console's stick, and the horn key on its button.
+    hud->_joystick->SetDeflection({0.0f, 1.0f});
+    Engine::Input::SetButton(GameScene::GameActions::kHornButton, true);
+    app.RunFrame();
+    const int player = Console::GameSceneProbe::PlayerEntity(*world);
+    EXPECT_EQ(world->GetPool<PlayerInputComponent>().Get(player).move, glm::vec2(0.0f, 1.0f));
+    EXPECT_EQ(Count(true), 1);
+    Engine::Input::SetButton(GameScene::GameActions::kHornButton, false);
+    hud->_joystick->SetDeflection({0.0f, 0.0f});
+    app.RunFrame();
+
+    // The mouse is no finger; a finger on the hidden nitro is.
+    Engine::DeviceInput& devices = *app.Backend().ScriptedDevices();
+    devices.AddPointer({0, Engine::PointerInput::Phase::Down, {5.0f, 300.0f}});
+    devices.AddPointer({0, Engine::PointerInput::Phase::Up, {5.0f, 300.0f}});
+    app.RunFrame();
+    EXPECT_EQ(Engine::Widgets::GroupAlpha(*controls[0]), 0.0f) << "a click of the mouse shows nothing";
+    devices.AddPointer({1, Engine::PointerInput::Phase::Down, Centre(*hud->_nitroButton)});
+    app.RunFrame();
+    for (const Engine::SceneObject* control : controls) EXPECT_EQ(Engine::Widgets::GroupAlpha(*control), 1.0f) << control->Name();
+    EXPECT_EQ(Count(false), 1) << "the first finger pressed the nitro it landed on";
+    EXPECT_FALSE(hint->ActiveInHierarchy()) << "a touch screen needs no keys";
+    devices.AddPointer({1, Engine::PointerInput::Phase::Up, Centre(*hud->_nitroButton)});
+    app.RunFrame();
+
+    // The next run: the controls stay, the hint is not told again.
+    BootHud(GameType::OneWay);
+    app.RunFrame();
+    EXPECT_EQ(Engine::Widgets::GroupAlpha(hud->_hornButton->GetSceneObject()), 1.0f);
+    ASSERT_NE(KeysHint(), nullptr);
+    EXPECT_FALSE(KeysHint()->ActiveInHierarchy()) << "told once";
+}
+
+TEST_F(HudTest, KeysHintGoesAfterItsSecondsAndNeverComesBack) {
+    BootHud(GameType::OneWay);
+    const Engine::SceneObject* hint = KeysHint();
+    ASSERT_NE(hint, nullptr);
+    const float seconds = hint->GetComponent<GameScene::KeysHintView>()->_seconds;
+    Play(seconds - 0.5f);
+    EXPECT_TRUE(hint->ActiveInHierarchy());
+    Play(1.0f);
+    EXPECT_FALSE(hint->ActiveInHierarchy());
+    EXPECT_EQ(Engine::Widgets::GroupAlpha(hud->_nitroButton->GetSceneObject()), 0.0f) << "no finger yet";
+    BootHud(GameType::TimeAttack);
+    app.RunFrame();
+    ASSERT_NE(KeysHint(), nullptr);
+    EXPECT_FALSE(KeysHint()->ActiveInHierarchy()) << "told once";
+}
+
 bool Overlap(const Engine::Rect& a, const Engine::Rect& b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
@@ -600,6 +675,7 @@ Engine::Rect Banner(const Engine::Canvas& canvas) {
 TEST_F(HudTest, NoTwoWidgetsMeetAndAllStayOnScreenAtEveryAspect) {
     // The clock and the gauge never show together; each is checked in the run that shows it.
     for (const GameType type : {GameType::TimeAttack, GameType::BombAttack, GameType::Multiplayer}) {
+        Engine::Prefs::DeleteKey(GameScene::KeysHintView::KEYS_HINT_SHOWN);  // each as a first run, with the hint
         BootHud(type);
         if (type == GameType::Multiplayer) Play(4.0f);  // the gap shows once the duel runs
         const Engine::Transform& canvas = *hud->GetTransform().Parent();
@@ -622,7 +698,8 @@ TEST_F(HudTest, NoTwoWidgetsMeetAndAllStayOnScreenAtEveryAspect) {
             std::vector<std::string> names;
             for (const Shown& w : widgets) names.push_back(w.name);
             std::vector<const char*> expected = {"Score", "Distance", "Speed", "PauseButton", "HornButton", "NitroButton",
-                                                 "JoystickView", "FPSCounter", type == GameType::BombAttack ? "BombGroup" : "TimeLeftGroup"};
+                                                 "JoystickView", "FPSCounter", "KeysHint",
+                                                 type == GameType::BombAttack ? "BombGroup" : "TimeLeftGroup"};
             if (type == GameType::Multiplayer) {
                 expected.push_back("DuelGap");
             } else {

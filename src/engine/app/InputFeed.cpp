@@ -12,6 +12,10 @@ namespace Korvan::Engine {
 namespace {
 
 void DeliverPointers(const DeviceInput& devices) {
+    // Before the event system routes it: the control under the first finger shows as it takes it.
+    for (const PointerInput& pointer : devices.PointerInputs()) {
+        if (pointer.phase == PointerInput::Phase::Down && pointer.id != 0) Input::NoteTouch();
+    }
     // No canvas, no event system: a scene without UI gets no system of its own made for it.
     if (devices.PointerInputs().empty() || (!EventSystem::Exists() && Canvas::Live().empty())) return;
     EventSystem& events = EventSystem::Current();

@@ -73,6 +73,7 @@ bool Input::SetButton(std::string_view name, bool held) {
 void Input::Reset() {
     for (Axis& axis : axes_) axis.value = 0.0f;
     for (int i = 0; i < buttonCount_; ++i) buttons_[i].held = false;
+    touched_ = false;
 }
 
 }

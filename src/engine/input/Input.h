@@ -27,7 +27,11 @@ public:
     static bool GetButton(std::string_view name);
     // False, with an error line, for a name that is not a button.
     static bool SetButton(std::string_view name, bool held);
-    // Every axis back to 0 and every button up (a new application, a test); the buttons stay.
+    // A finger has touched the screen since the application started (the mouse does not count):
+    // controls made for fingers show from then on. The input feed notes each finger's first down.
+    static bool Touched() { return touched_; }
+    static void NoteTouch() { touched_ = true; }
+    // Every axis back to 0, every button up and no touch seen (a new application, a test); the buttons stay.
     static void Reset();
 
 private:
@@ -45,6 +49,7 @@ private:
     static inline std::array<Axis, 2> axes_{{{kHorizontal, 0.0f}, {kVertical, 0.0f}}};
     static inline std::array<Button, kMaxButtons> buttons_{};
     static inline int buttonCount_ = 0;
+    static inline bool touched_ = false;
 };
 
 }
