@@ -39,7 +39,8 @@ function launch({ width = 1280, height = 720 } = {}) {
   const close = async () => {
     child.kill('SIGTERM');
     await exited;
-    fs.rmSync(profile, { recursive: true, force: true });
+    // Its helper processes may still be writing the profile as the browser exits.
+    fs.rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
   };
   return { port, close, child };
 }
