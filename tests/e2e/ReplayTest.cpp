@@ -208,4 +208,16 @@ TEST_F(ReplayTest, AWindowedRunReplaysHeadless) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     ASSERT_EQ(Lines(r.out).size(), 1u) << r.out;
     EXPECT_EQ(Json::parse(Lines(r.out)[0])["hash"], Json::parse(Lines(recorded.out).back())["hash"]);
+
+    // A first launch in a window, free-running: real frame lengths, and the quality timed from them.
+    TempDir first;
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const RunResult played = RunKorvan({"--seed", "11", "--data-dir", first.Path().string(), "--log-level", "error", "--mode",
+                                        "two-way", "--autopilot", "--frames", "100", "--record", File("first.kvr").string()});
+    unsetenv("SDL_VIDEODRIVER");
+    ASSERT_EQ(played.exitCode, 0) << played.err;
+    const RunResult again = Replay(File("first.kvr"));
+    ASSERT_EQ(again.exitCode, 0) << again.err;
+    ASSERT_EQ(Lines(again.out).size(), 1u) << again.out;
+    EXPECT_EQ(Json::parse(Lines(again.out)[0])["hash"], Json::parse(Lines(played.out).at(0))["hash"]);
 }

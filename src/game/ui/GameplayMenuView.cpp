@@ -168,6 +168,7 @@ void GameplayMenuView::UpdateDuelGap(float metres) {
     std::size_t length = 0;
     for (const std::string_view part : {before, number, at == std::string_view::npos ? std::string_view(" ") : std::string_view{}, after}) {
         const std::size_t n = std::min(part.size(), line.size() - length);
+        if (n == 0) continue;  // an empty view's data may be null, which memcpy must not get
         std::memcpy(line.data() + length, part.data(), n);
         length += n;
     }
