@@ -18,6 +18,18 @@ float DeadZoned(float value) {
 
 float Larger(float a, float b) { return std::fabs(a) >= std::fabs(b) ? a : b; }
 
+// The console's and the tests' names for keys, buttons and axes.
+template <class T, std::size_t N>
+bool FindNamed(const std::pair<std::string_view, T> (&names)[N], std::string_view name, T& out) {
+    for (const auto& [text, value] : names) {
+        if (text == name) {
+            out = value;
+            return true;
+        }
+    }
+    return false;
+}
+
 static_assert(static_cast<int>(DeviceEvent::Phase::Down) == static_cast<int>(PointerInput::Phase::Down) &&
               static_cast<int>(DeviceEvent::Phase::Move) == static_cast<int>(PointerInput::Phase::Move) &&
               static_cast<int>(DeviceEvent::Phase::Up) == static_cast<int>(PointerInput::Phase::Up));
@@ -41,13 +53,7 @@ bool DeviceInput::ParseKey(std::string_view name, Key& out) {
         {"escape", Key::Escape}, {"p", Key::P},     {"enter", Key::Enter},   {"f3", Key::F3},     {"f11", Key::F11},
         {"f12", Key::F12},
     };
-    for (const auto& [text, key] : kNames) {
-        if (text == name) {
-            out = key;
-            return true;
-        }
-    }
-    return false;
+    return FindNamed(kNames, name, out);
 }
 
 bool DeviceInput::ParsePadButton(std::string_view name, PadButton& out) {
@@ -57,13 +63,7 @@ bool DeviceInput::ParsePadButton(std::string_view name, PadButton& out) {
         {"dpad-left", PadButton::DPadLeft}, {"dpad-right", PadButton::DPadRight}, {"dpad-up", PadButton::DPadUp},
         {"dpad-down", PadButton::DPadDown},
     };
-    for (const auto& [text, button] : kNames) {
-        if (text == name) {
-            out = button;
-            return true;
-        }
-    }
-    return false;
+    return FindNamed(kNames, name, out);
 }
 
 bool DeviceInput::ParsePadAxis(std::string_view name, PadAxis& out) {
@@ -71,13 +71,7 @@ bool DeviceInput::ParsePadAxis(std::string_view name, PadAxis& out) {
         {"left-x", PadAxis::LeftX}, {"left-y", PadAxis::LeftY}, {"trigger-left", PadAxis::TriggerLeft},
         {"trigger-right", PadAxis::TriggerRight},
     };
-    for (const auto& [text, axis] : kNames) {
-        if (text == name) {
-            out = axis;
-            return true;
-        }
-    }
-    return false;
+    return FindNamed(kNames, name, out);
 }
 
 void DeviceInput::BeginFrame() {
