@@ -8,6 +8,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "support/AllocationCount.h"
 #include "support/LogCapture.h"
 
 #include <vector>
@@ -81,6 +82,15 @@ TEST_F(EventSystemTest, TheTopmostWidgetUnderThePointerTakesIt) {
         EXPECT_EQ(events.Raycast(c.point).handler, c.want);
         EXPECT_EQ(Tap(c.point), c.want);
     }
+}
+
+// The focus and every hovering mouse ask it each frame: once warmed it allocates nothing.
+TEST_F(EventSystemTest, ARaycastAllocatesNothingOnceWarmed) {
+    for (int order : {0, 5, 0, 3, 5, -1}) MakeButton(MakeCanvas("Canvas", order).GetSceneObject(), "Button", {.5f, .5f}, {100, 100});
+    events.Raycast({640, 360});
+    const long before = KorvanTest::Allocations();
+    for (int i = 0; i < 100; ++i) events.Raycast({static_cast<float>(i * 12), 360});
+    EXPECT_EQ(KorvanTest::Allocations() - before, 0);
 }
 
 TEST_F(EventSystemTest, AClickNeedsTheUpOverTheSameButtonAndALabelPassesItToItsButton) {
