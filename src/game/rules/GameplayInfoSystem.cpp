@@ -28,7 +28,7 @@ void GameplayInfoSystem::Measure(GameplayInfoComponent& info, glm::vec3 position
     info.distance += driven;
     info.timeLeft += deltaTime;
     info.score += driven;
-    if (speedKmh > _bonusSpeed) info.score += speedKmh * (deltaTime * _bonusRate);
+    if (speedKmh > _bonusSpeed) info.score += static_cast<double>(speedKmh * (deltaTime * _bonusRate));
     info.prevDistance = position;
 }
 

@@ -2,6 +2,7 @@
 
 #include "game/frame/components/GameplayInfoComponent.h"
 
+#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -76,6 +77,28 @@ TEST(GameplayInfoMeasure, ValuesOnlyGrowOverManyFrames) {
     // The spawn values of the modes are not this system's to touch.
     EXPECT_EQ(info.timeAttack, 100.0f);
     EXPECT_EQ(info.bomb, 1.0f);
+}
+
+
+// A thousand kilometres frame by frame add up to what was driven: a float odometer kept only a
+// few of the centimetres a frame adds once it read hundreds of kilometres.
+TEST(GameplayInfoMeasure, AThousandKilometresAddUpFrameByFrame) {
+    constexpr float kStep = 150.0f / 3.6f / 60.0f;  // m per frame at 150 km/h and 60 fps
+    constexpr float kDt = 1.0f / 60.0f;
+    const glm::vec3 a{1.1f, 0.0f, 4000.0f}, b = a + glm::vec3(0.0f, 0.0f, kStep);
+    const double step = glm::distance(a, b) / 1000.0f;  // as one measurement takes it
+    const long frames = static_cast<long>(1000.0 / step);
+    GameplayInfoComponent info{};
+    info.prevDistance = a;
+    for (long frame = 0; frame < frames; ++frame) {
+        // Back and forth over one stretch: every frame drives the same distance.
+        GameplayInfoSystem::Measure(info, frame % 2 == 0 ? b : a, 150.0f, kDt);
+    }
+    const double km = step * static_cast<double>(frames);
+    EXPECT_NEAR(info.distance, km, km * 1e-9);
+    const double bonus = static_cast<double>(150.0f * (kDt * 0.05f)) * static_cast<double>(frames);
+    EXPECT_NEAR(info.score, km + bonus, (km + bonus) * 1e-9);
+    EXPECT_NEAR(info.timeLeft, static_cast<double>(kDt) * static_cast<double>(frames), 1e-6);
 }
 
 }
