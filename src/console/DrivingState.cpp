@@ -5,6 +5,7 @@
 #include "engine/ecs/World.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/WorldOrigin.h"
 #include "engine/vehicle/CarController.h"
 #include "game/frame/components/CarComponent.h"
 #include "game/frame/components/CountDownComponent.h"
@@ -63,6 +64,7 @@ Json DrivingState::PlayerSection() {
     auto& unbreakables = world->GetPool<UnbreakableComponent>();
     section["unbreakable"] =
         unbreakables.Has(player) ? Json{{"time", ConsoleFloat(unbreakables.Get(player).time)}} : Json(nullptr);
+    section["origin"] = Engine::WorldOrigin::Offset().z;
     return section;
 }
 

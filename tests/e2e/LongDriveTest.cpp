@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 using namespace KorvanE2E;
 using Json = nlohmann::json;
@@ -71,4 +74,80 @@ TEST(LongDrive, ContinueCommandRefusesWithoutACrashToContinue) {
         EXPECT_EQ(r.exitCode, 2);
         EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
     }
+}
+
+namespace {
+
+// A one-way bot drive with a state line every ten seconds of game time and a continue right after
+// each of the given samples (where an earlier drive of the same seed crashed).
+std::string FarScript(int samples, const std::vector<int>& continueAfter) {
+    std::string script = "ads duration 0\nwait Startup\n";
+    for (int i = 0; i < samples; ++i) {
+        script += "frames 600\nstate\n";
+        if (std::find(continueAfter.begin(), continueAfter.end(), i) != continueAfter.end()) script += "continue\nframes 2\n";
+    }
+    return script;
+}
+
+}
+
+// Past the place where the world moves back toward the origin, the drive goes on as before it:
+// the odometer neither jumps nor stalls, the car stays on a road, the traffic stays around it and
+// the display agrees. Crashes are continued: the drive is played again with a continue after each
+// sample that showed one, as the same seed and inputs give the same drive.
+TEST(LongDrive, TheRulesHoldWhereTheWorldMovesBack) {
+    constexpr int kSamples = 74;  // 740 s: about 13.5 km at the bot's pace
+    std::vector<int> continues;
+    std::vector<Json> states;
+    for (int attempt = 0; attempt < 6; ++attempt) {
+        TempDir data;
+        const RunResult r = Drive("one-way", FarScript(kSamples, continues), data, {"--autopilot"});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        states = States(r);
+        ASSERT_EQ(static_cast<int>(states.size()), kSamples);
+        int crashed = -1;
+        for (int i = 0; i < kSamples && crashed < 0; ++i) {
+            const bool known = std::find(continues.begin(), continues.end(), i) != continues.end();
+            if (states[static_cast<std::size_t>(i)]["gameOver"]["visible"].get<bool>() && !known) crashed = i;
+        }
+        if (crashed < 0) break;
+        continues.push_back(crashed);
+    }
+    int shifts = 0;
+    for (int i = 1; i < kSamples; ++i) {
+        SCOPED_TRACE(i);
+        const Json& was = states[static_cast<std::size_t>(i - 1)];
+        const Json& now = states[static_cast<std::size_t>(i)];
+        const auto crashedAt = [&](int sample) {
+            return std::find(continues.begin(), continues.end(), sample) != continues.end();
+        };
+        ASSERT_TRUE(crashedAt(i) || !now["gameOver"]["visible"].get<bool>()) << "a crash left unanswered";
+        // A crash and its respawn move the car about at will: only a clean stretch is measured.
+        const bool clean = !crashedAt(i) && !crashedAt(i - 1);
+        const Json& player = now["player"];
+        const double z = player["position"]["z"].get<double>(), zWas = was["player"]["position"]["z"].get<double>();
+        const double km = player["distance"].get<double>(), kmWas = was["player"]["distance"].get<double>();
+        if (z < zWas - 4000.0) {
+            ++shifts;
+            EXPECT_NEAR(zWas - z, 8192.0, 500.0) << "one step back, and a drive of ten seconds on";
+        }
+        EXPECT_LT(z, 12288.0 + 1.0);
+        EXPECT_EQ(player["origin"].get<double>(), -8192.0 * shifts);
+        // Along the road as it would lie had the world never moved.
+        const double driven = (z - player["origin"].get<double>()) - (zWas - was["player"]["origin"].get<double>());
+        EXPECT_GE(km, kmWas) << "the odometer never goes back";
+        if (clean) {
+            EXPECT_GE(km - kmWas, driven / 1000.0 - 1e-3) << "it counts all that was driven";
+            EXPECT_LT(km - kmWas, driven / 1000.0 + 0.05) << "and no jump of the world";
+            EXPECT_NEAR(player["position"]["y"].get<double>(), 0.0, 0.3) << "on the road";
+            EXPECT_NEAR(std::stod(now["hud"]["distance"].get<std::string>()), km, 0.0051);
+        }
+        int near = 0;
+        for (const Json& car : now["traffic"]["cars"]) {
+            EXPECT_TRUE(car["finite"].get<bool>());
+            if (std::abs(car["position"]["z"].get<double>() - z) < 400.0) ++near;
+        }
+        EXPECT_GE(near, 5) << "the traffic came along";
+    }
+    EXPECT_GE(shifts, 1) << "drove " << states.back()["player"]["distance"] << " km";
 }

@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/scene/Readout.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/WorldOrigin.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +13,14 @@
 
 namespace Korvan::Engine {
 
-ParticleSystem::~ParticleSystem() { Unlist(); }
+ParticleSystem::~ParticleSystem() {
+    WorldOrigin::Shifted().Disconnect(shifted_);
+    Unlist();
+}
+
+void ParticleSystem::Shift(glm::vec3 offset) {
+    for (Particle& particle : pool_) particle.origin += offset;
+}
 
 ParticleSystem* ParticleSystem::Find(std::string_view objectName) {
     for (ParticleSystem* system : enabled_) {
@@ -71,6 +79,7 @@ void ParticleSystem::FitBudget() {
 }
 
 void ParticleSystem::Awake() {
+    if (shifted_ == 0) shifted_ = WorldOrigin::Shifted().Connect([this](glm::vec3 offset) { Shift(offset); });
     int most = 0;
     for (int count : budget) most = std::max(most, count);
     pool_.reserve(static_cast<std::size_t>(most));

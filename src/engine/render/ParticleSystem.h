@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/EffectRandom.h"
+#include "engine/core/Signal.h"
 #include "engine/render/Material.h"
 #include "engine/render/Particle.h"
 #include "engine/scene/BehaviourOf.h"
@@ -61,6 +62,9 @@ private:
     // A lowered level drops the particles beyond its budget at once.
     void FitBudget();
 
+    // The world moved back toward the origin (WorldOrigin): so do the particles in the air.
+    void Shift(glm::vec3 offset);
+
     std::vector<Particle> pool_;
     int next_ = 0;
     int used_ = 0;  // ring length the slots were written for
@@ -68,6 +72,7 @@ private:
     float lastDeath_ = 0.0f;
     EffectRandom random_;
     int slot_ = -1;
+    Signal<glm::vec3>::Handle shifted_ = 0;
 
     static inline std::vector<ParticleSystem*> enabled_;
 };
