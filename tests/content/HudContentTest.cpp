@@ -595,6 +595,20 @@ TEST_F(HudTest, ThumbControlsWaitForTheFirstTouchAndTheKeysAreToldOnce) {
     EXPECT_FALSE(KeysHint()->ActiveInHierarchy()) << "told once";
 }
 
+// A phone's browser says it has a touch screen: the thumb controls show from the start, with no keys.
+TEST_F(HudTest, OnATouchScreenTheThumbControlsShowFromTheStartAndNoKeysAreTold) {
+    app.Backend().ScriptedDevices()->SetTouchScreen();
+    BootHud(GameType::OneWay);
+    app.RunFrame();
+    for (const Engine::Behaviour* control : {static_cast<const Engine::Behaviour*>(hud->_joystick),
+                                             static_cast<const Engine::Behaviour*>(hud->_hornButton)}) {
+        EXPECT_EQ(Engine::Widgets::GroupAlpha(control->GetSceneObject()), 1.0f) << control->GetSceneObject().Name();
+    }
+    ASSERT_NE(KeysHint(), nullptr);
+    EXPECT_FALSE(KeysHint()->ActiveInHierarchy());
+    EXPECT_EQ(Engine::Prefs::GetInt(GameScene::KeysHintView::KEYS_HINT_SHOWN), 0) << "kept for a device with keys";
+}
+
 TEST_F(HudTest, KeysHintGoesAfterItsSecondsAndNeverComesBack) {
     BootHud(GameType::OneWay);
     const Engine::SceneObject* hint = KeysHint();

@@ -10,7 +10,7 @@ namespace Korvan::Engine {
 // One change a device made to the input, as DeviceInput takes it: what a recording keeps and a
 // replay gives back in the same order, so that the same presses, drags and releases reach the game.
 struct DeviceEvent {
-    enum class Kind : std::uint8_t { Key, KeyHeld, PadButton, PadAxis, ReleasePad, ReleaseAll, Pointer, MouseLeft, Count };
+    enum class Kind : std::uint8_t { Key, KeyHeld, PadButton, PadAxis, ReleasePad, ReleaseAll, Pointer, MouseLeft, TouchScreen, Count };
     enum class Phase : std::uint8_t { Down, Move, Up };
 
     Kind kind = Kind::Key;

@@ -169,6 +169,11 @@ void DeviceInput::AddPointerNow(const PointerInput& event) {
     pointerInputs_.push_back(event);
 }
 
+void DeviceInput::SetTouchScreen() {
+    Note({.kind = DeviceEvent::Kind::TouchScreen});
+    touchScreen_ = true;
+}
+
 void DeviceInput::Apply(const DeviceEvent& event) {
     switch (event.kind) {
         case DeviceEvent::Kind::Key: SetKey(static_cast<Key>(event.code), event.down); break;
@@ -183,6 +188,7 @@ void DeviceInput::Apply(const DeviceEvent& event) {
             }
             break;
         case DeviceEvent::Kind::MouseLeft: MouseLeft(); break;
+        case DeviceEvent::Kind::TouchScreen: SetTouchScreen(); break;
         case DeviceEvent::Kind::Count: break;
     }
 }

@@ -68,6 +68,10 @@ public:
     // Went from released to held during this frame's polling.
     bool Pressed(DeviceAction action) const;
     const std::vector<PointerInput>& PointerInputs() const { return pointerInputs_; }
+    // The device has a touch screen (a phone's browser): controls made for fingers show from the
+    // start rather than from the first touch.
+    void SetTouchScreen();
+    bool TouchScreen() const { return touchScreen_; }
     // The same change as the setters above make, as a recording holds it.
     void Apply(const DeviceEvent& event);
     // From now on told of every change before it takes effect (a recording); nullptr: none.
@@ -102,6 +106,7 @@ private:
     std::array<bool, kMaxPointers> pointerDown_{};
     std::array<glm::vec2, kMaxPointers> pointerAt_{};
     IDeviceEventSink* sink_ = nullptr;
+    bool touchScreen_ = false;
 };
 
 }

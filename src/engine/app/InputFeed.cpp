@@ -12,6 +12,7 @@ namespace Korvan::Engine {
 namespace {
 
 void DeliverPointers(const DeviceInput& devices) {
+    if (devices.TouchScreen()) Input::NoteTouch();
     // Before the event system routes it: the control under the first finger shows as it takes it.
     for (const PointerInput& pointer : devices.PointerInputs()) {
         if (pointer.phase == PointerInput::Phase::Down && pointer.id != 0) Input::NoteTouch();

@@ -15,12 +15,13 @@ InputRecorder::InputRecorder(Application& app, ReplayWriter& writer, IStateDiges
     hashedLast_ = true;
     app_.SetFrameTap(this);
     if (DeviceInput* devices = app_.Backend().ScriptedDevices()) {
-        // Keys already down as the window opened were taken before anything listened.
+        // Keys already down as the window opened, and its touch screen, were taken before anything listened.
         for (int key = 0; key < static_cast<int>(Key::Count); ++key) {
             if (devices->KeyDown(static_cast<Key>(key))) {
                 writer_.Device({.kind = DeviceEvent::Kind::KeyHeld, .code = static_cast<std::uint8_t>(key), .down = true});
             }
         }
+        if (devices->TouchScreen()) writer_.Device({.kind = DeviceEvent::Kind::TouchScreen});
         devices->SetSink(this);
     }
 }

@@ -3,6 +3,7 @@
 
 #include "engine/core/Log.h"
 
+#include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -24,6 +25,10 @@ void WebCanvas::Fit() {
     emscripten_get_canvas_element_size(kCanvas, &now, &nowHeight);
     if (now != width || nowHeight != height) emscripten_set_canvas_element_size(kCanvas, width, height);
     size_ = {width, height};
+}
+
+bool WebCanvas::TouchScreen() {
+    return EM_ASM_INT({ return (navigator.maxTouchPoints || 0) > 0 ? 1 : 0; }) != 0;
 }
 
 void WebCanvas::SetMaxPixelRatio(float cap) { cap_ = std::clamp(cap, 0.5f, 4.0f); }

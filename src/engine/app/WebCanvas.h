@@ -17,6 +17,8 @@ public:
     static float PixelRatio() { return ratio_; }
     // The highest ratio used (the page's `?pixelRatio=`); from 0.5 to 4.
     static void SetMaxPixelRatio(float cap);
+    // The browser reports a touch screen (navigator.maxTouchPoints), as a phone's does.
+    static bool TouchScreen();
     // A real frame's length, s: a run of slow frames lowers the cap by a half, down to 1.
     static void NoteFrame(double seconds);
 

@@ -214,6 +214,8 @@ std::unique_ptr<WindowBackend> WindowBackend::Create(const WindowOptions& option
     // A key already down as the window opens is down from the first frame.
     SDL_PumpEvents();
     if (options.deviceInput) backend->TakeHeldKeys();
+    // A phone or a touch screen shows its thumb controls from the start; a plain desktop at a first touch.
+    if (options.deviceInput && HasTouchScreen()) backend->devices_.SetTouchScreen();
     return backend;
 }
 
@@ -261,6 +263,19 @@ void WindowBackend::PollInput() {
     if (size.x != Screen::Width() || size.y != Screen::Height()) Screen::SetSize(size.x, size.y);
     if (devices_.Pressed(DeviceAction::Fullscreen)) SetFullscreen(!Fullscreen());
     if (devices_.Pressed(DeviceAction::Screenshot)) screenshotDue_ = true;
+}
+
+bool WindowBackend::HasTouchScreen() {
+#ifdef __EMSCRIPTEN__
+    // The page's SDL adds its touch device only at the first touch: ask the browser.
+    return WebCanvas::TouchScreen();
+#else
+    // A touchpad is a touch device too, but not one the thumb controls are for.
+    for (int i = 0; i < SDL_GetNumTouchDevices(); ++i) {
+        if (SDL_GetTouchDeviceType(SDL_GetTouchDevice(i)) == SDL_TOUCH_DEVICE_DIRECT) return true;
+    }
+    return false;
+#endif
 }
 
 void WindowBackend::TakeHeldKeys() {

@@ -66,6 +66,7 @@ private:
     void Draw();
     void HandleEvent(const void* event);
     void TakeHeldKeys();
+    static bool HasTouchScreen();
     void SaveF12Screenshot();
 
     std::unique_ptr<Sdl> sdl_;

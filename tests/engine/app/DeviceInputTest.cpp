@@ -147,6 +147,24 @@ TEST(DeviceInput, KeysDownBeforeTheirActionOrTheWindowAreHeldButNotPressed) {
     EXPECT_EQ(window.Vertical(), 0.0f) << "and its release lets go";
 }
 
+// A phone's touch screen is known as the window opens; a recording must carry it for its replay.
+TEST(DeviceInput, ATouchScreenIsToldToARecordingAndReplaysFromIt) {
+    struct Sink final : IDeviceEventSink {
+        std::vector<DeviceEvent> seen;
+        void DeviceChanged(const DeviceEvent& event) override { seen.push_back(event); }
+    } sink;
+    DeviceInput device;
+    device.SetSink(&sink);
+    EXPECT_FALSE(device.TouchScreen());
+    device.SetTouchScreen();
+    EXPECT_TRUE(device.TouchScreen());
+    ASSERT_EQ(sink.seen.size(), 1u);
+    DeviceInput replayed;
+    replayed.Apply(sink.seen.front());
+    EXPECT_TRUE(replayed.TouchScreen());
+    device.SetSink(nullptr);
+}
+
 TEST(DeviceInput, PointersKeepDownsAndUpsPairedAndFoldMoves) {
     DeviceInput input;
     using P = PointerInput::Phase;
