@@ -2,6 +2,7 @@
 // taken from the file itself, so that the fuzzer gets past it), the file is refused with a reason
 // and nothing read, or its pictures hold exactly their width × height of pixels and save back to
 // the very same bytes.
+#include "ScratchDir.h"
 #include "engine/core/Log.h"
 #include "engine/render/GlyphPictures.h"
 
@@ -22,26 +23,7 @@ namespace {
 
 constexpr std::size_t kKeyAt = 12;  // after the magic and the format
 
-// A directory of this process's own in memory where there is one, removed when it ends.
-struct OwnDir {
-    std::filesystem::path path;
-    ~OwnDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-};
-
-const std::filesystem::path& Dir() {
-    static const OwnDir dir{[] {
-        std::error_code ec;
-        const auto base = std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
-                                                                        : std::filesystem::temp_directory_path();
-        auto path = base / ("korvan-glyphs-fuzz-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(path);
-        return path;
-    }()};
-    return dir.path;
-}
+const std::filesystem::path& Dir() { return Korvan::Fuzz::OwnScratchDir("korvan-glyphs-fuzz-"); }
 
 std::string ReadBytes(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);

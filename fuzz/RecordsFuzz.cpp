@@ -6,6 +6,7 @@
 #include "common/stores/GameData.h"
 #include "common/stores/GameSettings.h"
 #include "common/stores/PlayerCars.h"
+#include "ScratchDir.h"
 #include "engine/core/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -75,27 +76,7 @@ const PlayerCars& Catalogue() {
     return catalogue;
 }
 
-// A directory of this process's own, removed when it ends.
-struct OwnDir {
-    std::filesystem::path path;
-    ~OwnDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-};
-
-const std::filesystem::path& Dir() {
-    static const OwnDir dir{[] {
-        // Each input saves: on a disk its fsyncs would cost more than the rest of the input.
-        std::error_code ec;
-        const auto base = std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
-                                                                        : std::filesystem::temp_directory_path();
-        auto path = base / ("korvan-fuzz-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(path);
-        return path;
-    }()};
-    return dir.path;
-}
+const std::filesystem::path& Dir() { return Korvan::Fuzz::OwnScratchDir("korvan-fuzz-"); }
 
 void Merge(std::string_view text) {
     const auto& dir = Dir();
