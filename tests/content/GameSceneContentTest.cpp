@@ -11,6 +11,7 @@
 #include "game/frame/SceneData.h"
 #include "game/frame/Startup.h"
 
+#include "support/SeededRandom.h"
 #include "support/TempDataDir.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 using namespace Korvan;
 
 TEST(GameSceneContent, BootsHeadlessAndRuns) {
+    Testing::SeededRandom seeded;
     Testing::TempDataDir dataDir;
     Engine::Application app;
     Content::RegisterScenes(app.Scenes());

@@ -16,6 +16,7 @@
 #include "game/frame/GameSceneParameters.h"
 #include "game/frame/SceneData.h"
 #include "game/frame/Startup.h"
+#include "support/SeededRandom.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +62,7 @@ protected:
     // Runs frames until seconds of game time have passed.
     void Play(float seconds) { app.RunFrames(static_cast<int>(seconds * 50.0f + 0.5f)); }
 
+    Korvan::Testing::SeededRandom seeded;  // the traffic draws the same after any other test
     Korvan::Testing::TempDir dataDir;
     // 50 fps: one physics step per frame.
     Engine::Application app{Engine::ApplicationOptions{.fps = 50}};

@@ -20,6 +20,7 @@
 #include "game/player/CarView.h"
 #include "game/player/CountDownView.h"
 #include "game/player/JoystickView.h"
+#include "support/SeededRandom.h"
 #include "support/TempDataDir.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,7 @@ protected:
     }
     ~PlayerContentTest() override { Engine::Templates::Clear(); }
 
+    Testing::SeededRandom seeded;
     Testing::TempDataDir dataDir;
     Engine::Application app;
     Common::Stores::PlayerCars catalogue;

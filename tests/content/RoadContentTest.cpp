@@ -16,6 +16,7 @@
 #include "game/frame/Startup.h"
 #include "game/traffic/RoadLineView.h"
 
+#include "support/SeededRandom.h"
 #include "support/TempDataDir.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,7 @@ protected:
         return *app.Scenes().Find("Startup").at(0)->GetComponent<GameScene::Startup>();
     }
 
+    Korvan::Testing::SeededRandom seeded;
     Korvan::Testing::TempDataDir dataDir;  // before app: the records outlive the scene
     Engine::Application app;
 };

@@ -21,6 +21,7 @@
 #include "game/traffic/TrafficCarInitSystem.h"
 #include "game/traffic/TrafficCarLineChangeSystem.h"
 #include "game/traffic/TrafficCarMoveSystem.h"
+#include "support/SeededRandom.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,7 @@ protected:
         Engine::Templates::Clear();
     }
 
+    Korvan::Testing::SeededRandom seeded;
     Engine::Application app{Engine::ApplicationOptions{.fps = 50}};
     Engine::World world;
     GameScene::Data::SceneData data;

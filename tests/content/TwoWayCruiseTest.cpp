@@ -17,6 +17,7 @@
 #include "game/frame/components/TrafficCarComponent.h"
 #include "game/traffic/RoadLineView.h"
 #include "game/traffic/TrafficCarInitSystem.h"
+#include "support/SeededRandom.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +58,7 @@ protected:
         Engine::Templates::Clear();
     }
 
+    Korvan::Testing::SeededRandom seeded;
     Engine::Application app{Engine::ApplicationOptions{.fps = 50}};
     Engine::World world;
     GameScene::Data::SceneData data;

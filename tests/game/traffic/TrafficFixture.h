@@ -14,6 +14,7 @@
 #include "game/frame/SceneData.h"
 #include "game/traffic/RoadLineView.h"
 #include "game/traffic/TrafficCarView.h"
+#include "support/SeededRandom.h"
 
 #include <gtest/gtest.h>
 
@@ -102,6 +103,7 @@ protected:
     }
     TrafficCarComponent& Car(int entity) { return world.GetPool<TrafficCarComponent>().Get(entity); }
 
+    Korvan::Testing::SeededRandom seeded;
     // 50 fps: one physics step per frame.
     Engine::Application app{Engine::ApplicationOptions{.fps = 50}};
     Engine::World world;
