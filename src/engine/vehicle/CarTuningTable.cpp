@@ -63,12 +63,13 @@ const FloatKey kFloats[] = {
 struct VectorKey {
     const char* key;
     glm::vec3 CarTuning::*field;
+    float min, max;  // each component; a double beyond a float would become infinite
 };
 
 const VectorKey kVectors[] = {
-    {"bodyHalfExtents_m", &CarTuning::bodyHalfExtents},
-    {"bodyCenter_m", &CarTuning::bodyCenter},
-    {"centerOfMass_m", &CarTuning::centerOfMass},
+    {"bodyHalfExtents_m", &CarTuning::bodyHalfExtents, 0.05f, 50.0f},
+    {"bodyCenter_m", &CarTuning::bodyCenter, -50.0f, 50.0f},
+    {"centerOfMass_m", &CarTuning::centerOfMass, -50.0f, 50.0f},
 };
 
 // Reads the keys present in `object` over `tuning`; a bad value is logged and left as it was.
@@ -90,12 +91,13 @@ void Apply(const json& object, CarTuning& tuning, std::string_view where) {
             if (key != v.key) continue;
             known = true;
             bool good = value.is_array() && value.size() == 3;
-            for (std::size_t i = 0; good && i < 3; ++i) good = value[i].is_number() && std::isfinite(value[i].get<double>());
-            if (key == std::string_view("bodyHalfExtents_m")) {
-                for (std::size_t i = 0; good && i < 3; ++i) good = value[i].get<double>() > 0.0;
+            for (std::size_t i = 0; good && i < 3; ++i) {
+                good = value[i].is_number() && std::isfinite(value[i].get<double>()) && value[i].get<double>() >= v.min &&
+                       value[i].get<double>() <= v.max;
             }
             if (!good) {
-                Log::Error("{}: \"{}\" must be an array of three numbers; keeping the value it had", where, key);
+                Log::Error("{}: \"{}\" must be an array of three numbers from {} to {}; keeping the value it had", where,
+                           key, v.min, v.max);
             } else {
                 tuning.*v.field = {value[0].get<float>(), value[1].get<float>(), value[2].get<float>()};
             }

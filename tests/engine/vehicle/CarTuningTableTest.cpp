@@ -58,6 +58,8 @@ TEST(CarTuningTable, BadInputIsLoggedAndKeepsSafeValues) {
             "Bad": {"mass_kg": -3, "tyreFriction": "grippy", "gears": 40, "drive": "sideways",
                     "bodyHalfExtents_m": [1, 0], "wheelRadius_m": 1e9, "madeUp": 1},
             "Wraps": {"gears": 4294967301},
+            "BeyondAFloat": {"bodyCenter_m": [0, 3e62, 0], "centerOfMass_m": [0, 0.4, -1e39],
+                             "bodyHalfExtents_m": [0.9, 1e-300, 2]},
             "NotACar": 7
         }})"));
     EXPECT_FLOAT_EQ(table.Get("Good").mass, 1500.0f);
@@ -69,6 +71,11 @@ TEST(CarTuningTable, BadInputIsLoggedAndKeepsSafeValues) {
     EXPECT_FLOAT_EQ(bad.tyreFriction, builtIn.tyreFriction);
     EXPECT_EQ(bad.gears, 4);
     EXPECT_EQ(table.Get("Wraps").gears, 4) << "2^32 + 5 is no 5";
+    // Finite as doubles, but infinite or zero once they are floats.
+    const CarTuning& beyond = table.Get("BeyondAFloat");
+    EXPECT_EQ(beyond.bodyCenter, builtIn.bodyCenter);
+    EXPECT_EQ(beyond.centerOfMass, builtIn.centerOfMass);
+    EXPECT_EQ(beyond.bodyHalfExtents, builtIn.bodyHalfExtents);
     EXPECT_EQ(bad.drive, builtIn.drive);
     EXPECT_EQ(bad.bodyHalfExtents, builtIn.bodyHalfExtents);
     EXPECT_FLOAT_EQ(bad.wheelRadius, builtIn.wheelRadius);
