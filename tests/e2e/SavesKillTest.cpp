@@ -28,21 +28,32 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-// What a state line says of the saved values: currency, sound, quality and the three upgrade levels.
-using Values = std::array<long long, 6>;
-constexpr std::array<const char*, 6> kValueNames{"currency", "sound", "quality", "engine", "handling", "brake"};
+// What a state line says of the saved values: currency, sound, quality, the car driven and its three
+// upgrade levels (each state line is taken in the garage, which shows the car driven).
+using Values = std::array<long long, 7>;
+constexpr std::array<const char*, 7> kValueNames{"currency", "sound", "quality", "car", "engine", "handling", "brake"};
 
 Values ValuesOf(const Json& state) {
     const Json& data = state["data"];
     const Json& garage = state["menu"]["garage"];
     const auto level = [&](const char* row) { return std::stoll(garage[row]["level"].get<std::string>()); };
     return {data["currency"].get<long long>(), data["sound"].get<bool>() ? 1 : 0, data["quality"].get<long long>(),
-            level("engine"), level("handling"), level("brake")};
+            data["carId"].get<long long>(), level("engine"), level("handling"), level("brake")};
 }
 
-// Upgrades in the garage, then sound and quality toggled in the settings, a state line after each.
+constexpr int kPurchases = 3;
+
+// Cars bought in the showroom, upgrades in the garage of the last one, then sound and quality toggled
+// in the settings, a state line after each.
 std::string ChangesScript() {
     std::string script = "wait MainMenuView\nclick MainMenuView/GarageButton\nframes 1\nstate\n";
+    script += "click GarageMenuView/Select\nframes 1\n";
+    for (int car = 0; car < kPurchases; ++car) {
+        // The showroom opens on the first car not owned; its garage shows the car just bought.
+        script += "click MainMenuView/ShowroomButton\nframes 1\nclick CarShowroomMenuView/Buy\nframes 1\n"
+                  "click CarShowroomMenuView/Garage\nframes 1\nstate\n";
+        if (car + 1 < kPurchases) script += "click GarageMenuView/Select\nframes 1\n";
+    }
     for (int round = 0; round < 4; ++round) {
         for (const char* row : {"Engine", "Handling", "Brake"}) {
             script += std::string("click GarageMenuView/") + row + "/Upgrade\nframes 1\nstate\n";
@@ -164,7 +175,7 @@ std::string CheckFiles(const TempDir& data) {
 
 }
 
-// Hundreds of launches killed at random moments of garage upgrades and settings changes: right
+// Hundreds of launches killed at random moments of car purchases, garage upgrades and settings changes: right
 // after a random one of their file writes (and up to a few hundred µs on, so that some land inside
 // the next), or at a random time. Afterwards every file parses, and a relaunch finds each value as
 // the last state line printed before the kill showed it, or as the change after it made it.
@@ -183,10 +194,15 @@ TEST(SavesKill, AKilledRunKeepsEveryAcknowledgedValueAndEveryFileParses) {
     const long fullMicros = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started).count();
     std::vector<Values> states;
     for (const auto& line : lines) states.push_back(ValuesOf(Json::parse(line)));
-    ASSERT_EQ(states.size(), 1u + 12u + 15u) << "the script ran to its end";
-    EXPECT_EQ(states[12][3], 5) << "four engine upgrades bought";
+    ASSERT_EQ(states.size(), 1u + kPurchases + 12u + 15u) << "the script ran to its end";
+    for (int car = 1; car <= kPurchases; ++car) {
+        EXPECT_NE(states[car][3], states[car - 1][3]) << "a car bought and driven";
+        EXPECT_LT(states[car][0], states[car - 1][0]) << "and paid for";
+    }
+    const std::size_t upgraded = kPurchases + 12;
+    EXPECT_EQ(states[upgraded][4], 5) << "four engine upgrades bought";
     EXPECT_EQ(states.back()[1], 1) << "the sound toggled an even number of times";
-    EXPECT_NE(states[13][1], states[12][1]);
+    EXPECT_NE(states[upgraded + 1][1], states[upgraded][1]);
     int writes = 0;
     {
         TempDir probe;
@@ -205,7 +221,7 @@ TEST(SavesKill, AKilledRunKeepsEveryAcknowledgedValueAndEveryFileParses) {
         }
         close(watch);
     }
-    ASSERT_GE(writes, 4 * 27) << "each change makes a temporary, a backup and renames both";
+    ASSERT_GE(writes, 4 * (kPurchases + 27)) << "each change makes a temporary, a backup and renames both";
 
     const int kills = KillCount();
     std::atomic<int> next{0};
