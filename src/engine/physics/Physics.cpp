@@ -9,6 +9,15 @@ std::optional<RaycastHit> Physics::Raycast(glm::vec3 origin, glm::vec3 direction
     return scene ? scene->World().Raycast(origin, direction, length, mask) : std::nullopt;
 }
 
+void Physics::Raycasts(std::span<const PhysicsWorld::Ray> rays, LayerMask mask,
+                       std::span<std::optional<RaycastHit>> hits) {
+    if (PhysicsScene* scene = PhysicsScene::Current()) {
+        scene->World().Raycasts(rays, mask, hits);
+        return;
+    }
+    for (std::optional<RaycastHit>& hit : hits) hit.reset();
+}
+
 std::optional<RaycastHit> Physics::SphereCast(glm::vec3 origin, float radius, glm::vec3 direction, float length,
                                               LayerMask mask) {
     PhysicsScene* scene = PhysicsScene::Current();

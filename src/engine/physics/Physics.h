@@ -7,6 +7,7 @@
 #include <glm/vec3.hpp>
 
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace Korvan::Engine {
@@ -19,6 +20,9 @@ public:
 
     static std::optional<RaycastHit> Raycast(glm::vec3 origin, glm::vec3 direction, float length,
                                              LayerMask mask = LayerMask::DefaultRaycastLayers());
+    // Raycast of each ray, into hits (one per ray), for about the cost of one: see PhysicsWorld.
+    static void Raycasts(std::span<const PhysicsWorld::Ray> rays, LayerMask mask,
+                         std::span<std::optional<RaycastHit>> hits);
     static std::optional<RaycastHit> SphereCast(glm::vec3 origin, float radius, glm::vec3 direction, float length,
                                                 LayerMask mask = LayerMask::DefaultRaycastLayers());
     // Every hit, nearest first, bodies the starting sphere overlaps at distance 0; `hits` is cleared first.

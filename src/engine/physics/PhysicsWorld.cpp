@@ -263,6 +263,38 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 dire
                       static_cast<float>(hit.fraction) * length};
 }
 
+void PhysicsWorld::Raycasts(std::span<const Ray> rays, LayerMask mask,
+                            std::span<std::optional<RaycastHit>> hits) const {
+    // A batch at a time, on the stack.
+    constexpr std::size_t kBatch = 16;
+    RayQuery::Segment segments[kBatch];
+    RayQuery::Hit found[kBatch];
+    std::size_t index[kBatch];
+    float lengths[kBatch];
+    const std::size_t count = std::min(rays.size(), hits.size());
+    for (std::size_t start = 0; start < count;) {
+        std::size_t n = 0;
+        for (; start < count && n < kBatch; ++start) {
+            hits[start].reset();
+            glm::vec3 direction = rays[start].direction;
+            float length = rays[start].length;
+            if (!PrepareCast(rays[start].origin, direction, length)) continue;
+            segments[n] = {ToBt(rays[start].origin), ToBt(rays[start].origin) + ToBt(direction) * btScalar(length)};
+            index[n] = start;
+            lengths[n] = length;
+            ++n;
+        }
+        RayQuery::ClosestEach(impl_->world, impl_->broadphase, std::span(segments, n), &InCastMask, &mask.value,
+                              std::span(found, n));
+        for (std::size_t i = 0; i < n; ++i) {
+            if (found[i].object == nullptr) continue;
+            auto* body = static_cast<PhysicsBody*>(found[i].object->getUserPointer());
+            hits[index[i]] = RaycastHit{body, body ? body->Owner() : nullptr, ToGlm(found[i].point),
+                                        ToGlm(found[i].normal), static_cast<float>(found[i].fraction) * lengths[i]};
+        }
+    }
+}
+
 std::optional<RaycastHit> PhysicsWorld::SphereCast(glm::vec3 origin, float radius, glm::vec3 direction, float length,
                                                    LayerMask mask) const {
     if (!PrepareCast(origin, direction, length) || !(radius > 0.0f) || !std::isfinite(radius)) return std::nullopt;

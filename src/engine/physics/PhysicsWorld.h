@@ -10,6 +10,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 class btDiscreteDynamicsWorld;
@@ -59,6 +60,15 @@ public:
     // a body does not hit that body.
     std::optional<RaycastHit> Raycast(glm::vec3 origin, glm::vec3 direction, float length,
                                       LayerMask mask = LayerMask::DefaultRaycastLayers()) const;
+    // Raycast of each ray, into hits (one per ray): one pass over the broadphase serves them all,
+    // so a fan of rays from one place costs little more than one ray. Two bodies at exactly the
+    // same distance along a ray may be named the other way round from Raycast.
+    struct Ray {
+        glm::vec3 origin{0.0f};
+        glm::vec3 direction{0.0f, 0.0f, 1.0f};
+        float length = 0.0f;
+    };
+    void Raycasts(std::span<const Ray> rays, LayerMask mask, std::span<std::optional<RaycastHit>> hits) const;
     // A sphere swept along a direction; a sweep that starts inside a body does not hit it.
     std::optional<RaycastHit> SphereCast(glm::vec3 origin, float radius, glm::vec3 direction, float length,
                                          LayerMask mask = LayerMask::DefaultRaycastLayers()) const;

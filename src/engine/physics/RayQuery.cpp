@@ -1,5 +1,6 @@
 #include "engine/physics/RayQuery.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
@@ -85,18 +86,23 @@ struct Tester {
     RayQuery::Hit& hit;
 };
 
+// What the tree's ray walk tests boxes with; ClosestEach repeats the walk's test with the same.
+void Aim(const btVector3& from, const btVector3& to, btBroadphaseRayCallback& ray) {
+    btVector3 direction = to - from;
+    direction.normalize();
+    for (int i = 0; i < 3; ++i) {
+        ray.m_rayDirectionInverse[i] = direction[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[i];
+    }
+    ray.m_signs[0] = ray.m_rayDirectionInverse[0] < 0;
+    ray.m_signs[1] = ray.m_rayDirectionInverse[1] < 0;
+    ray.m_signs[2] = ray.m_rayDirectionInverse[2] < 0;
+    ray.m_lambda_max = direction.dot(to - from);
+}
+
 struct Sweep final : btBroadphaseRayCallback {
     Sweep(const btVector3& from, const btVector3& to, RayQuery::Accept accept, const void* context, RayQuery::Hit& hit)
         : tester_{from, to, hit}, accept_(accept), context_(context) {
-        btVector3 direction = to - from;
-        direction.normalize();
-        for (int i = 0; i < 3; ++i) {
-            m_rayDirectionInverse[i] = direction[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[i];
-        }
-        m_signs[0] = m_rayDirectionInverse[0] < 0;
-        m_signs[1] = m_rayDirectionInverse[1] < 0;
-        m_signs[2] = m_rayDirectionInverse[2] < 0;
-        m_lambda_max = direction.dot(to - from);
+        Aim(from, to, *this);
     }
 
     bool process(const btBroadphaseProxy* proxy) override {
@@ -126,6 +132,40 @@ struct Collect final : btBroadphaseAabbCallback {
     const void* context_;
     RayQuery::Nearby& nearby_;
 };
+
+// The accepted proxies near a batch of rays, with the tree leaves their boxes are kept in.
+struct CollectLeaves final : btBroadphaseAabbCallback {
+    static constexpr int kCapacity = 64;
+    CollectLeaves(RayQuery::Accept accept, const void* context) : accept_(accept), context_(context) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (!accept_(*proxy, context_)) return true;
+        if (count == kCapacity) {
+            overflow = true;
+            return false;
+        }
+        proxies[count++] = static_cast<const btDbvtProxy*>(proxy);
+        return true;
+    }
+    RayQuery::Accept accept_;
+    const void* context_;
+    const btDbvtProxy* proxies[kCapacity] = {};
+    int count = 0;
+    bool overflow = false;
+};
+
+// The aim of one ray of a batch; the broadphase never sees it.
+struct BatchRay final : btBroadphaseRayCallback {
+    bool process(const btBroadphaseProxy*) override { return false; }
+};
+
+// Shapes whose hit is the same whatever was tested before them: the slab test's. Bullet's own
+// test starts from the nearest hit so far, so an order other than the tree's could differ.
+bool OrderFree(const btCollisionObject& object) {
+    const btCollisionShape* shape = object.getCollisionShape();
+    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) return true;
+    return shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE &&
+           Tester::AllBoxes(static_cast<const btCompoundShape&>(*shape));
+}
 
 }
 
@@ -171,6 +211,47 @@ bool RayQuery::Closest(const btCollisionWorld& world, const btVector3& from, con
     Sweep sweep(from, to, accept, context, hit);
     const_cast<btCollisionWorld&>(world).getBroadphase()->rayTest(from, to, sweep);
     return hit.object != nullptr;
+}
+
+void RayQuery::ClosestEach(const btCollisionWorld& world, const btDbvtBroadphase& broadphase,
+                           std::span<const Segment> rays, Accept accept, const void* context, std::span<Hit> hits) {
+    if (rays.empty()) return;
+    btVector3 low = rays[0].from;
+    btVector3 high = rays[0].from;
+    for (const Segment& ray : rays) {
+        low.setMin(ray.from);
+        low.setMin(ray.to);
+        high.setMax(ray.from);
+        high.setMax(ray.to);
+    }
+    // Every box a ray's walk would enter meets its segment, so it meets these bounds; the margin
+    // covers the walk's rounding.
+    const btVector3 margin(0.01, 0.01, 0.01);
+    CollectLeaves near(accept, context);
+    const_cast<btDbvtBroadphase&>(broadphase).aabbTest(low - margin, high + margin, near);
+    bool orderFree = !near.overflow;
+    for (int i = 0; i < near.count && orderFree; ++i) {
+        orderFree = OrderFree(*static_cast<const btCollisionObject*>(near.proxies[i]->m_clientObject));
+    }
+    for (std::size_t r = 0; r < rays.size(); ++r) {
+        const Segment& ray = rays[r];
+        if (!orderFree) {
+            Closest(world, ray.from, ray.to, accept, context, hits[r]);
+            continue;
+        }
+        hits[r] = Hit{};
+        Tester tester{ray.from, ray.to, hits[r]};
+        BatchRay aim;
+        Aim(ray.from, ray.to, aim);
+        for (int i = 0; i < near.count && hits[r].fraction > 0; ++i) {
+            // The walk's test of a leaf, on the same box: a ray it would not take there tests nothing.
+            const btDbvtVolume& box = near.proxies[i]->leaf->volume;
+            const btVector3 bounds[2] = {box.Mins(), box.Maxs()};
+            btScalar entry = 1;
+            if (!btRayAabb2(ray.from, aim.m_rayDirectionInverse, aim.m_signs, bounds, entry, 0, aim.m_lambda_max)) continue;
+            tester.Test(static_cast<const btCollisionObject*>(near.proxies[i]->m_clientObject));
+        }
+    }
 }
 
 void RayQuery::Gather(const btCollisionWorld& world, const btVector3& aabbMin, const btVector3& aabbMax, Accept accept,

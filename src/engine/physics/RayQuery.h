@@ -7,7 +7,10 @@
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 #include <LinearMath/btVector3.h>
 
+#include <span>
+
 class btCollisionWorld;
+struct btDbvtBroadphase;
 
 namespace Korvan::Engine {
 
@@ -27,6 +30,18 @@ public:
     // does not see that body (it can only leave it).
     static bool Closest(const btCollisionWorld& world, const btVector3& from, const btVector3& to, Accept accept,
                         const void* context, Hit& hit);
+
+    // Closest for each of several rays at once, for a fan of rays from one place: the proxies whose
+    // tree boxes meet the rays' joint bounds are gathered in one pass over the trees, then each ray
+    // tests those of them its line crosses, the same test the tree's own ray walk makes. The hits
+    // are those of Closest, body for body unless two lie at the same distance. When more bodies
+    // are near than fit, or one is not made of boxes, each ray takes Closest itself.
+    struct Segment {
+        btVector3 from;
+        btVector3 to;
+    };
+    static void ClosestEach(const btCollisionWorld& world, const btDbvtBroadphase& broadphase,
+                            std::span<const Segment> rays, Accept accept, const void* context, std::span<Hit> hits);
 
     // The bodies whose boxes meet an AABB, gathered once for several short rays inside it (a car's
     // four wheels): each ray then tests only these. Full when there were more than fit.

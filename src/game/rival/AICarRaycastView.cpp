@@ -49,15 +49,21 @@ void AICarRaycastView::FixedRaycasts(AIInput& input) const {
     const glm::vec3 origin = transform.Position() + glm::vec3(0.0f, _originHeight, 0.0f);
     const glm::vec3 forward = transform.Forward();
     const glm::vec3 up = transform.Up();
+    rays_.resize(raycastLines.size());
+    hits_.resize(raycastLines.size());
+    for (std::size_t i = 0; i < raycastLines.size(); ++i) {
+        const RaycastLine& line = raycastLines[i];
+        const glm::quat yaw = Engine::Maths::AngleAxis(glm::radians(static_cast<float>(Yaw(line))), up);
+        // A line refused at Awake casts nothing: a length of zero never hits.
+        rays_[i] = {origin, yaw * forward, line.raycastLength > 0.0f ? line.raycastLength : 0.0f};
+    }
+    Engine::Physics::Raycasts(rays_, obstacleLayers, hits_);
     float rayInput = 0.0f;
     float handbrake = 0.0f;
-    for (const RaycastLine& line : raycastLines) {
-        if (!(line.raycastLength > 0.0f)) continue;  // refused at Awake; casts nothing
-        const glm::quat yaw = Engine::Maths::AngleAxis(glm::radians(static_cast<float>(Yaw(line))), up);
-        const auto hit = Engine::Physics::Raycast(origin, yaw * forward, line.raycastLength, obstacleLayers);
-        if (!hit) continue;
-        rayInput += Steer(line, hit->distance);
-        if (line.brake) handbrake = 1.0f;
+    for (std::size_t i = 0; i < raycastLines.size(); ++i) {
+        if (!hits_[i]) continue;
+        rayInput += Steer(raycastLines[i], hits_[i]->distance);
+        if (raycastLines[i].brake) handbrake = 1.0f;
     }
     input.handbrakeInput = handbrake;
     input.rayInput = std::clamp(rayInput, -1.0f, 1.0f);

@@ -1,8 +1,11 @@
 #pragma once
 #include "engine/physics/LayerMask.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/scene/BehaviourOf.h"
 #include "game/rival/AIInput.h"
 
+#include <optional>
 #include <vector>
 
 namespace Korvan::GameScene {
@@ -42,6 +45,11 @@ public:
         field(&Self::raycastLines);
     }
     void Inspect(Engine::Readout& out) const override;
+
+private:
+    // The rays of a step, cast together; kept so that a step allocates nothing.
+    mutable std::vector<Engine::PhysicsWorld::Ray> rays_;
+    mutable std::vector<std::optional<Engine::RaycastHit>> hits_;
 };
 
 }

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include <vector>
 #include <cstdio>
+#include <optional>
+#include <random>
+#include <vector>
 
 using namespace Korvan::Engine;
 using namespace Korvan::Engine::Testing;
@@ -514,4 +516,73 @@ TEST(PhysicsWorld, RaycastMeetsBoxFacesExactlyWhateverTheirPlacing) {
         EXPECT_NEAR(glm::length(hit->normal - c.normal), 0.0f, 2e-3f);
         EXPECT_NEAR(glm::length(hit->point - (c.origin + glm::normalize(c.dir) * hit->distance)), 0.0f, 1e-3f);
     }
+}
+
+// The batch must give each ray what Raycast gives it alone, to the bit: the rival's steering sums
+// these distances, and a fixed run replays them. The world mixes every leaf the tree can hold
+// (static, moving with stretched boxes, offset compounds, turned) and a sphere that only some masks
+// see, so both the batch's own test and its fall-back to single casts are crossed.
+TEST(PhysicsWorld, RaycastsGiveEachRayWhatRaycastGivesIt) {
+    PhysicsWorld world;
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    auto vec = [&](float x, float y, float z) { return glm::vec3(unit(random) * x, unit(random) * y, unit(random) * z); };
+    for (int i = 0; i < 40; ++i) {
+        BodySettings box = Box(i % 3 == 0 ? 0.0f : 1.0f, glm::abs(vec(1.5f, 1.0f, 2.5f)) + 0.2f, 1 + i % 2);
+        box.useGravity = false;
+        if (i % 4 == 1) box.shapes[0].center = vec(0.5f, 0.5f, 0.5f);
+        const glm::quat turn = glm::angleAxis(unit(random) * 3.0f, glm::normalize(vec(1, 1, 1) + glm::vec3(0, 2, 0)));
+        PhysicsBody* body = world.CreateBody(box, vec(8.0f, 2.0f, 40.0f) + glm::vec3(0, 0, 40), turn);
+        if (i % 3 != 0) body->SetVelocity(vec(2.0f, 0.0f, 10.0f));
+    }
+    BodySettings ball = Sphere(0.0f, 1.0f, 3);
+    world.CreateBody(ball, {0, 0.5f, 30}, kIdentity);
+    for (int i = 0; i < 30; ++i) world.Step();  // leaves move between the trees and stretch
+
+    for (LayerMask mask : {LayerMask::Of(1) | LayerMask::Of(2), LayerMask::Of(2), LayerMask::Everything()}) {
+        for (int fan = 0; fan < 20; ++fan) {
+            std::vector<PhysicsWorld::Ray> rays;
+            const glm::vec3 origin = vec(4.0f, 1.5f, 5.0f) + glm::vec3(0, 0, 15 + 2 * fan);
+            for (int r = 0; r < 20; ++r) {  // more than one batch
+                rays.push_back({origin, glm::vec3(unit(random) * 0.3f, unit(random) * 0.05f, 1.0f), 10.0f + 3.0f * r});
+            }
+            rays[3].direction = glm::vec3(0.0f);  // refused like Raycast refuses them
+            rays[5].length = -1.0f;
+            rays[6].length = PhysicsWorld::kUnbounded;
+            rays[7].direction = {0, 0, 1};  // along an axis: infinite inverse components
+            std::vector<std::optional<RaycastHit>> hits(rays.size(), RaycastHit{});
+            world.Raycasts(rays, mask, hits);
+            for (std::size_t r = 0; r < rays.size(); ++r) {
+                SCOPED_TRACE(testing::Message() << "mask " << mask.value << " fan " << fan << " ray " << r);
+                const auto alone = world.Raycast(rays[r].origin, rays[r].direction, rays[r].length, mask);
+                ASSERT_EQ(hits[r].has_value(), alone.has_value());
+                if (!alone) continue;
+                EXPECT_EQ(hits[r]->body, alone->body);
+                EXPECT_EQ(hits[r]->distance, alone->distance);
+                EXPECT_EQ(hits[r]->point, alone->point);
+                EXPECT_EQ(hits[r]->normal, alone->normal);
+            }
+        }
+    }
+}
+
+// More bodies near the rays than the batch gathers: it falls back, and no ray loses its nearest.
+TEST(PhysicsWorld, RaycastsThroughACrowdFindTheNearest) {
+    PhysicsWorld world;
+    for (int i = 0; i < 100; ++i) {
+        world.CreateBody(Box(0.0f, {0.3f, 0.3f, 0.3f}), {static_cast<float>(i % 5) - 2.0f, 0, 1.0f + i}, kIdentity);
+    }
+    std::vector<PhysicsWorld::Ray> rays;
+    for (int i = 0; i < 5; ++i) rays.push_back({{static_cast<float>(i) - 2.0f, 0, -5}, {0, 0, 1}, 120});
+    rays.push_back({{-2.4f, 0, -5}, {0.004f, 0, 1}, 120});  // drifts into the first column
+    std::vector<std::optional<RaycastHit>> hits(rays.size());
+    world.Raycasts(rays, LayerMask::Everything(), hits);
+    for (std::size_t r = 0; r < rays.size(); ++r) {
+        SCOPED_TRACE(r);
+        const auto alone = world.Raycast(rays[r].origin, rays[r].direction, rays[r].length, LayerMask::Everything());
+        ASSERT_TRUE(hits[r] && alone);
+        EXPECT_EQ(hits[r]->body, alone->body);
+        EXPECT_EQ(hits[r]->distance, alone->distance);
+    }
+    EXPECT_NEAR(hits[0]->distance, 5.7f, 1e-4f);
 }
