@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace Korvan::GameScene::Systems {
 
@@ -24,10 +25,6 @@ constexpr float kMinRecycleSpeed = 5.0f;   // m/s
 constexpr float kLaneSpacing = 40.0f;      // m between recycled cars of neighbouring lanes
 constexpr float kQueueLength = 10.0f;      // m ahead within which a car slows down
 constexpr float kSameLine = 0.1f;          // m across within which two cars share a lane line
-constexpr float kCarWidth = 1.8f;          // m across within which a recycled car would touch another
-constexpr float kCarGap = 1.0f;            // m a recycled car keeps from another, bumper to bumper
-constexpr float kMaxShift = 30.0f;         // m a recycled car may be moved from its place to clear others
-constexpr float kClearSlack = 0.01f;       // m: a place one rounding off the edge of a car still clears it
 constexpr float kQueueSpeedShare = 0.5f;   // of its cruise, for a car held up by the one in front
 constexpr float kRecycledDecision = 2.0f;  // s until a recycled car first thinks of changing lanes
 // m ahead of the player beyond which a car is brought back like one left behind: a car recycled
@@ -48,42 +45,6 @@ float TrafficCarMoveSystem::GetRecycleSpeed(float playerVelocityZ) {
 float TrafficCarMoveSystem::GetLaneOffset(std::uint32_t lane) {
     const float offset = kLaneSpacing * static_cast<float>(lane);
     return lane % 2 == 1 ? offset : -offset;
-}
-
-std::optional<float> TrafficCarMoveSystem::FindClearZ(glm::vec3 place, float halfLength, int self,
-                                                      Pool<TrafficCarComponent>& cars, Filter& traffic) {
-    // The farthest end, on the side of `toward`, of the cars that overlap a car at z, or z itself
-    // when none does: stepping there clears those, though it may land on the next.
-    const auto pastOverlaps = [&](float z, float toward) {
-        float past = z;
-        for (int other : traffic) {
-            if (other == self) continue;
-            const TrafficCarComponent& car = cars.Get(other);
-            const glm::vec3 p = car.transform->Position();
-            const float reach = halfLength + car.halfLength + kCarGap;
-            // Written so that a car lost to NaN overlaps nothing.
-            if (!(std::fabs(p.x - place.x) < kCarWidth && std::fabs(p.z - z) < reach - kClearSlack)) continue;
-            past = toward > 0.0f ? std::max(past, p.z + reach) : std::min(past, p.z - reach);
-        }
-        return past;
-    };
-    // Each round steps past every car in the way, so it ends within as many rounds as there are
-    // cars; the cap ends it sooner in a jam.
-    const auto nearestClear = [&](float toward) -> std::optional<float> {
-        float z = place.z;
-        for (;;) {
-            const float past = pastOverlaps(z, toward);
-            if (past == z) return z;
-            if (std::fabs(past - place.z) > kMaxShift) return std::nullopt;
-            z = past;
-        }
-    };
-    const std::optional<float> ahead = nearestClear(1.0f);
-    if (ahead && *ahead == place.z) return ahead;
-    const std::optional<float> behind = nearestClear(-1.0f);
-    if (!ahead) return behind;
-    if (!behind) return ahead;
-    return *ahead - place.z <= place.z - *behind ? ahead : behind;
 }
 
 bool TrafficCarMoveSystem::IsQueued(glm::vec3 car, const std::vector<glm::vec3>& positions) {
@@ -136,6 +97,7 @@ void TrafficCarMoveSystem::Run(Systems& systems) {
     const auto laneCount = static_cast<std::uint32_t>(data.roadLines.size());
 
     positions_.clear();
+    bool indexed = false;  // built at the first recycle: most steps have none
     int rounds = 0;  // one per player: the positions hold each car once per round
     bool finite = true;
     for (int playerEntity : world.Filter<CarComponent, PlayerComponent>().Exc<CountDownComponent>()) {
@@ -144,7 +106,9 @@ void TrafficCarMoveSystem::Run(Systems& systems) {
         if (!std::isfinite(playerZ)) continue;
         ++rounds;
         const float playerVelocityZ = player.rigidbody ? player.rigidbody->Velocity().z : 0.0f;
+        int slot = -1;
         for (int entity : traffic) {
+            ++slot;
             TrafficCarComponent& car = cars.Get(entity);
             if (!car.rigidbody) continue;
             if (car.isCrash) car.rigidbody->SetVelocity(glm::vec3(0.0f));
@@ -166,7 +130,11 @@ void TrafficCarMoveSystem::Run(Systems& systems) {
                 // turns before (at the start every fifth lands on the first) and the physics would
                 // burst them apart: it moves the least that clears the other. In a jam that leaves
                 // no room near the place it waits behind for a later turn; a lost car cannot wait.
-                const std::optional<float> clear = FindClearZ(position, car.halfLength, entity, cars, traffic);
+                if (!indexed) {
+                    index_.Build(cars, traffic);
+                    indexed = true;
+                }
+                const std::optional<float> clear = index_.FindClearZ(position, car.halfLength, slot);
                 if (!clear && !lost) {
                     positions_.push_back(at);
                     continue;
@@ -182,6 +150,7 @@ void TrafficCarMoveSystem::Run(Systems& systems) {
                 car.speed = GetRecycleSpeed(playerVelocityZ);
                 car.currentLineIndex = static_cast<int>(lane);
                 positions_.push_back(car.transform->Position());
+                index_.Move(slot, positions_.back());
                 finite = finite && IsFinite(positions_.back());
             } else {
                 positions_.push_back(at);  // finite, or it would have been recycled

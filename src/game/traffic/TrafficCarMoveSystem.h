@@ -1,11 +1,10 @@
 #pragma once
 #include "game/frame/Ecs.h"
-#include "game/frame/components/TrafficCarComponent.h"
+#include "game/traffic/TrafficIndex.h"
 
 #include <glm/vec3.hpp>
 
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 namespace Korvan::GameScene::Systems {
@@ -28,11 +27,6 @@ public:
     // sorted along the road, and queued[i] tells whether positions[i] is held up.
     static void MarkQueued(const std::vector<glm::vec3>& positions, std::vector<int>& byZ,
                            std::vector<std::uint8_t>& queued);
-    // Where along the road near place a car of halfLength clears every other traffic car: one
-    // closer than a car's width across overlaps it within their half-lengths and a gap along. The
-    // nearest clear z, place's own when it is clear; nothing when none lies within the shift cap.
-    static std::optional<float> FindClearZ(glm::vec3 place, float halfLength, int self,
-                                           Pool<TrafficCarComponent>& cars, Filter& traffic);
 
 private:
     // Scratch of one step, kept so that a step allocates nothing: the cars' positions in visiting
@@ -40,6 +34,8 @@ private:
     std::vector<glm::vec3> positions_;
     std::vector<int> byZ_;
     std::vector<std::uint8_t> queued_;
+    // Where every car stands, kept in step as cars are recycled, for finding each one room.
+    TrafficIndex index_;
 };
 
 }

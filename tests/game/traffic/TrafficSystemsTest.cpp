@@ -246,6 +246,21 @@ TEST_F(TrafficMoveTest, ARecycledCarWaitsOutAJamAtItsPlace) {
     for (int i = 1; i < 14; ++i) EXPECT_FLOAT_EQ(Car(cars[i]).transform->Position().x, -2.0f);
 }
 
+// Two players recycle in turn within one step: a car brought back for the second must clear the
+// one just brought back for the first, where it now stands.
+TEST_F(TrafficMoveTest, TheSecondPlayersRecyclingSeesTheFirstPlayers) {
+    Start(GameType::Multiplayer, 2, {0.0f}, {0});
+    AddPlayer({0.0f, 0.5f, 1000.0f});
+    AddPlayer({0.0f, 0.5f, 1002.0f});
+    const std::vector<int> cars = Cars();
+    Place(cars[0], {0.0f, 0.5f, 0.0f});    // behind both: back at 1300 for the first
+    Place(cars[1], {0.0f, 0.5f, 951.0f});  // 49 behind the first, 51 behind the second
+    fixed.Run();
+    EXPECT_FLOAT_EQ(Car(cars[0]).transform->Position().z, 1300.0f);
+    EXPECT_FLOAT_EQ(Car(cars[1]).transform->Position().z, 1305.5f) << "its place, 1302, is 2 from the first";
+    EXPECT_EQ(Settings().trafficCarIndex, 2u);
+}
+
 TEST_F(TrafficMoveTest, TheCounterWrapsAndStillPicksALane) {
     Start(GameType::OneWay, 1, {-2.0f, 0.0f, 2.0f}, {0, 0, 0});
     AddPlayer({0.0f, 0.5f, 1000.0f});
