@@ -98,13 +98,14 @@ void TrafficCarMoveSystem::Run(Systems& systems) {
 
     positions_.clear();
     bool indexed = false;  // built at the first recycle: most steps have none
-    int rounds = 0;  // one per player: the positions hold each car once per round
+    // The positions hold each car once per player's round; the last round begins here.
+    std::size_t lastRound = 0;
     bool finite = true;
     for (int playerEntity : world.Filter<CarComponent, PlayerComponent>().Exc<CountDownComponent>()) {
         const CarComponent& player = drivenCars.Get(playerEntity);
         const float playerZ = player.transform->Position().z;
         if (!std::isfinite(playerZ)) continue;
-        ++rounds;
+        lastRound = positions_.size();
         const float playerVelocityZ = player.rigidbody ? player.rigidbody->Velocity().z : 0.0f;
         int slot = -1;
         for (int entity : traffic) {
@@ -159,15 +160,14 @@ void TrafficCarMoveSystem::Run(Systems& systems) {
     }
     if (positions_.empty()) return;  // no player on the road: nobody is held up
 
-    // One round of finite positions, the usual case: the i-th of them is where the i-th car
-    // stands, and all are answered in one sweep along the road. Otherwise each car asks alone.
-    const bool swept = rounds == 1 && finite;
-    if (swept) MarkQueued(positions_, byZ_, queued_);
-    std::size_t index = 0;
+    // Finite positions, the usual case: all are answered in one sweep along the road, and the
+    // last round's i-th is where the i-th car stands now. Otherwise each car asks alone.
+    if (finite) MarkQueued(positions_, byZ_, queued_);
+    std::size_t index = lastRound;
     for (int entity : traffic) {
         TrafficCarComponent& car = cars.Get(entity);
         if (!car.rigidbody) continue;
-        const bool held = swept ? queued_[index++] != 0 : IsQueued(car.transform->Position(), positions_);
+        const bool held = finite ? queued_[index++] != 0 : IsQueued(car.transform->Position(), positions_);
         if (held) car.rigidbody->SetVelocity({0.0f, 0.0f, car.speed * kQueueSpeedShare * car.direction});
     }
 }

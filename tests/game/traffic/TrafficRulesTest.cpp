@@ -75,7 +75,8 @@ TEST(TrafficQueue, OnlyACarCloseAheadInTheSameLineCounts) {
 
 // The step answers every car in one sweep; it must agree with the plain check for every car of a
 // busy road (cars in and between the lines, bunched and spread, several at the same z), whatever
-// order along the road it starts from: fresh, last step's, or one turned right round.
+// order along the road it starts from: fresh, last step's, or one turned right round, and with
+// each car listed once per player's round, where it stood then.
 TEST(TrafficQueue, TheSweepAgreesWithThePlainCheck) {
     std::vector<glm::vec3> positions;
     const float xs[] = {-3.3f, -1.1f, -1.05f, 1.1f, 1.19f, 1.2f, 3.3f};
@@ -87,10 +88,16 @@ TEST(TrafficQueue, TheSweepAgreesWithThePlainCheck) {
     }
     std::vector<int> byZ;
     std::vector<std::uint8_t> queued;
-    for (const char* start : {"fresh", "kept", "reversed", "after a move"}) {
+    for (const char* start : {"fresh", "kept", "reversed", "after a move", "two rounds"}) {
         SCOPED_TRACE(start);
         if (std::string_view(start) == "reversed") std::reverse(byZ.begin(), byZ.end());
         if (std::string_view(start) == "after a move") positions[3].z += 30.0f;  // one car recycled ahead
+        if (std::string_view(start) == "two rounds") {
+            const std::size_t cars = positions.size();
+            for (std::size_t i = 0; i < cars; ++i) positions.push_back(positions[i]);
+            positions[cars + 5].z += 30.0f;  // recycled in the second round: a ghost stays behind
+            positions[cars + 8].z -= 3.0f;
+        }
         TrafficCarMoveSystem::MarkQueued(positions, byZ, queued);
         ASSERT_EQ(queued.size(), positions.size());
         EXPECT_TRUE(std::is_sorted(byZ.begin(), byZ.end(), [&](int a, int b) { return positions[a].z < positions[b].z; }));

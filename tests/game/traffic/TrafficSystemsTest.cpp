@@ -247,18 +247,22 @@ TEST_F(TrafficMoveTest, ARecycledCarWaitsOutAJamAtItsPlace) {
 }
 
 // Two players recycle in turn within one step: a car brought back for the second must clear the
-// one just brought back for the first, where it now stands.
+// one just brought back for the first, where it now stands, and the queue sees both where they end.
 TEST_F(TrafficMoveTest, TheSecondPlayersRecyclingSeesTheFirstPlayers) {
-    Start(GameType::Multiplayer, 2, {0.0f}, {0});
+    Start(GameType::Multiplayer, 3, {0.0f}, {0});
     AddPlayer({0.0f, 0.5f, 1000.0f});
     AddPlayer({0.0f, 0.5f, 1002.0f});
     const std::vector<int> cars = Cars();
     Place(cars[0], {0.0f, 0.5f, 0.0f});    // behind both: back at 1300 for the first
     Place(cars[1], {0.0f, 0.5f, 951.0f});  // 49 behind the first, 51 behind the second
+    Place(cars[2], {0.0f, 0.5f, 955.0f});  // would hold up the second where it stood
     fixed.Run();
     EXPECT_FLOAT_EQ(Car(cars[0]).transform->Position().z, 1300.0f);
     EXPECT_FLOAT_EQ(Car(cars[1]).transform->Position().z, 1305.5f) << "its place, 1302, is 2 from the first";
     EXPECT_EQ(Settings().trafficCarIndex, 2u);
+    EXPECT_EQ(Car(cars[0]).rigidbody->Velocity(), glm::vec3(0.0f, 0.0f, 2.5f)) << "held up by the one now ahead";
+    EXPECT_EQ(Car(cars[1]).rigidbody->Velocity(), glm::vec3(0.0f));
+    EXPECT_EQ(Car(cars[2]).rigidbody->Velocity(), glm::vec3(0.0f));
 }
 
 TEST_F(TrafficMoveTest, TheCounterWrapsAndStillPicksALane) {
