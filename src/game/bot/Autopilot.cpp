@@ -67,7 +67,10 @@ bool Autopilot::Look() {
     if (!seesItself) return false;
 
     _sight.laneCount = std::min(static_cast<int>(data.roadLines.size()), TrafficSight::kMaxLanes);
-    for (int lane = 0; lane < _sight.laneCount; ++lane) _sight.laneX[lane] = data.roadLines[lane]->position;
+    for (int lane = 0; lane < _sight.laneCount; ++lane) {
+        _sight.laneX[lane] = data.roadLines[lane]->position;
+        _sight.laneOncoming[lane] = data.gameType == Data::GameType::TwoWay && data.roadLines[lane]->side % 2 != 0;
+    }
 
     // Counted in a local: stores into the sight would otherwise make the count be read back
     // from memory for every car.
@@ -86,6 +89,7 @@ bool Autopilot::Look() {
 
 void Autopilot::Inspect(Engine::Readout& out) const {
     out.Add("targetLane", driver.TargetLane());
+    out.Add("offset", driver.Offset());
     out.Add("stickX", _stick.x);
     out.Add("stickY", _stick.y);
 }

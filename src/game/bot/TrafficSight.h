@@ -16,6 +16,7 @@ struct TrafficSight {
     float speedKmh = 0.0f;     // as the speedometer shows it
 
     std::array<float, kMaxLanes> laneX{};  // m, lane centres by increasing x
+    std::array<bool, kMaxLanes> laneOncoming{};  // traffic there drives toward the player
     int laneCount = 0;
 
     std::array<glm::vec3, kMaxCars> carPosition{};  // m

@@ -9,6 +9,7 @@ namespace {
 
 struct Car {
     float x, z, vz;
+    float vx = 0.0f;  // a traffic car drifting across while it changes lanes
 };
 
 // Four lanes at -3.3, -1.1, 1.1 and 3.3; the bot's car settled on lane 2 at 25 m/s.
@@ -21,7 +22,7 @@ TrafficSight Sight(std::initializer_list<Car> cars, float x = 1.1f, float vx = 0
     sight.speedKmh = 90.0f;
     for (const Car& car : cars) {
         sight.carPosition[sight.carCount] = {car.x, 0.5f, car.z};
-        sight.carVelocity[sight.carCount] = {0.0f, 0.0f, car.vz};
+        sight.carVelocity[sight.carCount] = {car.vx, 0.0f, car.vz};
         ++sight.carCount;
     }
     return sight;
@@ -49,6 +50,14 @@ TEST(AutopilotDriver, PicksItsLaneAndItsPedal) {
          Sight({{1.1f, 120.0f, 17.5f}, {-1.1f, 98.0f, 25.0f}, {3.3f, 104.0f, 25.0f}}), 2, true},
         {"a car close ahead in every lane: stays and brakes",
          Sight({{1.1f, 112.0f, 17.5f}, {-1.1f, 113.0f, 17.5f}, {3.3f, 114.0f, 17.5f}}), 2, true},
+        {"a slow car drifting over into its lane counts before it is there: goes right",
+         Sight({{-0.3f, 140.0f, 17.5f, 0.5f}}), 3, false},
+        {"one lane over only a little more room, the lane beyond clear: crosses to it",
+         Sight({{1.1f, 140.0f, 17.5f}, {-1.1f, 158.0f, 17.5f}, {3.3f, 145.0f, 17.5f}}), 0, false},
+        {"the lane between has a car close ahead: does not cross it",
+         Sight({{1.1f, 140.0f, 17.5f}, {-1.1f, 135.0f, 17.5f}, {3.3f, 145.0f, 17.5f}}), 2, false},
+        {"a car coming the wrong way in its lane: takes the tighter gap beside",
+         Sight({{1.1f, 160.0f, -10.0f}, {3.3f, 140.0f, 20.0f}, {-1.1f, 101.0f, 25.0f}}), 3, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -63,6 +72,35 @@ TEST(AutopilotDriver, PicksItsLaneAndItsPedal) {
         EXPECT_GE(stick.x, -1.0f);
         EXPECT_LE(stick.x, 1.0f);
     }
+}
+
+TEST(AutopilotDriver, PassesACarOnTheLineOnTheFarSideOfItsLaneThenReturnsToTheMiddle) {
+    // On the right-hand lane behind a slow car 0.8 m over the line from the lane beside; that car
+    // is in the way of both lanes' middles and of the crossing to the lanes beyond.
+    AutopilotDriver driver;
+    driver.Decide(Sight({{1.9f, 140.0f, 17.5f}}, 3.3f));
+    EXPECT_EQ(driver.TargetLane(), 3);
+    EXPECT_FLOAT_EQ(driver.Offset(), 0.8f);
+    // Arrived on the far side, the car is passed and in the mirror: back to the middle.
+    driver.Decide(Sight({{1.9f, 140.0f, 17.5f}}, 4.1f));
+    EXPECT_FLOAT_EQ(driver.Offset(), 0.8f) << "still ahead";
+    driver.Decide(Sight({{1.9f, 80.0f, 17.5f}}, 4.1f));
+    EXPECT_EQ(driver.TargetLane(), 3);
+    EXPECT_FLOAT_EQ(driver.Offset(), 0.0f);
+}
+
+TEST(AutopilotDriver, KeepsOutOfOncomingLanes) {
+    // Two-way: the left two lanes carry the oncoming traffic, and one of its cars is far away.
+    TrafficSight sight = Sight({{1.1f, 140.0f, 17.5f}, {3.3f, 103.0f, 25.0f}, {-1.1f, 400.0f, -20.0f}});
+    sight.laneOncoming = {true, true, false, false};
+    AutopilotDriver driver;
+    driver.Decide(sight);
+    EXPECT_EQ(driver.TargetLane(), 2) << "follows rather than pass on the wrong side";
+    // Starting out over an oncoming lane it heads for the nearest lane of its own side.
+    sight.position.x = -1.0f;
+    AutopilotDriver starting;
+    starting.Decide(sight);
+    EXPECT_EQ(starting.TargetLane(), 2);
 }
 
 TEST(AutopilotDriver, BrakesHarderTheDeeperInsideTheSafeGap) {
