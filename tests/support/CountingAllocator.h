@@ -10,8 +10,11 @@
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 namespace {
 long allocations = 0;
+// Told of each allocation while set (a test tracing where they come from); it must not allocate.
+void (*onAllocation)(std::size_t size) = nullptr;
 void* Allocate(std::size_t size) noexcept {
     ++allocations;
+    if (onAllocation) onAllocation(size);
     return std::malloc(size ? size : 1);
 }
 void* AllocateOrThrow(std::size_t size) {

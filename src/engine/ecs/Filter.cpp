@@ -8,6 +8,12 @@
 
 namespace Korvan::Engine {
 
+void Filter::Reserve(int entities) {
+    sparse_.reserve(static_cast<std::size_t>(entities));
+    entities_.reserve(static_cast<std::size_t>(entities));
+    pending_.reserve(static_cast<std::size_t>(entities));
+}
+
 Filter::Filter(World& world, std::vector<int> includeTypes, std::vector<int> excludeTypes,
                std::vector<PoolBase*> includePools, std::vector<PoolBase*> excludePools)
     : world_(world),

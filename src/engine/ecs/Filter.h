@@ -57,6 +57,8 @@ public:
     // The members in visiting order; an entity's place changes as others leave.
     const std::vector<int>& Entities() const { return entities_; }
     bool IsLocked() const { return lockCount_ > 0; }
+    // Room for `entities` members, and as many changes waiting for a lock's release.
+    void Reserve(int entities);
 
 private:
     friend class World;

@@ -45,6 +45,11 @@ public:
         }
     }
 
+    void Reserve(int entities) override {
+        PoolBase::Reserve(entities);
+        if constexpr (!kEmpty) items_.reserve(static_cast<std::size_t>(entities));
+    }
+
     // Does nothing when absent. Deleting an entity's last component ends the entity.
     void Del(int entity) {
         if (!Has(entity)) return;

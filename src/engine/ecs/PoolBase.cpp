@@ -16,6 +16,11 @@ int PoolBase::Attach(int entity) {
     return index;
 }
 
+void PoolBase::Reserve(int entities) {
+    sparse_.reserve(static_cast<std::size_t>(entities));
+    entities_.reserve(static_cast<std::size_t>(entities));
+}
+
 void PoolBase::Detach(int entity) {
     const int index = sparse_[entity];
     const int last = entities_.back();

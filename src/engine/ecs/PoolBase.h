@@ -22,6 +22,8 @@ public:
     const std::vector<int>& Entities() const { return entities_; }
     // The world this pool belongs to, so that a holder of a pool can make entities in it.
     World& GetWorld() const { return world_; }
+    // Room for `entities` carriers, so that adding them reaches the heap no more.
+    virtual void Reserve(int entities);
 
 protected:
     PoolBase(World& world, int typeIndex) : world_(world), typeIndex_(typeIndex) {}

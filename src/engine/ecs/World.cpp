@@ -33,12 +33,24 @@ int World::NewEntity() {
     return static_cast<int>(componentCounts_.size()) - 1;
 }
 
+void World::Reserve(int entities) {
+    reserved_ = std::max(reserved_, entities);
+    componentCounts_.reserve(static_cast<std::size_t>(reserved_));
+    freeIds_.reserve(static_cast<std::size_t>(reserved_));
+    endedWhileLocked_.reserve(static_cast<std::size_t>(reserved_));
+    for (const auto& pool : pools_) {
+        if (pool) pool->Reserve(reserved_);
+    }
+    for (const auto& filter : filters_) filter->Reserve(reserved_);
+}
+
 PoolBase& World::AddPool(int type, std::unique_ptr<PoolBase> pool) {
     if (static_cast<std::size_t>(type) >= pools_.size()) {
         pools_.resize(type + 1);
         filtersByType_.resize(type + 1);
     }
     pools_[type] = std::move(pool);
+    if (reserved_ > 0) pools_[type]->Reserve(reserved_);
     return *pools_[type];
 }
 
@@ -68,6 +80,7 @@ Engine::Filter& World::FindOrMakeFilter(int query, std::vector<int> includeTypes
         filters_.push_back(std::unique_ptr<Engine::Filter>(
             new Engine::Filter(*this, includeTypes, excludeTypes, std::move(includePools), std::move(excludePools))));
         found = filters_.back().get();
+        if (reserved_ > 0) found->Reserve(reserved_);
         for (int type : includeTypes) filtersByType_[type].push_back(found);
         for (int type : excludeTypes) filtersByType_[type].push_back(found);
     }

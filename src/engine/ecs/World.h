@@ -36,6 +36,9 @@ public:
     int AliveCount() const { return aliveCount_; }
     // Every id ever handed out is below this.
     int IdLimit() const { return static_cast<int>(componentCounts_.size()); }
+    // Room for `entities` entities in the world and in every pool and filter, now and made later:
+    // the first carrier of a type (the first crash, the run's end) then finds its place ready.
+    void Reserve(int entities);
     // True while any filter of this world is being iterated.
     bool IsLocked() const { return lockCount_ > 0; }
 
@@ -95,6 +98,7 @@ private:
     std::vector<int> freeIds_;
     std::vector<int> endedWhileLocked_;
     int aliveCount_ = 0;
+    int reserved_ = 0;
     int lockCount_ = 0;
     std::vector<std::unique_ptr<PoolBase>> pools_;                 // by component type index
     std::vector<std::unique_ptr<Engine::Filter>> filters_;

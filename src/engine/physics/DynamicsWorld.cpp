@@ -109,7 +109,14 @@ bool Gyroscopic(const btRigidBody& body) {
 
 DynamicsWorld::DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
                              btCollisionConfiguration* configuration, SweptShapeOf sweptShapeOf)
-    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration), sweptShapeOf_(sweptShapeOf) {}
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration), sweptShapeOf_(sweptShapeOf) {
+    // Sized for every body of a run at once, so that a step never grows them.
+    constexpr int kBodies = 256;
+    parked_.reserve(kBodies);
+    groupBodies_.reserve(kBodies);
+    groupManifolds_.reserve(kBodies);
+    m_predictiveManifolds.reserve(kBodies);
+}
 
 // A handful of damping values are in use; each factor is computed once per step length.
 btScalar DynamicsWorld::DampingFactor(btScalar damping, btScalar timeStep) {

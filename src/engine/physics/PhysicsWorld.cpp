@@ -2,6 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/physics/BodySettings.h"
+#include "engine/physics/BulletAllocator.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/DynamicsWorld.h"
@@ -20,6 +21,9 @@ namespace Korvan::Engine {
 using namespace BulletMath;
 
 namespace {
+
+// Before main, and so before any Bullet object exists (see BulletAllocator).
+[[maybe_unused]] const bool kBulletPooled = (BulletAllocator::Install(), true);
 
 std::uint32_t GroupOf(const btBroadphaseProxy* proxy) {
     return static_cast<std::uint32_t>(proxy->m_collisionFilterGroup);
@@ -80,6 +84,21 @@ struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
     RaycastHit closest_;
 };
 
+// Bullet's solver with its working arrays sized at load: they only ever grow, and each new
+// largest step (a pile-up's contacts, one more body in a group) would reach the heap mid-run.
+struct ReservedSolver final : btSequentialImpulseConstraintSolver {
+    ReservedSolver() {
+        m_tmpSolverBodyPool.reserve(kBodies);
+        m_tmpSolverContactConstraintPool.reserve(kContacts);
+        m_tmpSolverContactFrictionConstraintPool.reserve(kContacts * 2);
+        m_orderTmpConstraintPool.reserve(kContacts);
+        m_orderFrictionConstraintPool.reserve(kContacts * 2);
+    }
+    // A run holds about 40 bodies, with a few dozen contact points at its busiest.
+    static constexpr int kBodies = 256;
+    static constexpr int kContacts = 256;
+};
+
 // The shape a fast body sweeps: its own, or a hull of its box placed off its centre (see PhysicsBody).
 const btConvexShape* SweptShapeOfBody(const btRigidBody& body) {
     const auto* owner = static_cast<const PhysicsBody*>(body.getUserPointer());
@@ -104,7 +123,7 @@ struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    ReservedSolver solver;
     DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration, &SweptShapeOfBody};
     PairFilter filter;
     mutable btSphereShape sweepSphere{1.0};
@@ -114,6 +133,8 @@ struct PhysicsWorld::Impl {
 };
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
+    // About two small blocks per touching pair and a few per query's stack.
+    BulletAllocator::Reserve(128);
     impl_->world.setGravity(btVector3(0, -9.81, 0));
     // Overlaps are pushed apart by position only, never by added speed: a car that crashes into a
     // standing car stays against it instead of bouncing off and hitting it again.
@@ -310,6 +331,8 @@ std::optional<RaycastHit> PhysicsWorld::SphereCast(glm::vec3 origin, float radiu
 void PhysicsWorld::SphereCastAll(glm::vec3 origin, float radius, glm::vec3 direction, float length, LayerMask mask,
                                  std::vector<RaycastHit>& hits) const {
     hits.clear();
+    // At most one hit per body: a kept vector stops growing once it has seen them all.
+    hits.reserve(bodies_.size());
     if (!PrepareCast(origin, direction, length) || !(radius > 0.0f) || !std::isfinite(radius)) return;
     impl_->sweepSphere.setUnscaledRadius(radius);
     const btTransform from(btQuaternion::getIdentity(), ToBt(origin));

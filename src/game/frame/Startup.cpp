@@ -98,6 +98,8 @@ void Startup::Start() {
     _fixedUpdateSystems = std::make_unique<Engine::Systems>(*_world, _sceneData.get());
     AddFixedUpdateSystems(*_fixedUpdateSystems);
     _fixedUpdateSystems->Init();
+    // Every entity of the run exists now but the short-lived ones (collisions, a continue).
+    _world->Reserve(_world->IdLimit() + kSpareEntities);
 
     // The loading scene keeps the proxy; a game scene opened without it (scene tests) has no banner.
     if (Common::MobileAdsProxy::Exists()) {

@@ -77,6 +77,8 @@ public:
     CountDownView* _countDownView = nullptr;
 
 private:
+    // Room for entities made during a run beyond those its start made.
+    static constexpr int kSpareEntities = 64;
     void FillSceneData();
     void AddInitSystems(Engine::Systems& systems);
     void AddUpdateSystems(Engine::Systems& systems);

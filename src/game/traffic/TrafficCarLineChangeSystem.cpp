@@ -117,6 +117,12 @@ bool TrafficCarLineChangeSystem::IsLaneTaken(const std::vector<Engine::RaycastHi
     return false;
 }
 
+// A probe that hits nothing, at the run's start: it sizes the scratch for a hit on every body.
+void TrafficCarLineChangeSystem::Init(Systems&) {
+    Engine::Physics::SphereCastAll(glm::vec3(0.0f), kProbeRadius, glm::vec3(0.0f, 0.0f, 1.0f), 1.0f,
+                                   Engine::LayerMask::Nothing(), hits_);
+}
+
 void TrafficCarLineChangeSystem::Run(Systems& systems) {
     const auto& data = systems.GetShared<SceneData>();
     if (data.gameType == GameType::TwoWay) return;

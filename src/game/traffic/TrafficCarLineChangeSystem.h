@@ -17,8 +17,9 @@ namespace Korvan::GameScene::Systems {
 // Drives the traffic every physics step (not in the two-way type): steers each car toward its
 // wanted heading, settles its spin, blends its velocity toward its cruise, and now and then
 // moves it one lane left or right when the lane ahead is free.
-class TrafficCarLineChangeSystem final : public IRunSystem {
+class TrafficCarLineChangeSystem final : public IInitSystem, public IRunSystem {
 public:
+    void Init(Systems& systems) override;
     void Run(Systems& systems) override;
 
     // One step of a change under way (state Right or Left) for a car at x: ends it at the road's

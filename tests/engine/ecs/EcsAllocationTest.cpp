@@ -57,3 +57,28 @@ TEST(EcsAllocation, NoneOnceTheWorldHasGrown) {
     EXPECT_EQ(allocations - before, 0);
     EXPECT_EQ(world.AliveCount(), 0);
 }
+
+// The first carriers of a type (a run's first crash, its end) find their places ready once the
+// world has reserved room, in the pools and filters made before the reservation and after it.
+TEST(EcsAllocation, NoneForTheFirstCarriersOfATypeInAReservedWorld) {
+    World world;
+    auto& positions = world.GetPool<Position>();
+    for (int i = 0; i < 100; ++i) positions.Add(world.NewEntity()).z = static_cast<float>(i);
+    auto& speeds = world.GetPool<Speed>();
+    auto& moving = world.Filter<Position, Speed>().Get();
+    world.Reserve(world.IdLimit() + 116);
+    auto& hits = world.GetPool<Hit>();
+    auto& still = world.Filter<Position>().Exc<Speed>();
+    auto& all = world.Filter<Position>().Get();
+
+    const long before = allocations;
+    for (int e : all) {
+        speeds.Add(e).value = 1.0f;
+        hits.Add(world.NewEntity());  // made inside the loop: waits for the lock's release
+    }
+    for (int i = 0; i < 16; ++i) hits.Add(world.NewEntity());
+    EXPECT_EQ(allocations - before, 0);
+    EXPECT_EQ(moving.Count(), 100);
+    EXPECT_EQ(still.Count(), 0);
+    EXPECT_EQ(hits.Count(), 116);
+}
