@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
+#include <system_error>
 
 namespace Korvan::Engine {
 
@@ -15,6 +17,9 @@ constexpr std::uint32_t kIndexMask = (1u << kIndexBits) - 1u;
 float SafeGain(float gain) { return std::isfinite(gain) ? std::clamp(gain, 0.0f, 1.0f) : 0.0f; }
 
 float Ramp(float now, float target) { return now + std::clamp(target - now, -AudioOutput::kGainStep, AudioOutput::kGainStep); }
+
+// True on the clip loader's own thread, whose load may ask what is there without waiting for itself.
+thread_local bool onLoader = false;
 }
 
 void AudioOutput::PanWeights(float pan, float& left, float& right) {
@@ -30,7 +35,7 @@ AudioOutput& AudioOutput::Main() {
 }
 
 AudioOutput::AudioOutput() = default;
-AudioOutput::~AudioOutput() = default;
+AudioOutput::~AudioOutput() { FinishLoading(); }
 
 bool AudioOutput::Enabled() const {
     std::lock_guard lock(mutex_);
@@ -49,7 +54,7 @@ void AudioOutput::SetEnabled(bool enabled) {
         }
     }
     // Outside the lock: AddClip takes it.
-    if (load) load(*this);
+    if (load) StartLoad(load);
 }
 
 void AudioOutput::LoadClipsWhenEnabled(void (*load)(AudioOutput&)) {
@@ -60,7 +65,29 @@ void AudioOutput::LoadClipsWhenEnabled(void (*load)(AudioOutput&)) {
             return;
         }
     }
-    if (load) load(*this);
+    if (load) StartLoad(load);
+}
+
+void AudioOutput::StartLoad(void (*load)(AudioOutput&)) {
+    FinishLoading();
+#ifdef __EMSCRIPTEN__
+    // The page has no threads.
+    load(*this);
+#else
+    try {
+        loader_ = std::thread([this, load] {
+            onLoader = true;
+            load(*this);
+        });
+    } catch (const std::system_error& e) {
+        Log::Warn("no thread for the sound clips ({}); making them now", e.what());
+        load(*this);
+    }
+#endif
+}
+
+void AudioOutput::FinishLoading() {
+    if (!onLoader && loader_.joinable()) loader_.join();
 }
 
 bool AudioOutput::AddClip(std::string name, std::vector<float> samples) {
@@ -77,12 +104,14 @@ const AudioOutput::Clip* AudioOutput::FindClip(std::string_view name) const {
     return nullptr;
 }
 
-bool AudioOutput::HasClip(std::string_view name) const {
+bool AudioOutput::HasClip(std::string_view name) {
+    FinishLoading();
     std::lock_guard lock(mutex_);
     return FindClip(name) != nullptr;
 }
 
-float AudioOutput::ClipSeconds(std::string_view name) const {
+float AudioOutput::ClipSeconds(std::string_view name) {
+    FinishLoading();
     std::lock_guard lock(mutex_);
     const Clip* clip = FindClip(name);
     return clip ? static_cast<float>(clip->samples.size()) / kSampleRate : 0.0f;
@@ -123,6 +152,7 @@ const AudioOutput::Slot* AudioOutput::Live(Voice voice) const {
 }
 
 AudioOutput::Voice AudioOutput::Play(std::string_view clipName, float gain, bool loop, float pan) {
+    FinishLoading();
     std::lock_guard lock(mutex_);
     if (!enabled_) return kNoVoice;
     const Clip* clip = FindClip(clipName);

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace Korvan::Engine {
@@ -48,10 +49,14 @@ public:
     bool AddClip(std::string name, std::vector<float> samples);
     // Load time: load adds the clips once the output is first enabled (at once if it is), so that
     // a run without a device never makes sounds nobody hears. The last one asked for is kept.
+    // Where there are threads it runs on a worker of its own, off the first frame's path; whatever
+    // asks for a clip (Play, HasClip, ClipSeconds) first waits for it to finish.
     void LoadClipsWhenEnabled(void (*load)(AudioOutput&));
-    bool HasClip(std::string_view name) const;
+    // Waits for a load on the worker, if one is running.
+    void FinishLoading();
+    bool HasClip(std::string_view name);
     // s; 0 for an unknown clip.
-    float ClipSeconds(std::string_view name) const;
+    float ClipSeconds(std::string_view name);
 
     // Pan: -1 left .. 1 right, equal power, scaled so a centred voice is as loud in each channel
     // as a clip is; 0 (centred) for a value that is not a number.
@@ -109,6 +114,7 @@ private:
     const Slot* Live(Voice voice) const;
     Voice Claim(Kind kind, float gain, float pan);
     void Limit(float* stereo, int frames);
+    void StartLoad(void (*load)(AudioOutput&));
 
     mutable std::mutex mutex_;
     std::vector<std::unique_ptr<Clip>> clips_;  // owned here so slots can point at them
@@ -116,6 +122,7 @@ private:
     float limiterGain_ = 1.0f;  // the limiter's gain now: it drops at once and recovers slowly
     bool enabled_ = false;
     void (*pendingLoad_)(AudioOutput&) = nullptr;
+    std::thread loader_;  // started and joined on the game thread only
 };
 
 }

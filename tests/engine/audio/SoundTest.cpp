@@ -111,6 +111,22 @@ TEST(ClipSynth, SilentOutputKnowsTheLengthsAndMakesTheClipsOnlyOnceEnabled) {
     for (const char* name : ClipSynth::kAll) EXPECT_EQ(AudioClips::Length(name), output.ClipSeconds(name)) << name;
 }
 
+// The clips are made off the game thread; a sound asked for before they are done waits for
+// them rather than playing silent, and gets the very samples a load on the game thread makes.
+TEST(ClipSynth, ASoundAskedForAtOnceWaitsForTheClipsBeingMade) {
+    AudioOutput made, reference;
+    made.SetEnabled(true);
+    ClipSynth::LoadInto(made);
+    reference.SetEnabled(true);
+    reference.AddClip("explosion", ClipSynth::Explosion());
+    std::vector<float> heard(2 * 4096), wanted(2 * 4096);
+    made.Play(ClipSynth::kExplosion, 1.0f, false);
+    reference.Play("explosion", 1.0f, false);
+    made.Mix(heard.data(), 4096);
+    reference.Mix(wanted.data(), 4096);
+    EXPECT_EQ(heard, wanted);
+}
+
 TEST(EngineTone, PitchFollowsRevsAndStaysBounded) {
     constexpr int kSamples = AudioOutput::kSampleRate / 2;
     // At no load there is no roar, so the waveform keeps its shape and only its period changes.
