@@ -81,8 +81,14 @@ void Application::RunFrame() {
     }
     scenes_.UpdatePass();
     scenes_.ResumeRoutines();
+    const int loads = scenes_.LoadCount();
     scenes_.EndFrame();
-    backend_->Render();
+    // The window keeps its last picture (the loading screen) until the new scene has updated once.
+    if (scenes_.LoadCount() != loads) {
+        backend_->EndUndrawnFrame();
+    } else {
+        backend_->Render();
+    }
     if (tap_) tap_->FrameEnded();
 }
 

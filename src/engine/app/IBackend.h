@@ -15,6 +15,9 @@ public:
     // Unscaled length of the frame about to run, s.
     virtual float FrameSeconds() = 0;
     virtual void Render() {}
+    // Ends a frame whose picture nobody is shown: a scene loaded at its end has had no Start or
+    // Update yet, and drawing it would cost a frame for a picture of nothing set up.
+    virtual void EndUndrawnFrame() { Render(); }
     // The keys, controllers and pointers as of the last PollInput; at rest when there are none.
     virtual const DeviceInput& Devices() const {
         static const DeviceInput atRest;

@@ -389,6 +389,8 @@ void WindowBackend::Render() {
     devices_.BeginFrame();
 }
 
+void WindowBackend::EndUndrawnFrame() { devices_.BeginFrame(); }
+
 bool WindowBackend::Capture(PixelImage& out) {
     Draw();
     const glm::ivec2 size = DrawableSize();

@@ -32,6 +32,7 @@ public:
     void PollInput() override;
     float FrameSeconds() override;
     void Render() override;
+    void EndUndrawnFrame() override;
     const DeviceInput& Devices() const override { return devices_; }
     DeviceInput* ScriptedDevices() override { return &devices_; }
     bool QuitRequested() const override { return quit_; }

@@ -390,6 +390,8 @@ Renderer::~Renderer() = default;
 
 const RenderStats& Renderer::Stats() const { return impl_->stats; }
 
+int Renderer::FramesRendered() const { return impl_->frames; }
+
 bool Renderer::Init(std::string& error) {
     Impl& r = *impl_;
     if (!r.lit.Build("lit", false, error)) return false;

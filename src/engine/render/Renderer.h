@@ -31,6 +31,8 @@ public:
     // The scene into the window's framebuffer of width×height px, which is left bound.
     void Render(int width, int height);
     const RenderStats& Stats() const;
+    // Render calls so far.
+    int FramesRendered() const;
 
 private:
     struct Impl;

@@ -126,6 +126,22 @@ TEST_F(WindowedRender, GroundFillsTheLowerHalfAndSkyTheUpper) {
     EXPECT_GT(sky.b, sky.r) << "the sky is blue";
 }
 
+// A scene loaded at a frame's end is not drawn in that frame, before its Start and Update: the
+// window keeps showing the last picture, and the scene's first one comes with the next frame.
+TEST_F(WindowedRender, ASceneLoadedAtAFramesEndIsFirstDrawnAfterItsFirstUpdate) {
+    constexpr int kScene = 7;
+    app_->Scenes().Register(kScene, "Next", [this](Scene&) { AddGround(); });
+    const Renderer& renderer = window_->GetRenderer();
+    app_->RunFrame();
+    const int drawn = renderer.FramesRendered();
+    EXPECT_EQ(drawn, 1);
+    app_->Scenes().LoadScene(kScene);
+    app_->RunFrame();
+    EXPECT_EQ(renderer.FramesRendered(), drawn) << "the frame that loaded the scene draws nothing";
+    app_->RunFrame();
+    EXPECT_EQ(renderer.FramesRendered(), drawn + 1);
+}
+
 TEST_F(WindowedRender, AMarkerAtPlusXShowsRightOfCentre) {
     AddGround();
     MeshBuilder box;
