@@ -1,5 +1,6 @@
 #include "engine/render/Renderer.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/QualitySettings.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Frustum.h"
@@ -126,10 +127,46 @@ struct Renderer::Impl {
     std::size_t casterRuns = 0;       // then the transparent up to here, then the shadow casters
     RenderStats stats;
     int frames = 0;
+    bool shadowProgramsTried = false;
+    bool skyTried = false;
 
     ~Impl() {
         if (instanceBuffer) glDeleteBuffers(1, &instanceBuffer);
         if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
+    }
+
+    // The programs of the shadows and of the shaded sky, compiled when a frame first has them:
+    // the first frame at a lower quality (a software GPU's first launch) waits for neither. One
+    // the GPU refuses leaves the effect out, said once.
+    bool ShadowPrograms() {
+        if (!shadowProgramsTried) {
+            shadowProgramsTried = true;
+            std::string error;
+            if (!litShadowed.Build("lit with shadows", true, error) ||
+                !depth.Build("depth", SceneShaders::kDepthVertex, SceneShaders::kDepthFragment, error)) {
+                Log::Error("the shadows' shaders do not compile on this GPU; the sun casts no shadows: {}", error);
+            }
+            depthViewProjection = depth.Uniform("uViewProjection");
+        }
+        return litShadowed.program.Valid() && depth.Valid();
+    }
+
+    bool SkyProgram() {
+        if (!skyTried) {
+            skyTried = true;
+            std::string error;
+            if (!sky.Build("sky", SceneShaders::kSkyVertex, SceneShaders::kSkyFragment, error)) {
+                Log::Error("the sky's shader does not compile on this GPU; the sky is drawn flat: {}", error);
+            }
+            skyInverse = sky.Uniform("uInverseViewProjection");
+            skyCamera = sky.Uniform("uCamera");
+            skyZenith = sky.Uniform("uSkyZenith");
+            skyHorizon = sky.Uniform("uSkyHorizon");
+            skyGround = sky.Uniform("uSkyGround");
+            skySun = sky.Uniform("uSunDirection");
+            skySunColor = sky.Uniform("uSunColor");
+        }
+        return sky.Valid();
     }
 
     // Appends the runs of list (already sorted) to runs and its instances to upload.
@@ -250,7 +287,7 @@ struct Renderer::Impl {
         BeginView(view, clearDepthOnly, first);
         const LitProgram& u = UseLit(view, shadows, sunDirection, sunColor);
         for (std::size_t i = 0; i < transparentRuns; ++i) Draw(runs[i]);
-        if (!clearDepthOnly && QualitySettings::CurrentProfile().skyGradient) DrawSky(view, sunDirection, sunColor);
+        if (!clearDepthOnly && QualitySettings::CurrentProfile().skyGradient && SkyProgram()) DrawSky(view, sunDirection, sunColor);
         if (casterRuns > transparentRuns) DrawBlended(u);
         DrawParticles(view);
         EndView();
@@ -394,19 +431,9 @@ int Renderer::FramesRendered() const { return impl_->frames; }
 
 bool Renderer::Init(std::string& error) {
     Impl& r = *impl_;
+    // The rest compile when a frame first needs them.
     if (!r.lit.Build("lit", false, error)) return false;
-    if (!r.litShadowed.Build("lit with shadows", true, error)) return false;
-    if (!r.depth.Build("depth", SceneShaders::kDepthVertex, SceneShaders::kDepthFragment, error)) return false;
-    if (!r.sky.Build("sky", SceneShaders::kSkyVertex, SceneShaders::kSkyFragment, error)) return false;
     if (!r.particles.Init(error)) return false;
-    r.depthViewProjection = r.depth.Uniform("uViewProjection");
-    r.skyInverse = r.sky.Uniform("uInverseViewProjection");
-    r.skyCamera = r.sky.Uniform("uCamera");
-    r.skyZenith = r.sky.Uniform("uSkyZenith");
-    r.skyHorizon = r.sky.Uniform("uSkyHorizon");
-    r.skyGround = r.sky.Uniform("uSkyGround");
-    r.skySun = r.sky.Uniform("uSunDirection");
-    r.skySunColor = r.sky.Uniform("uSunColor");
     glGenBuffers(1, &r.instanceBuffer);
     glGenVertexArrays(1, &r.emptyVao);
     r.instances.reserve(4096);
@@ -481,7 +508,7 @@ void Renderer::Render(int width, int height) {
         view.viewProjection = camera->ProjectionMatrix(aspect, view.drawDistance) * camera->ViewMatrix();
 
         // Only the game's own view pays for shadows; the others are small and lit by the sun alone.
-        const bool shadows = camera == r.cameras.front() && quality.shadows && sunShadows &&
+        const bool shadows = camera == r.cameras.front() && quality.shadows && sunShadows && r.ShadowPrograms() &&
                              r.shadowMap.Resize(quality.shadowMapSize);
         if (shadows) r.shadowMap.Aim(view.position, view.forward, sunDirection);
         r.stats.shadows = r.stats.shadows || shadows;
