@@ -51,6 +51,8 @@ else()
 endif()
 # The glyph pictures the build made for the shipped font; a system font that differs makes its own.
 install(FILES ${KORVAN_FONT_GLYPHS} DESTINATION ${CMAKE_INSTALL_DATADIR}/korvan/fonts)
+# The icons the build drew.
+install(FILES ${KORVAN_ICON_SPRITES} DESTINATION ${CMAKE_INSTALL_DATADIR}/korvan)
 install(DIRECTORY ${icon_dir}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 install(FILES packaging/korvan.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
         RENAME ${KORVAN_APP_ID}.svg)

@@ -14,6 +14,7 @@ target_link_options(korvan PRIVATE
     --preload-file ${CMAKE_SOURCE_DIR}/assets@/assets
     # SHELL: so that CMake keeps the second --preload-file rather than folding it into the first.
     "SHELL:--preload-file ${KORVAN_FONT_GLYPHS}@/assets/fonts/DejaVuSans.glyphs"
+    "SHELL:--preload-file ${KORVAN_ICON_SPRITES}@/assets/icons.sprites"
     -lidbfs.js
     -sENVIRONMENT=web,node
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
@@ -28,5 +29,5 @@ target_link_options(korvan PRIVATE
 set_property(TARGET korvan APPEND PROPERTY LINK_DEPENDS ${shell} ${page_js})
 # The assets are packed at link time: a changed asset repacks them.
 file(GLOB_RECURSE assets CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
-set_property(TARGET korvan APPEND PROPERTY LINK_DEPENDS ${assets} ${KORVAN_FONT_GLYPHS})
-add_dependencies(korvan korvan_font_glyphs)
+set_property(TARGET korvan APPEND PROPERTY LINK_DEPENDS ${assets} ${KORVAN_FONT_GLYPHS} ${KORVAN_ICON_SPRITES})
+add_dependencies(korvan korvan_font_glyphs korvan_icon_sprites)

@@ -1,5 +1,8 @@
 #include "content/Icons.h"
 
+#include "content/IconPictures.h"
+#include "engine/render/SpriteSheet.h"
+
 #include "engine/render/Sprites.h"
 
 #include <glm/vec2.hpp>
@@ -102,6 +105,22 @@ TEST_F(IconsTest, RegisteringAgainKeepsThePicturesAsTheyAre) {
     Icons::Register();
     EXPECT_EQ(Engine::Sprites::Revision(), revision);
     EXPECT_EQ(Engine::Sprites::All().size(), AllNames().size());
+}
+
+// The start reads the pictures the build drew: they must be the ones drawing makes now, or the
+// key that should have refused them did not follow the drawing code.
+TEST(IconPictures, TheBuildsPicturesAreTheOnesDrawingMakesNow) {
+    Engine::SpriteSheet baked;
+    std::string why;
+    ASSERT_TRUE(Engine::SpriteSheet::ReadBaked(IconPictures::kBakedFile, IconPictures::Key(), baked, why)) << why;
+    const Engine::SpriteSheet drawn = IconPictures::Draw();
+    ASSERT_EQ(baked.pictures.size(), drawn.pictures.size());
+    for (std::size_t i = 0; i < drawn.pictures.size(); ++i) {
+        SCOPED_TRACE(drawn.pictures[i].first);
+        EXPECT_EQ(baked.pictures[i].first, drawn.pictures[i].first);
+        EXPECT_EQ(baked.pictures[i].second.width, drawn.pictures[i].second.width);
+        EXPECT_TRUE(baked.pictures[i].second.rgba == drawn.pictures[i].second.rgba) << "the pictures differ";
+    }
 }
 
 }

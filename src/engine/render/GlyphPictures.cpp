@@ -1,5 +1,7 @@
 #include "engine/render/GlyphPictures.h"
 
+#include "engine/core/ByteReader.h"
+#include "engine/core/ByteWriter.h"
 #include "engine/core/Files.h"
 #include "engine/render/Font.h"
 
@@ -39,74 +41,28 @@ std::uint64_t Fnv1a(std::string_view bytes, std::uint64_t hash = 0xcbf29ce484222
     return hash;
 }
 
-void PutU32(std::string& out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFFu));
-}
-void PutU64(std::string& out, std::uint64_t v) {
-    PutU32(out, static_cast<std::uint32_t>(v));
-    PutU32(out, static_cast<std::uint32_t>(v >> 32));
-}
-void PutFloat(std::string& out, float v) {
-    std::uint32_t bits = 0;
-    std::memcpy(&bits, &v, sizeof bits);
-    PutU32(out, bits);
-}
-void PutPicture(std::string& out, const GlyphPictures::Picture& picture) {
-    PutFloat(out, picture.offset.x);
-    PutFloat(out, picture.offset.y);
-    PutU32(out, static_cast<std::uint32_t>(picture.width));
-    PutU32(out, static_cast<std::uint32_t>(picture.height));
-    out.append(reinterpret_cast<const char*>(picture.pixels.data()), picture.pixels.size());
+void PutPicture(ByteWriter& out, const GlyphPictures::Picture& picture) {
+    out.Float(picture.offset.x);
+    out.Float(picture.offset.y);
+    out.U32(static_cast<std::uint32_t>(picture.width));
+    out.U32(static_cast<std::uint32_t>(picture.height));
+    out.Bytes(std::string_view(reinterpret_cast<const char*>(picture.pixels.data()), picture.pixels.size()));
 }
 
-// Reads the file's fields in order; any read past the end fails it for good.
-class Reader {
-public:
-    explicit Reader(std::string_view bytes) : bytes_(bytes) {}
-    bool Ok() const { return ok_; }
-    bool AtEnd() const { return at_ == bytes_.size(); }
-    std::string_view Take(std::size_t n) {
-        if (!ok_ || bytes_.size() - at_ < n) {
-            ok_ = false;
-            return {};
-        }
-        const std::string_view taken = bytes_.substr(at_, n);
-        at_ += n;
-        return taken;
+bool ReadPicture(ByteReader& in, GlyphPictures::Picture& picture) {
+    picture.offset.x = in.Float();
+    picture.offset.y = in.Float();
+    const std::uint32_t w = in.U32(), h = in.U32();
+    if (!in.Ok() || w > kLargestPicture || h > kLargestPicture || (w == 0) != (h == 0)) {
+        in.Fail();
+        return false;
     }
-    std::uint32_t U32() {
-        const std::string_view b = Take(4);
-        std::uint32_t v = 0;
-        for (std::size_t i = 0; i < b.size(); ++i) v |= static_cast<std::uint32_t>(static_cast<std::uint8_t>(b[i])) << (8 * i);
-        return v;
-    }
-    std::uint64_t U64() {
-        const std::uint64_t low = U32();
-        return low | (static_cast<std::uint64_t>(U32()) << 32);
-    }
-    float Float() {
-        const std::uint32_t bits = U32();
-        float v = 0.0f;
-        std::memcpy(&v, &bits, sizeof v);
-        return v;
-    }
-    bool Picture(GlyphPictures::Picture& picture) {
-        picture.offset.x = Float();
-        picture.offset.y = Float();
-        const std::uint32_t w = U32(), h = U32();
-        if (!ok_ || w > kLargestPicture || h > kLargestPicture || (w == 0) != (h == 0)) return ok_ = false;
-        picture.width = static_cast<int>(w);
-        picture.height = static_cast<int>(h);
-        const std::string_view pixels = Take(static_cast<std::size_t>(w) * h);
-        picture.pixels.assign(pixels.begin(), pixels.end());
-        return ok_;
-    }
-
-private:
-    std::string_view bytes_;
-    std::size_t at_ = 0;
-    bool ok_ = true;
-};
+    picture.width = static_cast<int>(w);
+    picture.height = static_cast<int>(h);
+    const std::string_view pixels = in.Take(static_cast<std::size_t>(w) * h);
+    picture.pixels.assign(pixels.begin(), pixels.end());
+    return in.Ok();
+}
 
 }
 
@@ -171,18 +127,19 @@ bool GlyphPictures::Make(std::string_view fontBytes, GlyphPictures& out, std::st
 }
 
 bool GlyphPictures::Save(const std::filesystem::path& file, std::string& error) const {
-    std::string out(kMagic, sizeof kMagic);
-    PutU32(out, kFormat);
-    PutU64(out, key);
-    PutU32(out, static_cast<std::uint32_t>(kStrikeCount));
-    PutU32(out, static_cast<std::uint32_t>(glyphs.size()));
+    std::string bytes(kMagic, sizeof kMagic);
+    ByteWriter out(bytes);
+    out.U32(kFormat);
+    out.U64(key);
+    out.U32(static_cast<std::uint32_t>(kStrikeCount));
+    out.U32(static_cast<std::uint32_t>(glyphs.size()));
     for (const Entry& entry : glyphs) {
-        PutU32(out, static_cast<std::uint32_t>(entry.codepoint));
-        PutFloat(out, entry.advance);
+        out.U32(static_cast<std::uint32_t>(entry.codepoint));
+        out.Float(entry.advance);
         PutPicture(out, entry.field);
         for (std::size_t s = 0; s < kStrikeCount; ++s) PutPicture(out, s < entry.strikes.size() ? entry.strikes[s] : Picture{});
     }
-    return Files::WriteAtomically(file, out, error);
+    return Files::WriteAtomically(file, bytes, error);
 }
 
 bool GlyphPictures::Read(const std::filesystem::path& file, std::uint64_t wantKey, GlyphPictures& out, std::string& error) {
@@ -191,7 +148,7 @@ bool GlyphPictures::Read(const std::filesystem::path& file, std::uint64_t wantKe
     const Files::ReadStatus status = Files::ReadAll(file, bytes, error);
     if (status == Files::ReadStatus::Missing) error = "no such file";
     if (status != Files::ReadStatus::Ok) return false;
-    Reader in(bytes);
+    ByteReader in(bytes);
     if (in.Take(sizeof kMagic) != std::string_view(kMagic, sizeof kMagic)) {
         error = "not a glyph pictures file";
         return false;
@@ -212,9 +169,9 @@ bool GlyphPictures::Read(const std::filesystem::path& file, std::uint64_t wantKe
         Entry entry;
         entry.codepoint = in.U32();
         entry.advance = in.Float();
-        in.Picture(entry.field);
+        ReadPicture(in, entry.field);
         entry.strikes.resize(kStrikeCount);
-        for (Picture& picture : entry.strikes) in.Picture(picture);
+        for (Picture& picture : entry.strikes) ReadPicture(in, picture);
         read.glyphs.push_back(std::move(entry));
     }
     if (!in.Ok() || !in.AtEnd()) {
