@@ -158,6 +158,31 @@ struct BatchRay final : btBroadphaseRayCallback {
     bool process(const btBroadphaseProxy*) override { return false; }
 };
 
+// Whether every box of a body holds the point strictly inside, worked out as TestBox places it: a
+// ray starting there enters none of them (the slab test refuses a start inside), so it cannot hit.
+bool HoldsInside(const btCollisionObject& object, const btVector3& point) {
+    auto inside = [&](const btTransform& placed, const btBoxShape& box) {
+        const btVector3 local = placed.invXform(point);
+        const btVector3& h = box.getHalfExtentsWithMargin();
+        for (int axis = 0; axis < 3; ++axis) {
+            if (!(local[axis] > -h[axis] && local[axis] < h[axis])) return false;
+        }
+        return true;
+    };
+    const btCollisionShape* shape = object.getCollisionShape();
+    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+        return inside(object.getWorldTransform(), static_cast<const btBoxShape&>(*shape));
+    }
+    const auto& compound = static_cast<const btCompoundShape&>(*shape);
+    for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+        if (!inside(object.getWorldTransform() * compound.getChildTransform(i),
+                    static_cast<const btBoxShape&>(*compound.getChildShape(i)))) {
+            return false;
+        }
+    }
+    return compound.getNumChildShapes() > 0;
+}
+
 // Shapes whose hit is the same whatever was tested before them: the slab test's. Bullet's own
 // test starts from the nearest hit so far, so an order other than the tree's could differ.
 bool OrderFree(const btCollisionObject& object) {
@@ -232,6 +257,17 @@ void RayQuery::ClosestEach(const btCollisionWorld& world, const btDbvtBroadphase
     bool orderFree = !near.overflow;
     for (int i = 0; i < near.count && orderFree; ++i) {
         orderFree = OrderFree(*static_cast<const btCollisionObject*>(near.proxies[i]->m_clientObject));
+    }
+    // A fan from one point inside a body (a car's sensor inside its own body) leaves that body out.
+    bool oneStart = true;
+    for (const Segment& ray : rays) oneStart = oneStart && ray.from == rays[0].from;
+    if (orderFree && oneStart) {
+        int kept = 0;
+        for (int i = 0; i < near.count; ++i) {
+            const auto& object = *static_cast<const btCollisionObject*>(near.proxies[i]->m_clientObject);
+            if (!HoldsInside(object, rays[0].from)) near.proxies[kept++] = near.proxies[i];
+        }
+        near.count = kept;
     }
     for (std::size_t r = 0; r < rays.size(); ++r) {
         const Segment& ray = rays[r];

@@ -586,3 +586,40 @@ TEST(PhysicsWorld, RaycastsThroughACrowdFindTheNearest) {
     }
     EXPECT_NEAR(hits[0]->distance, 5.7f, 1e-4f);
 }
+
+// A fan starting inside a body (a sensor inside its own car) never sees that body, but a body
+// with a second box beside the one the fan starts in is still seen through that box.
+TEST(PhysicsWorld, RaycastsFromInsideABodySeeOnlyWhatTheyCanEnter) {
+    PhysicsWorld world;
+    BodySettings car = Box(1.0f, {1, 1, 2});
+    car.useGravity = false;
+    car.shapes[0].center = {0, 0.5f, 0};  // offset: a compound
+    world.CreateBody(car, {0, 0, 0}, kIdentity);
+    BodySettings twin = Box(0.0f, {1, 1, 1});
+    ColliderShape second = twin.shapes[0];
+    second.center = {0, 0, 6};
+    twin.shapes.push_back(second);
+    PhysicsBody* twins = world.CreateBody(twin, {10, 0, 0}, kIdentity);
+    PhysicsBody* wall = world.CreateBody(Box(0.0f, {20, 5, 0.5f}), {0, 0, 20}, kIdentity);
+    world.Step();
+    struct Case { glm::vec3 origin; PhysicsBody* want; float distance; };
+    const Case cases[] = {
+        {{0, 0.5f, 0}, wall, 19.5f},   // inside the car: straight through it
+        {{10, 0, 0}, twins, 5.0f},     // inside the first box of two: the second still counts
+        {{10, 0, 6}, wall, 13.5f},     // inside the second, the last box ahead
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "from " << c.origin.x << " " << c.origin.z);
+        const PhysicsWorld::Ray rays[] = {{c.origin, {0, 0, 1}, 50}, {c.origin, {0.01f, 0, 1}, 50}};
+        std::optional<RaycastHit> hits[2];
+        world.Raycasts(rays, LayerMask::Everything(), hits);
+        for (int r = 0; r < 2; ++r) {
+            const auto alone = world.Raycast(rays[r].origin, rays[r].direction, rays[r].length, LayerMask::Everything());
+            ASSERT_TRUE(hits[r] && alone);
+            EXPECT_EQ(hits[r]->body, alone->body);
+            EXPECT_EQ(hits[r]->distance, alone->distance);
+        }
+        EXPECT_EQ(hits[0]->body, c.want);
+        EXPECT_NEAR(hits[0]->distance, c.distance, 1e-4f);
+    }
+}
