@@ -34,8 +34,24 @@ int AICarRaycastView::Yaw(const RaycastLine& line) {
 
 float AICarRaycastView::Steer(const RaycastLine& line, float distance) {
     // The straight-ahead ray counts with the right-hand ones: it steers left.
-    const float side = Yaw(line) >= 0 ? 1.0f : -1.0f;
-    return -side * (1.0f - distance / line.raycastLength);
+    return SteerFrom(Yaw(line) >= 0 ? 1.0f : -1.0f, line.raycastLength, distance);
+}
+
+float AICarRaycastView::SteerFrom(float side, float length, float distance) {
+    return -side * (1.0f - distance / length);
+}
+
+void AICarRaycastView::Refresh(std::size_t index) const {
+    const RaycastLine& line = raycastLines[index];
+    const RaycastLine& seen = aims_[index].line;
+    // A NaN never equals itself: such a line is worked out every step, as before.
+    if (seen.raycastLength == line.raycastLength && seen.raycastAngle == line.raycastAngle &&
+        seen.raycastStepAngle == line.raycastStepAngle && seen.brake == line.brake) {
+        return;
+    }
+    // As Maths::AngleAxis takes the half-angle, so the rays point the same to the bit.
+    const float half = glm::radians(static_cast<float>(Yaw(line))) * 0.5f;
+    aims_[index] = {line, Engine::Maths::Cos(half), Engine::Maths::Sin(half), Yaw(line) >= 0 ? 1.0f : -1.0f};
 }
 
 AIInput AICarRaycastView::GetInput() const {
@@ -49,11 +65,13 @@ void AICarRaycastView::FixedRaycasts(AIInput& input) const {
     const glm::vec3 origin = transform.Position() + glm::vec3(0.0f, _originHeight, 0.0f);
     const glm::vec3 forward = transform.Forward();
     const glm::vec3 up = transform.Up();
+    if (aims_.size() != raycastLines.size()) aims_.assign(raycastLines.size(), Aim{{NAN, NAN, NAN, false}});
     rays_.resize(raycastLines.size());
     hits_.resize(raycastLines.size());
     for (std::size_t i = 0; i < raycastLines.size(); ++i) {
+        Refresh(i);
         const RaycastLine& line = raycastLines[i];
-        const glm::quat yaw = Engine::Maths::AngleAxis(glm::radians(static_cast<float>(Yaw(line))), up);
+        const glm::quat yaw(aims_[i].cosine, up * aims_[i].sine);
         // A line refused at Awake casts nothing: a length of zero never hits.
         rays_[i] = {origin, yaw * forward, line.raycastLength > 0.0f ? line.raycastLength : 0.0f};
     }
@@ -62,7 +80,7 @@ void AICarRaycastView::FixedRaycasts(AIInput& input) const {
     float handbrake = 0.0f;
     for (std::size_t i = 0; i < raycastLines.size(); ++i) {
         if (!hits_[i]) continue;
-        rayInput += Steer(raycastLines[i], hits_[i]->distance);
+        rayInput += SteerFrom(aims_[i].side, raycastLines[i].raycastLength, hits_[i]->distance);
         if (raycastLines[i].brake) handbrake = 1.0f;
     }
     input.handbrakeInput = handbrake;

@@ -47,7 +47,19 @@ public:
     void Inspect(Engine::Readout& out) const override;
 
 private:
+    // A line's turn about the car's up (the half-angle's cosine and sine) and the side its hits
+    // steer from, worked out again only when the line changes.
+    struct Aim {
+        RaycastLine line{0.0f, 0.0f, 0.0f, false};
+        float cosine = 1.0f;
+        float sine = 0.0f;
+        float side = 1.0f;
+    };
+    static float SteerFrom(float side, float length, float distance);
+    void Refresh(std::size_t index) const;
+
     // The rays of a step, cast together; kept so that a step allocates nothing.
+    mutable std::vector<Aim> aims_;
     mutable std::vector<Engine::PhysicsWorld::Ray> rays_;
     mutable std::vector<std::optional<Engine::RaycastHit>> hits_;
 };

@@ -193,7 +193,8 @@ void GameplayMenuView::UpdateRivalMarker(glm::vec3 world, const Engine::Camera* 
     if (!visible) return;
     // The marker's pivot is its lower tip; viewport y runs up, the canvas's down. Kept whole on the
     // screen, so a rival beside the view still shows on its side.
-    const Engine::Canvas* canvas = _rivalMarker->RootCanvas();
+    if (!_markerCanvas) _markerCanvas = _rivalMarker->RootCanvas();
+    const Engine::Canvas* canvas = _markerCanvas;
     const glm::vec2 screen{static_cast<float>(Engine::Screen::Width()), static_cast<float>(Engine::Screen::Height())};
     const glm::vec2 size = _rivalMarker->sizeDelta * (canvas ? canvas->ScaleFactor() : 1.0f) / screen;
     const float side = std::min(0.5f, 0.5f * size.x + kMarkerMargin);

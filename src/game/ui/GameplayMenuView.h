@@ -17,6 +17,7 @@ namespace Korvan::Engine {
 class AudioSource;
 class Button;
 class Camera;
+class Canvas;
 class Image;
 class RectTransform;
 class OnScreenJoystick;
@@ -140,6 +141,8 @@ private:
     bool _nitroKey = false;
     ShownNumber _shownScore, _shownDistance, _shownSpeed, _shownTimeLeft, _shownGap;
     bool _gapShownAhead = false;
+    // The marker's canvas, looked up at its first placing: the marker stays on it for good.
+    const Engine::Canvas* _markerCanvas = nullptr;
     Engine::Signal<>::Handle _pauseHandle = 0;
     Engine::Signal<>::Handle _hornDownHandle = 0;
     Engine::Signal<>::Handle _hornUpHandle = 0;

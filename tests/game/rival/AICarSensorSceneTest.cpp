@@ -96,3 +96,24 @@ TEST_F(AICarSensorSceneTest, LayersOutsideItsMaskAreNotSeen) {
 
 }
 }
+
+namespace Korvan::GameScene {
+namespace {
+
+// The sensor keeps each line's turn between steps; a line changed under it must aim anew, and so
+// must a fan that grows or shrinks.
+TEST_F(AICarSensorSceneTest, LinesChangedBetweenStepsAimAnew) {
+    const AIInput before = Sense({{-4.0f, 10.0f}});  // only line 2 (-4°) sees the post
+    EXPECT_NEAR(before.steerInput, 0.8f, 1e-3f);
+    sensor->raycastLines[1].raycastAngle = -20.0f;  // -20 / -6: 3°, away from the post
+    EXPECT_EQ(sensor->GetInput().steerInput, 0.0f);
+    sensor->raycastLines[1].raycastAngle = 20.0f;  // back to -4°
+    EXPECT_NEAR(sensor->GetInput().steerInput, 0.8f, 1e-3f);
+    sensor->raycastLines = {{50.0f, 0.0f, 1.0f, true}};  // one line, straight ahead: misses it
+    EXPECT_EQ(sensor->GetInput().steerInput, 0.0f);
+    sensor->raycastLines = {{50.0f, 4.0f, -1.0f, false}, {50.0f, 0.0f, 1.0f, true}};  // -4° first again
+    EXPECT_NEAR(sensor->GetInput().steerInput, 0.8f, 1e-3f);
+}
+
+}
+}
