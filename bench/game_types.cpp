@@ -95,6 +95,7 @@ void Measure(benchmark::State& state, GameType type, int traffic, int frames) {
             return;
         }
         app.RunFrames(kWarmUpFrames);
+        RunEnded();  // its first look grows the scene's search scratch: not the game's allocations
         for (auto _ : state) {
             const long before = allocations;
             const double cpuStart = ThreadSeconds();
@@ -104,6 +105,8 @@ void Measure(benchmark::State& state, GameType type, int traffic, int frames) {
                 app.RunFrame();
                 ++played;
             }
+            // Taken before the counters below, whose first entries allocate.
+            const long made = allocations - before;
             const double cpu = ThreadSeconds() - cpuStart;
             const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
             state.SetIterationTime(cpu);
@@ -111,7 +114,7 @@ void Measure(benchmark::State& state, GameType type, int traffic, int frames) {
             state.counters["frames"] = played;
             state.counters["us/frame"] = cpu / n * 1e6;
             state.counters["wall_us/frame"] = wall / n * 1e6;
-            state.counters["allocs/frame"] = static_cast<double>(allocations - before) / n;
+            state.counters["allocs/frame"] = static_cast<double>(made) / n;
             // Game seconds played per second of the game thread's time.
             state.counters["xRealTime"] = played / kFps / std::max(cpu, 1e-9);
         }

@@ -99,6 +99,27 @@ struct ReservedSolver final : btSequentialImpulseConstraintSolver {
     static constexpr int kContacts = 256;
 };
 
+// The dispatcher's list of manifolds, sized at load for as many touching pairs.
+struct ReservedDispatcher final : btCollisionDispatcher {
+    ReservedDispatcher(btCollisionConfiguration* configuration, int manifolds) : btCollisionDispatcher(configuration) {
+        m_manifoldsPtr.reserve(manifolds);
+    }
+};
+
+// Bullet's pair cache grows its array and hash tables only as pairs arrive, which a crowded road
+// does mid-run. Adding that many pairs once, before any body exists, and removing them again grows
+// them ahead; the cache is left empty, so the order pairs are later kept and visited in is as ever.
+void ReservePairs(btOverlappingPairCache& cache, btDispatcher& dispatcher, int pairs) {
+    std::vector<btBroadphaseProxy> proxies(static_cast<std::size_t>(pairs) + 1);
+    for (std::size_t i = 0; i < proxies.size(); ++i) {
+        proxies[i].m_uniqueId = static_cast<int>(i) + 1;
+        proxies[i].m_collisionFilterGroup = -1;
+        proxies[i].m_collisionFilterMask = -1;
+    }
+    for (std::size_t i = 1; i < proxies.size(); ++i) cache.addOverlappingPair(&proxies[0], &proxies[i]);
+    for (std::size_t i = 1; i < proxies.size(); ++i) cache.removeOverlappingPair(&proxies[0], &proxies[i], &dispatcher);
+}
+
 // The shape a fast body sweeps: its own, or a hull of its box placed off its centre (see PhysicsBody).
 const btConvexShape* SweptShapeOfBody(const btRigidBody& body) {
     const auto* owner = static_cast<const PhysicsBody*>(body.getUserPointer());
@@ -121,7 +142,9 @@ bool PrepareCast(glm::vec3 origin, glm::vec3& direction, float& length) {
 
 struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
+    // A crowded road's touching pairs and the overlaps around them.
+    static constexpr int kPairs = 1024;
+    ReservedDispatcher dispatcher{&configuration, kPairs};
     btDbvtBroadphase broadphase;
     ReservedSolver solver;
     DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration, &SweptShapeOfBody};
@@ -135,6 +158,7 @@ struct PhysicsWorld::Impl {
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
     // About two small blocks per touching pair and a few per query's stack.
     BulletAllocator::Reserve(128);
+    ReservePairs(*impl_->world.getPairCache(), impl_->dispatcher, Impl::kPairs);
     impl_->world.setGravity(btVector3(0, -9.81, 0));
     // Overlaps are pushed apart by position only, never by added speed: a car that crashes into a
     // standing car stays against it instead of bouncing off and hitting it again.
