@@ -38,46 +38,49 @@ void AddCar(Json& section, const CarComponent& car) {
 }
 
 Json DrivingState::PlayerSection() {
-    Engine::World* world = GameSceneProbe::FindWorld();
-    if (!world) return nullptr;
-    const int player = GameSceneProbe::PlayerEntity(*world);
+    const Engine::World* world = GameSceneProbe::FindWorld();
+    return world ? PlayerSection(*world) : Json(nullptr);
+}
+
+Json DrivingState::PlayerSection(const Engine::World& world) {
+    const int player = GameSceneProbe::PlayerEntity(world);
     if (player < 0) return nullptr;
     Json section = Json::object();
-    AddCar(section, world->GetPool<CarComponent>().Get(player));
-    auto& infos = world->GetPool<GameplayInfoComponent>();
-    const GameplayInfoComponent info = infos.Has(player) ? infos.Get(player) : GameplayInfoComponent{};
+    AddCar(section, *GameSceneProbe::Find<CarComponent>(world, player));
+    const GameplayInfoComponent* found = GameSceneProbe::Find<GameplayInfoComponent>(world, player);
+    const GameplayInfoComponent info = found ? *found : GameplayInfoComponent{};
     section["score"] = ConsoleFloat(info.score);
     section["distance"] = ConsoleFloat(info.distance);
     section["timeAttack"] = ConsoleFloat(info.timeAttack);
     section["bomb"] = ConsoleFloat(info.bomb);
     section["timeLeft"] = ConsoleFloat(info.timeLeft);
-    section["countDown"] = world->GetPool<CountDownComponent>().Has(player);
-    auto& gameOvers = world->GetPool<GameOverComponent>();
-    if (gameOvers.Has(player)) {
-        const GameOverComponent& gameOver = gameOvers.Get(player);
-        section["gameOver"] = {{"canContinue", gameOver.canContinue},
-                               {"isWin", gameOver.isWin ? Json(*gameOver.isWin) : Json(nullptr)},
-                               {"time", ConsoleFloat(gameOver.time)}};
+    section["countDown"] = GameSceneProbe::Find<CountDownComponent>(world, player) != nullptr;
+    if (const GameOverComponent* gameOver = GameSceneProbe::Find<GameOverComponent>(world, player)) {
+        section["gameOver"] = {{"canContinue", gameOver->canContinue},
+                               {"isWin", gameOver->isWin ? Json(*gameOver->isWin) : Json(nullptr)},
+                               {"time", ConsoleFloat(gameOver->time)}};
     } else {
         section["gameOver"] = nullptr;
     }
-    auto& unbreakables = world->GetPool<UnbreakableComponent>();
-    section["unbreakable"] =
-        unbreakables.Has(player) ? Json{{"time", ConsoleFloat(unbreakables.Get(player).time)}} : Json(nullptr);
+    const UnbreakableComponent* unbreakable = GameSceneProbe::Find<UnbreakableComponent>(world, player);
+    section["unbreakable"] = unbreakable ? Json{{"time", ConsoleFloat(unbreakable->time)}} : Json(nullptr);
     section["origin"] = Engine::WorldOrigin::Offset().z;
     return section;
 }
 
 Json DrivingState::RivalSection() {
-    Engine::World* world = GameSceneProbe::FindWorld();
-    if (!world) return nullptr;
-    const int rival = GameSceneProbe::RivalEntity(*world);
+    const Engine::World* world = GameSceneProbe::FindWorld();
+    return world ? RivalSection(*world) : Json(nullptr);
+}
+
+Json DrivingState::RivalSection(const Engine::World& world) {
+    const int rival = GameSceneProbe::RivalEntity(world);
     if (rival < 0) return nullptr;
     Json section = Json::object();
-    const CarComponent& car = world->GetPool<CarComponent>().Get(rival);
+    const CarComponent& car = *GameSceneProbe::Find<CarComponent>(world, rival);
     AddCar(section, car);
-    auto& respawns = world->GetPool<RespawnComponent>();
-    section["respawnPosition"] = respawns.Has(rival) ? Json(ConsoleFloat(respawns.Get(rival).position)) : Json(nullptr);
+    const RespawnComponent* respawn = GameSceneProbe::Find<RespawnComponent>(world, rival);
+    section["respawnPosition"] = respawn ? Json(ConsoleFloat(respawn->position)) : Json(nullptr);
     if (car.carController) {
         // What its sensor handed the controller in the last step.
         const Engine::CarInputs& own = car.carController->OwnInputs();

@@ -2,6 +2,10 @@
 // Declares with nlohmann-json's forward header; the .cpp files that use the sections include json.hpp.
 #include <nlohmann/json_fwd.hpp>
 
+namespace Korvan::Engine {
+class World;
+}
+
 namespace Korvan::Console {
 
 // The console's `player` and `rival` sections of `state`. Each is null while there is no such car.
@@ -15,6 +19,9 @@ class DrivingState final {
 public:
     static nlohmann::ordered_json PlayerSection();
     static nlohmann::ordered_json RivalSection();
+    // The same of a given world; they read it without adding to it.
+    static nlohmann::ordered_json PlayerSection(const Engine::World& world);
+    static nlohmann::ordered_json RivalSection(const Engine::World& world);
 };
 
 }

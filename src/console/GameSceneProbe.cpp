@@ -46,14 +46,22 @@ Engine::World* GameSceneProbe::FindWorld() {
     return startup ? startup->GetWorld() : nullptr;
 }
 
-int GameSceneProbe::PlayerEntity(Engine::World& world) {
-    for (int entity : world.Filter<PlayerComponent, CarComponent>()) return entity;
+namespace {
+// The first entity with both the marker and a car, looked up without making either pool.
+template <class Marker>
+int FirstCar(const Engine::World& world) {
+    const Engine::Pool<Marker>* markers = world.FindPool<Marker>();
+    const Engine::Pool<CarComponent>* cars = world.FindPool<CarComponent>();
+    if (!markers || !cars) return -1;
+    for (int entity : markers->Entities()) {
+        if (cars->Has(entity)) return entity;
+    }
     return -1;
+}
 }
 
-int GameSceneProbe::RivalEntity(Engine::World& world) {
-    for (int entity : world.Filter<AICarComponent, CarComponent>()) return entity;
-    return -1;
-}
+int GameSceneProbe::PlayerEntity(const Engine::World& world) { return FirstCar<PlayerComponent>(world); }
+
+int GameSceneProbe::RivalEntity(const Engine::World& world) { return FirstCar<AICarComponent>(world); }
 
 }

@@ -1,8 +1,5 @@
 #pragma once
-
-namespace Korvan::Engine {
-class World;
-}
+#include "engine/ecs/World.h"
 
 namespace Korvan::GameScene {
 class Startup;
@@ -18,8 +15,16 @@ public:
     // The running world, or nullptr.
     static Engine::World* FindWorld();
     // The player's and the rival's entities, or -1.
-    static int PlayerEntity(Engine::World& world);
-    static int RivalEntity(Engine::World& world);
+    static int PlayerEntity(const Engine::World& world);
+    static int RivalEntity(const Engine::World& world);
+
+    // The entity's component of type T, or nullptr. Never makes the pool: a pool made by a
+    // reader would show in the state hash, so that looking would change what is seen.
+    template <class T>
+    static const T* Find(const Engine::World& world, int entity) {
+        const Engine::Pool<T>* pool = world.FindPool<T>();
+        return pool && pool->Has(entity) ? &pool->Get(entity) : nullptr;
+    }
 };
 
 }

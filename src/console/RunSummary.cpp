@@ -35,8 +35,8 @@ void RunSummary::Tally::Observe() {
     if (!world) return;
     const int player = GameSceneProbe::PlayerEntity(*world);
     if (player < 0) return;
-    if (auto& infos = world->GetPool<GameplayInfoComponent>(); infos.Has(player)) last_ = infos.Get(player);
-    if (!endedAt_ && world->GetPool<GameOverComponent>().Has(player)) endedAt_ = Time::GameTime() - gameStart_;
+    if (const auto* info = GameSceneProbe::Find<GameplayInfoComponent>(*world, player)) last_ = *info;
+    if (!endedAt_ && GameSceneProbe::Find<GameOverComponent>(*world, player)) endedAt_ = Time::GameTime() - gameStart_;
 }
 
 std::string RunSummary::Tally::Line(Engine::Application& app) const {

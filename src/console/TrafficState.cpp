@@ -34,30 +34,32 @@ void TrafficState::Section(nlohmann::ordered_json& section) {
     if (Engine::World* world = GameSceneProbe::FindWorld()) Write(*world, section);
 }
 
-void TrafficState::Write(Engine::World& world, nlohmann::ordered_json& section) {
-    auto& cars = world.GetPool<TrafficCarComponent>();
+void TrafficState::Write(const Engine::World& world, nlohmann::ordered_json& section) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
-    for (int entity : world.Filter<TrafficCarComponent>()) {
-        const TrafficCarComponent& car = cars.Get(entity);
-        const glm::vec3 position = car.transform ? car.transform->Position() : glm::vec3(0.0f);
-        const glm::vec3 velocity = car.rigidbody ? car.rigidbody->Velocity() : glm::vec3(0.0f);
-        list.push_back({
-            {"position", Engine::ConsoleVec(position)},
-            {"lane", car.currentLineIndex},
-            {"direction", Engine::ConsoleFloat(car.direction)},
-            {"speed", Engine::ConsoleFloat(car.speed)},
-            {"velocity", Engine::ConsoleVec(velocity)},
-            {"yaw", Engine::ConsoleFloat(car.transform ? std::remainder(car.transform->EulerAngles().y, 360.0f) : 0.0f)},
-            {"crash", car.isCrash},
-            {"changingLines", StateName(car.changingLines)},
-            // JSON has no NaN: the numbers above print 0 for one, so say so here.
-            {"finite", IsFinite(position) && IsFinite(velocity) && std::isfinite(car.speed)},
-        });
+    // Straight from the pools, which a reader must not make: in the order the cars were added.
+    if (const Engine::Pool<TrafficCarComponent>* cars = world.FindPool<TrafficCarComponent>()) {
+        for (int entity : cars->Entities()) {
+            const TrafficCarComponent& car = cars->Get(entity);
+            const glm::vec3 position = car.transform ? car.transform->Position() : glm::vec3(0.0f);
+            const glm::vec3 velocity = car.rigidbody ? car.rigidbody->Velocity() : glm::vec3(0.0f);
+            list.push_back({
+                {"position", Engine::ConsoleVec(position)},
+                {"lane", car.currentLineIndex},
+                {"direction", Engine::ConsoleFloat(car.direction)},
+                {"speed", Engine::ConsoleFloat(car.speed)},
+                {"velocity", Engine::ConsoleVec(velocity)},
+                {"yaw", Engine::ConsoleFloat(car.transform ? std::remainder(car.transform->EulerAngles().y, 360.0f) : 0.0f)},
+                {"crash", car.isCrash},
+                {"changingLines", StateName(car.changingLines)},
+                // JSON has no NaN: the numbers above print 0 for one, so say so here.
+                {"finite", IsFinite(position) && IsFinite(velocity) && std::isfinite(car.speed)},
+            });
+        }
     }
     // Cars brought back from behind the player (or lost): the cars the player has passed, nearly.
-    Engine::Filter& settings = world.Filter<GameScene::Components::TrafficCarMoveComponent>();
+    const auto* settings = world.FindPool<GameScene::Components::TrafficCarMoveComponent>();
     const std::uint32_t recycled =
-        settings.IsEmpty() ? 0u : world.GetPool<GameScene::Components::TrafficCarMoveComponent>().Get(*settings.begin()).trafficCarIndex;
+        settings && !settings->Entities().empty() ? settings->Get(settings->Entities().front()).trafficCarIndex : 0u;
     section = nlohmann::ordered_json{{"cars", std::move(list)}, {"recycled", recycled}};
 }
 

@@ -12,7 +12,7 @@ class TrafficState final {
 public:
     // {"cars": [...]}, or null when no run is under way.
     static void Section(nlohmann::ordered_json& section);
-    static void Write(Engine::World& world, nlohmann::ordered_json& section);
+    static void Write(const Engine::World& world, nlohmann::ordered_json& section);
 };
 
 }
