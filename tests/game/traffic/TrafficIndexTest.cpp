@@ -141,8 +141,9 @@ TEST_F(TrafficIndexTest, MovedCarsAreFoundWhereTheyNowStand) {
     EXPECT_EQ(index.FindClearZ(place, 2.25f, -1), 100.0f) << "off the place, within its bucket";
 }
 
-// Busy roads of every kind, cars moved between searches as the recycling does: the index agrees
-// with the plain search at every step.
+// Busy roads of every kind, searched as the recycling searches them (the same few places again
+// and again, by cars of every length, some of them standing near) with cars moved in between: the
+// index, answers it keeps included, agrees with the plain search every time.
 TEST_F(TrafficIndexTest, AgreesWithThePlainSearchOnRandomRoads) {
     std::mt19937 random(20261226);
     const float lanes[] = {-3.3f, -1.1f, 1.1f, 3.3f};
@@ -163,19 +164,29 @@ TEST_F(TrafficIndexTest, AgreesWithThePlainSearchOnRandomRoads) {
         std::vector<Standing> cars;
         for (int i = 0; i < count; ++i) cars.push_back({spot(span), halves[pick(5)]});
         Stand(cars);
-        for (int query = 0; query < 40; ++query) {
-            const int self = pick(count + 1) - 1;
-            glm::vec3 place = spot(span);
+        glm::vec3 places[4];
+        for (glm::vec3& place : places) {
+            place = spot(span);
             if (std::isnan(place.z)) place.z = 0.0f;  // the recycling's places are on the road
-            const float half = self >= 0 ? cars[static_cast<std::size_t>(self)].halfLength : 2.25f;
+        }
+        for (int query = 0; query < 80; ++query) {
+            const int self = pick(count + 1) - 1;
+            glm::vec3 place = pick(4) == 0 ? spot(span) : places[pick(4)];
+            if (std::isnan(place.z)) place.z = 0.0f;
+            const float half = self >= 0 ? cars[static_cast<std::size_t>(self)].halfLength : halves[pick(5)];
             const std::optional<float> got = index.FindClearZ(place, half, self);
             ASSERT_TRUE(SameBits(got, PlainClearZ(place, half, self, cars)))
                 << "road " << road << ", query " << query << ": " << Show(got);
             (got ? found : none) += 1;
-            if (self >= 0 && got) {
-                cars[static_cast<std::size_t>(self)].at.z = *got;
+            if (self >= 0 && got && pick(2) == 0) {
+                cars[static_cast<std::size_t>(self)].at = {place.x, place.y, *got};
                 index.Move(self, cars[static_cast<std::size_t>(self)].at);
                 ++moved;
+            }
+            if (pick(6) == 0) {  // a car that drove or was thrown elsewhere
+                const int other = pick(count);
+                cars[static_cast<std::size_t>(other)].at = pick(2) == 0 ? spot(span) : places[pick(4)];
+                index.Move(other, cars[static_cast<std::size_t>(other)].at);
             }
         }
     }
