@@ -11,8 +11,13 @@
 
 namespace Korvan::Content {
 
+namespace {
+bool Same(const Engine::ViewportRect& a, const Engine::ViewportRect& b) {
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+}
+
 Engine::SceneObject* DisplayCopyStage::Present(const Engine::SceneObject& carTemplate) {
-    if (_stage) Engine::Destroy(*_stage);
     Engine::ViewportRect viewport;
     if (frame) {
         const Engine::Rect r = frame->ScreenRect();
@@ -21,9 +26,15 @@ Engine::SceneObject* DisplayCopyStage::Present(const Engine::SceneObject& carTem
         // Viewports count y from the bottom edge, widgets from the top.
         viewport = {r.x / width, 1.0f - (r.y + r.height) / height, r.width / width, r.height / height};
     }
+    // The same car in the same place is already there: a second end of a continued run.
+    const bool alive = _stage && !_stage->IsDestroyed();
+    if (alive && _template == &carTemplate && Same(viewport, _viewport)) return _car;
+    if (_stage) Engine::Destroy(*_stage);
     const DisplayCopy::Parts parts = DisplayCopy::Build(carTemplate, viewport);
     _stage = parts.stage;
     _car = parts.car;
+    _template = &carTemplate;
+    _viewport = viewport;
     return _car;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "common/CarStage.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/BehaviourOf.h"
 
 namespace Korvan::Engine {
@@ -26,6 +27,8 @@ public:
 private:
     Engine::SceneObject* _stage = nullptr;
     Engine::SceneObject* _car = nullptr;
+    const Engine::SceneObject* _template = nullptr;
+    Engine::ViewportRect _viewport;
 };
 
 }
