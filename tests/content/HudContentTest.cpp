@@ -245,7 +245,7 @@ TEST_F(HudTest, HeldHornFlashesThePlayersHighBeamsAndPlaysUntilReleased) {
     ASSERT_GE(rival, 0);
     Engine::CarController& rivalCar = *world->GetPool<CarComponent>().Get(rival).carController;
 
-    Down(0, *hud->_hornButton);
+    Down(1, *hud->_hornButton);
     EXPECT_EQ(Count(true), 1);
     EXPECT_TRUE(hud->_hornClip->IsPlaying());
     app.RunFrame();
@@ -254,7 +254,7 @@ TEST_F(HudTest, HeldHornFlashesThePlayersHighBeamsAndPlaysUntilReleased) {
     app.RunFrames(10);
     EXPECT_TRUE(PlayerCar().HighBeams());
 
-    Up(0, *hud->_hornButton);
+    Up(1, *hud->_hornButton);
     EXPECT_EQ(Count(true), 0);
     EXPECT_FALSE(hud->_hornClip->IsPlaying());
     EXPECT_TRUE(PlayerCar().HighBeams()) << "the release flashes too, until the next frame";
@@ -265,7 +265,7 @@ TEST_F(HudTest, HeldHornFlashesThePlayersHighBeamsAndPlaysUntilReleased) {
 TEST_F(HudTest, HornGoesDarkOnceTheRunIsOverEvenWhileHeld) {
     BootHud(GameType::OneWay);
     Play(4.0f);
-    Down(0, *hud->_hornButton);
+    Down(1, *hud->_hornButton);
     app.RunFrame();
     ASSERT_TRUE(PlayerCar().HighBeams());
     world->GetPool<GameOverComponent>().Add(Console::GameSceneProbe::PlayerEntity(*world));
@@ -277,11 +277,11 @@ TEST_F(HudTest, HornGoesDarkOnceTheRunIsOverEvenWhileHeld) {
 TEST_F(HudTest, NitroMarkerLivesWhileHeldAndASecondReleaseRemovesNothing) {
     BootHud(GameType::OneWay);
     Play(4.0f);
-    Down(1, *hud->_nitroButton);
+    Down(2, *hud->_nitroButton);
     EXPECT_EQ(Count(false), 1);
     app.RunFrame();
     EXPECT_TRUE(world->GetPool<PlayerInputComponent>().Get(Console::GameSceneProbe::PlayerEntity(*world)).nitro);
-    Up(1, *hud->_nitroButton);
+    Up(2, *hud->_nitroButton);
     EXPECT_EQ(Count(false), 0);
 
     // A new marker made since must survive a stray release of the old press.
@@ -298,11 +298,11 @@ TEST_F(HudTest, TwoFingersOnOneButtonLeaveNoMarkerBehind) {
     for (const bool horn : {true, false}) {
         SCOPED_TRACE(horn ? "horn" : "nitro");
         const GameScene::HoldButton& button = horn ? *hud->_hornButton : *hud->_nitroButton;
-        Down(0, button);
         Down(1, button);
+        Down(2, button);
         EXPECT_EQ(Count(horn), 1);
-        Up(0, button);
         Up(1, button);
+        Up(2, button);
         EXPECT_EQ(Count(horn), 0) << "a stuck marker would hold the input on for the rest of the run";
         app.RunFrame();
         const auto& input = world->GetPool<PlayerInputComponent>().Get(Console::GameSceneProbe::PlayerEntity(*world));
@@ -314,8 +314,8 @@ TEST_F(HudTest, PauseStopsTheRunReleasesTheControlsAndContinueResumesIt) {
     BootHud(GameType::TimeAttack);
     Play(5.0f);
     hud->_joystick->SetDeflection({0.5f, 1.0f});
-    Down(0, *hud->_hornButton);
-    Down(1, *hud->_nitroButton);
+    Down(1, *hud->_hornButton);
+    Down(2, *hud->_nitroButton);
     ASSERT_EQ(Count(true), 1);
 
     Click(*hud->_pauseButton);
@@ -347,8 +347,8 @@ TEST_F(HudTest, PauseStopsTheRunReleasesTheControlsAndContinueResumesIt) {
     EXPECT_EQ(during.timeLeft, before.timeLeft);
 
     // The fingers lift while paused; nothing is released a second time.
-    Up(0, *hud->_hornButton);
-    Up(1, *hud->_nitroButton);
+    Up(1, *hud->_hornButton);
+    Up(2, *hud->_nitroButton);
     Click(*pause->_continueButton);
     EXPECT_EQ(Engine::Time::TimeScale(), 1.0f);
     EXPECT_TRUE(hud->GetSceneObject().ActiveInHierarchy());

@@ -11,6 +11,7 @@
 #include "engine/ui/IPointerDragHandler.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/TouchControl.h"
 #include "engine/ui/Widgets.h"
 
 #include <glm/matrix.hpp>
@@ -26,9 +27,13 @@ bool IsHandler(const Behaviour& behaviour) {
            dynamic_cast<const IPointerDragHandler*>(&behaviour);
 }
 
-bool PassesPointerThrough(const SceneObject& object) {
+bool PassesPointerThrough(const SceneObject& object, bool mouse) {
     const CanvasGroup* group = object.GetComponent<CanvasGroup>();
-    return group && group->Enabled() && !group->blocksRaycasts;
+    if (group && group->Enabled() && !group->blocksRaycasts) return true;
+    // A thumb control nobody can see is there for fingers only: a click on its empty spot is not a press.
+    if (!mouse) return false;
+    const TouchControl* control = object.GetComponent<TouchControl>();
+    return control && control->IsActiveAndEnabled() && !control->Shown();
 }
 
 bool IsRaycastTarget(const SceneObject& object) {
@@ -42,8 +47,8 @@ bool IsRaycastTarget(const SceneObject& object) {
 
 // Topmost first: later children before earlier ones, children before their parent. position is
 // in the frame the object's layout lies in: the screen carried back through every turn above it.
-SceneObject* TopmostAt(SceneObject& object, glm::vec2 position) {
-    if (!object.ActiveInHierarchy() || PassesPointerThrough(object)) return nullptr;
+SceneObject* TopmostAt(SceneObject& object, glm::vec2 position, bool mouse) {
+    if (!object.ActiveInHierarchy() || PassesPointerThrough(object, mouse)) return nullptr;
     const RectTransform* rect = object.GetComponent<RectTransform>();
     // Undo this widget's own turn too: the very placement it is drawn with, inverted.
     glm::vec2 local = position;
@@ -57,7 +62,7 @@ SceneObject* TopmostAt(SceneObject& object, glm::vec2 position) {
     }
     const auto& children = object.GetTransform().Children();
     for (auto child = children.rbegin(); child != children.rend(); ++child) {
-        if (SceneObject* hit = TopmostAt((*child)->GetSceneObject(), local)) return hit;
+        if (SceneObject* hit = TopmostAt((*child)->GetSceneObject(), local, mouse)) return hit;
     }
     if (rect && IsRaycastTarget(object) && rect->ScreenRect().Contains(local)) return &object;
     return nullptr;
@@ -107,7 +112,11 @@ bool EventSystem::Interactable(const SceneObject& widget) {
     return Widgets::GroupsInteractable(widget);
 }
 
-EventSystem::Hit EventSystem::Raycast(glm::vec2 position) {
+EventSystem::Hit EventSystem::Raycast(glm::vec2 position) { return Cast(position, false); }
+
+EventSystem::Hit EventSystem::MouseRaycast(glm::vec2 position) { return Cast(position, true); }
+
+EventSystem::Hit EventSystem::Cast(glm::vec2 position, bool mouse) {
     // Highest sortOrder first; among equals the canvas enabled last is on top.
     order_.assign(Canvas::Live().rbegin(), Canvas::Live().rend());
     // Sorted in place, keeping the order of equals: std::stable_sort takes a buffer from the heap
@@ -119,7 +128,7 @@ EventSystem::Hit EventSystem::Raycast(glm::vec2 position) {
         order_[j] = canvas;
     }
     for (Canvas* canvas : order_) {
-        SceneObject* object = TopmostAt(canvas->GetSceneObject(), position);
+        SceneObject* object = TopmostAt(canvas->GetSceneObject(), position, mouse);
         if (!object) continue;
         Hit hit;
         hit.object = object;
@@ -149,7 +158,7 @@ SceneObject* EventSystem::PointerDown(int pointerId, glm::vec2 position) {
     if (!ValidPointer(pointerId)) return nullptr;
     if (pointers_[pointerId].down) Release(pointerId, position, false);
     Pointer& pointer = pointers_[pointerId];
-    const Hit hit = Raycast(position);
+    const Hit hit = Cast(position, pointerId == kMouse);
     pointer = {true, position, hit.interactable ? hit.handler : nullptr};
     SceneObject* target = pointer.target;
     if (!target) return nullptr;
@@ -179,7 +188,7 @@ SceneObject* EventSystem::Release(int pointerId, glm::vec2 position, bool click)
     Deliver<IPointerHandler>(*target, [](IPointerHandler& handler) { handler.OnPointerUp(); });
     if (!click) return nullptr;
     // The up's handlers may have changed the widgets; hit-test afresh.
-    const Hit hit = Raycast(position);
+    const Hit hit = Cast(position, pointerId == kMouse);
     if (hit.handler != target || !hit.interactable) return nullptr;
     Deliver<IPointerClickHandler>(*target, [](IPointerClickHandler& handler) { handler.OnPointerClick(); });
     return target;
@@ -198,6 +207,13 @@ int EventSystem::PointerHolding(const SceneObject& widget) const {
 
 int EventSystem::FreePointer() const {
     for (int id = 0; id < kMaxPointers; ++id) {
+        if (!pointers_[id].down) return id;
+    }
+    return -1;
+}
+
+int EventSystem::FreeFinger() const {
+    for (int id = kMouse + 1; id < kMaxPointers; ++id) {
         if (!pointers_[id].down) return id;
     }
     return -1;

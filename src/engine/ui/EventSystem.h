@@ -34,8 +34,12 @@ public:
         SceneObject* handler = nullptr; // the widget that takes the event, if any
         bool interactable = false;      // whether that widget acts on it
     };
-    // What a pointer at position (screen pixels) would reach.
+    static constexpr int kMouse = 0;  // the mouse's pointer; the others are fingers
+
+    // What a finger at position (screen pixels) would reach.
     Hit Raycast(glm::vec2 position);
+    // What the mouse would reach: the same, save that a touch control still hidden is not there.
+    Hit MouseRaycast(glm::vec2 position);
 
     // The widget that took the down, or nullptr. A pointer id outside 0..kMaxPointers-1 is refused
     // with an error line; a pointer that is already down is first released (without a click).
@@ -53,6 +57,8 @@ public:
     static bool Interactable(const SceneObject& widget);
     // The lowest pointer id that is up, or -1 when all are down.
     int FreePointer() const;
+    // The lowest finger's pointer id that is up, or -1 when all are down.
+    int FreeFinger() const;
 
     EventSystem() = default;
     static void Fields(auto&) {}
@@ -68,6 +74,7 @@ private:
     // The target is still a live, active object on a canvas (it may have been destroyed since).
     bool Reachable(const SceneObject* target) const;
     bool ValidPointer(int pointerId) const;
+    Hit Cast(glm::vec2 position, bool mouse);
     SceneObject* Release(int pointerId, glm::vec2 position, bool click);
 
     std::array<Pointer, kMaxPointers> pointers_{};

@@ -43,8 +43,9 @@ SceneObject& Pressable(AutomationConsole& console, const std::string& path) {
     return widget;
 }
 
+// The console presses as a finger does, so a thumb control not yet shown takes it too.
 int FreePointer() {
-    const int pointer = EventSystem::Current().FreePointer();
+    const int pointer = EventSystem::Current().FreeFinger();
     if (pointer < 0) throw ConsoleError("every pointer is down already");
     return pointer;
 }

@@ -1,6 +1,7 @@
 #include "UiPrelude.h"
 
 #include "engine/input/IPointerHandler.h"
+#include "engine/input/Input.h"
 #include "engine/input/OnScreenJoystick.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
@@ -8,6 +9,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/TouchControl.h"
 #include "support/AllocationCount.h"
 #include "support/LogCapture.h"
 
@@ -52,6 +54,42 @@ protected:
         return events.PointerUp(0, point);
     }
 };
+
+// Before any finger has touched the screen a thumb control is not drawn: a mouse click on its empty
+// spot reaches what lies beneath, while a finger (the first one too) and the console's presses take
+// it at once. Once shown, it takes the mouse as any widget does.
+TEST_F(EventSystemTest, AHiddenTouchControlTakesFingersButNotTheMouse) {
+    Input::Reset();
+    Canvas& canvas = MakeCanvas("Hud");
+    Button& beneath = MakeButton(canvas.GetSceneObject(), "Beneath", {.5f, .5f}, {600, 600});
+    Heard heardBeneath;
+    heardBeneath.Listen(beneath);
+    SceneObject& hornObject = MakeRect(canvas.GetSceneObject(), "Horn", {.5f, .5f}, {100, 100}).GetSceneObject();
+    Hold& horn = hornObject.AddComponent<Hold>();
+    const TouchControl& control = hornObject.AddComponent<TouchControl>();
+    const glm::vec2 at = CentreOf(horn);
+    ASSERT_FALSE(control.Shown());
+
+    EXPECT_EQ(events.MouseRaycast(at).handler, &beneath.GetSceneObject());
+    EXPECT_EQ(Tap(at), &beneath.GetSceneObject()) << "the mouse clicks through the hidden horn";
+    EXPECT_EQ(horn.downs, 0);
+    EXPECT_EQ(heardBeneath.clicks, 1);
+
+    // The input feed notes the finger before the event system routes it.
+    Input::NoteTouch();
+    EXPECT_EQ(events.PointerDown(1, at), &hornObject) << "the first finger takes the horn";
+    events.PointerUp(1, at);
+    EXPECT_EQ(horn.downs, 1);
+    EXPECT_EQ(events.FreeFinger(), 1) << "the console presses with a finger";
+
+    app.RunFrame();
+    ASSERT_TRUE(control.Shown());
+    events.PointerDown(EventSystem::kMouse, at);
+    events.PointerUp(EventSystem::kMouse, at);
+    EXPECT_EQ(horn.downs, 2) << "shown, it takes the mouse";
+    EXPECT_EQ(heardBeneath.clicks, 1);
+    Input::Reset();
+}
 
 TEST_F(EventSystemTest, TheTopmostWidgetUnderThePointerTakesIt) {
     Canvas& low = MakeCanvas("Low", 0);
