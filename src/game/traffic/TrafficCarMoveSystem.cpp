@@ -85,6 +85,18 @@ void TrafficCarMoveSystem::MarkQueued(const std::vector<glm::vec3>& positions, s
     }
 }
 
+void TrafficCarMoveSystem::Init(Systems& systems) {
+    auto& world = systems.GetWorld();
+    Filter& traffic = world.Filter<TrafficCarComponent>();
+    index_.Build(world.GetPool<TrafficCarComponent>(), traffic);
+    // Each car is listed once per player's round.
+    const int players = std::max(world.Filter<CarComponent, PlayerComponent>().Count(), 1);
+    const auto listed = static_cast<std::size_t>(traffic.Count()) * static_cast<std::size_t>(players);
+    positions_.reserve(listed);
+    byZ_.reserve(listed);
+    queued_.reserve(listed);
+}
+
 void TrafficCarMoveSystem::Run(Systems& systems) {
     auto& world = systems.GetWorld();
     const auto& data = systems.GetShared<SceneData>();

@@ -12,8 +12,10 @@ namespace Korvan::GameScene::Systems {
 // Keeps the traffic around the player every physics step: cars left far behind, or gone far
 // ahead, reappear ahead on the lanes in rotation, crashed cars stop, and a car with another close in front slows to
 // half its speed.
-class TrafficCarMoveSystem final : public IRunSystem {
+class TrafficCarMoveSystem final : public IInitSystem, public IRunSystem {
 public:
+    // Sizes the step's scratch for the traffic spawned, so that no step allocates.
+    void Init(Systems& systems) override;
     void Run(Systems& systems) override;
 
     // m/s of a recycled car: 0.7 of the player's forward velocity, at most 40, at least 5.
