@@ -36,17 +36,18 @@ in vec2 vUv;
 in vec4 vColor;
 in vec4 vParams;
 uniform sampler2D uAtlas;
+uniform sampler2D uGlyphs;
 layout(location = 0) out vec4 fragColor;
 void main() {
     vec4 color = vColor;
     if (vParams.x < 0.5) {
         color *= texture(uAtlas, vUv);
     } else if (vParams.x < 1.5) {
-        float d = texture(uAtlas, vUv).r;
+        float d = texture(uGlyphs, vUv).r;
         float w = max(fwidth(d) * 0.75, 1e-4);
         color.a *= smoothstep(0.5 - w, 0.5 + w, d);
     } else if (vParams.x > 2.5) {
-        color.a *= texture(uAtlas, vUv).r;
+        color.a *= texture(uGlyphs, vUv).r;
     } else {
         // vUv: px from the centre; params: half size and corner radius.
         vec2 q = abs(vUv) - vParams.yz + vec2(vParams.w);
@@ -61,10 +62,12 @@ std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(std::c
 
 }
 
-UiPainter::UiPainter() : atlas_(2048) {}
+// The icons take about 600 rows of their atlas, the glyphs about 1,260 of theirs.
+UiPainter::UiPainter() : atlas_(1024), glyphAtlas_(2048, TextureAtlas::Channels::Gray) {}
 
 UiPainter::~UiPainter() {
     if (texture_) glDeleteTextures(1, &texture_);
+    if (glyphTexture_) glDeleteTextures(1, &glyphTexture_);
     if (ibo_) glDeleteBuffers(1, &ibo_);
     if (vbo_) glDeleteBuffers(1, &vbo_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
@@ -75,6 +78,7 @@ bool UiPainter::Init(std::string& error) {
     if (!shader_->Build("ui", kVertex, kFragment, error)) return false;
     screenLocation_ = shader_->Uniform("uScreen");
     atlasLocation_ = shader_->Uniform("uAtlas");
+    glyphsLocation_ = shader_->Uniform("uGlyphs");
 
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
@@ -93,16 +97,18 @@ bool UiPainter::Init(std::string& error) {
     glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, mode)));
     glBindVertexArray(0);
 
-    glGenTextures(1, &texture_);
-    glBindTexture(GL_TEXTURE_2D, texture_);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    for (unsigned int* texture : {&texture_, &glyphTexture_}) {
+        glGenTextures(1, texture);
+        glBindTexture(GL_TEXTURE_2D, *texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
 
     font_ = std::make_unique<Font>();
     std::string fontError;
-    if (!font_->Load(Font::DefaultFile(), atlas_, fontError)) {
+    if (!font_->Load(Font::DefaultFile(), glyphAtlas_, fontError)) {
         Log::Error("font {} cannot be loaded ({}); text is not drawn", Font::DefaultFile().string(), fontError);
         font_.reset();
     }
@@ -113,13 +119,30 @@ bool UiPainter::Init(std::string& error) {
     return true;
 }
 
-void UiPainter::UploadAtlas() {
-    if (uploadedRevision_ == atlas_.Revision()) return;
-    glBindTexture(GL_TEXTURE_2D, texture_);
+void UiPainter::UploadAtlases() {
+    Upload(atlas_, texture_, uploadedRevision_);
+    Upload(glyphAtlas_, glyphTexture_, uploadedGlyphsRevision_);
+}
+
+void UiPainter::Upload(TextureAtlas& atlas, unsigned int texture, std::uint64_t& uploaded) {
+    if (uploaded == atlas.Revision()) return;
+    const bool gray = atlas.Format() == TextureAtlas::Channels::Gray;
+    const GLenum format = gray ? GL_RED : GL_RGBA;
+    const std::uint8_t* pixels = gray ? atlas.GrayPixels().data() : atlas.Pixels().rgba.data();
+    const std::size_t row = static_cast<std::size_t>(atlas.Size()) * (gray ? 1 : 4);
+    int first = 0, end = 0;
+    atlas.TakeChangedRows(first, end);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (uploaded == 0) {
+        // Made whole once; after that only the rows that changed go up (the icons at the menu's start).
+        glTexImage2D(GL_TEXTURE_2D, 0, gray ? GL_R8 : GL_RGBA8, atlas.Size(), atlas.Size(), 0, format, GL_UNSIGNED_BYTE, pixels);
+    } else if (end > first) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, atlas.Size(), end - first, format, GL_UNSIGNED_BYTE,
+                        pixels + static_cast<std::size_t>(first) * row);
+    }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlas_.Size(), atlas_.Size(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 atlas_.Pixels().rgba.data());
-    uploadedRevision_ = atlas_.Revision();
+    uploaded = atlas.Revision();
 }
 
 void UiPainter::SyncSprites() {
@@ -259,7 +282,7 @@ void UiPainter::Flush() {
         indices_.clear();
         return;
     }
-    UploadAtlas();
+    UploadAtlases();
     glViewport(0, 0, width_, height_);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -269,6 +292,9 @@ void UiPainter::Flush() {
     shader_->Use();
     ShaderProgram::Set(screenLocation_, glm::vec2(static_cast<float>(width_), static_cast<float>(height_)));
     ShaderProgram::Set(atlasLocation_, 0);
+    ShaderProgram::Set(glyphsLocation_, 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, glyphTexture_);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glBindVertexArray(vao_);

@@ -18,7 +18,7 @@
 namespace Korvan::Engine {
 
 // Draws the UI in one pass over the frame: solid and rounded rectangles, triangles, images and
-// text, all from one atlas texture, batched until the clip rectangle changes. Coordinates are
+// text, from two atlas textures (pictures, glyphs), batched until the clip rectangle changes. Coordinates are
 // window pixels from the top-left corner; colours are straight RGBA 0..1. Needs a current context.
 class UiPainter final {
 public:
@@ -27,9 +27,8 @@ public:
     UiPainter& operator=(const UiPainter&) = delete;
     ~UiPainter();
 
-    // Shader, buffers, atlas and the default font. False with error set when GL refuses.
+    // Shader, buffers, atlases and the default font. False with error set when GL refuses.
     bool Init(std::string& error);
-    TextureAtlas& Atlas() { return atlas_; }
     const Font* DefaultFont() const { return font_.get(); }
 
     void Begin(int width, int height);
@@ -63,11 +62,13 @@ private:
     glm::vec2 Place(glm::vec2 p) const;
     void Quad(const Rect2D& rect, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 color, float mode, glm::vec3 params);
     void Flush();
-    void UploadAtlas();
+    void UploadAtlases();
+    static void Upload(TextureAtlas& atlas, unsigned int texture, std::uint64_t& uploaded);
     void SyncSprites();
     void ApplyClip();
 
-    TextureAtlas atlas_;
+    TextureAtlas atlas_;       // white and the sprites
+    TextureAtlas glyphAtlas_;  // the font's pictures, single-channel
     std::unique_ptr<Font> font_;
     TextLayout layout_;
     std::vector<GlyphQuad> glyphs_;
@@ -79,7 +80,8 @@ private:
     std::map<std::string, AtlasRegion, std::less<>> sprites_;
     std::map<std::string, bool, std::less<>> missingSprites_;
     std::uint64_t spritesRevision_ = 0;
-    std::uint64_t uploadedRevision_ = 0;
+    std::uint64_t uploadedRevision_ = 0;  // 0: not made yet
+    std::uint64_t uploadedGlyphsRevision_ = 0;
     int width_ = 0;
     int height_ = 0;
     int drawCalls_ = 0;
@@ -88,10 +90,12 @@ private:
     std::unique_ptr<ShaderProgram> shader_;
     int screenLocation_ = -1;
     int atlasLocation_ = -1;
+    int glyphsLocation_ = -1;
     unsigned int vao_ = 0;
     unsigned int vbo_ = 0;
     unsigned int ibo_ = 0;
     unsigned int texture_ = 0;
+    unsigned int glyphTexture_ = 0;
 };
 
 }

@@ -152,5 +152,54 @@ TEST(TextureAtlas, PacksUntilFullThenRefuses) {
     EXPECT_FALSE(atlas.Add(PixelImage(65, 1)).Valid());
 }
 
+// The painter keeps its glyphs in a single-channel atlas: the same places and the same values
+// as an RGBA one copies into its four channels, and no room for what has colour.
+TEST(TextureAtlas, AGrayAtlasHoldsWhatAnRgbaOneHoldsInOneChannel) {
+    TextureAtlas rgba(64), gray(64, TextureAtlas::Channels::Gray);
+    EXPECT_FALSE(gray.White().Valid());
+    EXPECT_FALSE(gray.Add(PixelImage(2, 2, {255, 255, 255, 255})).Valid());
+    EXPECT_TRUE(gray.Pixels().rgba.empty());
+    ASSERT_EQ(gray.GrayPixels().size(), 64u * 64u);
+    const std::uint8_t picture[3 * 2] = {10, 20, 30, 40, 50, 60};
+    rgba.AddGray(picture, 3, 2);  // beside the white block
+    const AtlasRegion a = rgba.AddGray(picture, 3, 2);
+    gray.AddGray(picture, 3, 2);
+    const AtlasRegion b = gray.AddGray(picture, 3, 2);
+    ASSERT_TRUE(b.Valid());
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 3; ++x) {
+            const int ax = static_cast<int>(a.uvMin.x * 64.0f) + x, ay = static_cast<int>(a.uvMin.y * 64.0f) + y;
+            const int bx = static_cast<int>(b.uvMin.x * 64.0f) + x, by = static_cast<int>(b.uvMin.y * 64.0f) + y;
+            const std::uint8_t v = picture[y * 3 + x];
+            EXPECT_EQ(rgba.Pixels().At(ax, ay), glm::u8vec4(v));
+            EXPECT_EQ(gray.GrayPixels()[static_cast<std::size_t>(by * 64 + bx)], v) << x << "," << y;
+        }
+    }
+    const int bx = static_cast<int>(b.uvMin.x * 64.0f), by = static_cast<int>(b.uvMin.y * 64.0f);
+    EXPECT_EQ(gray.GrayPixels()[static_cast<std::size_t>(by * 64 + bx - 1)], 0) << "a clear border around each picture";
+}
+
+// What went in since the painter last looked is where it uploads: every row added, nothing more.
+TEST(TextureAtlas, ReportsTheRowsThatChangedSinceItWasLastAsked) {
+    TextureAtlas atlas(64, TextureAtlas::Channels::Gray);
+    int first = -1, end = -1;
+    atlas.TakeChangedRows(first, end);
+    EXPECT_EQ(first, end) << "nothing yet";
+    const std::uint8_t tall[1 * 20] = {};
+    const std::uint8_t wide[40 * 3] = {};
+    const AtlasRegion a = atlas.AddGray(tall, 1, 20);
+    const AtlasRegion b = atlas.AddGray(wide, 40, 3);
+    atlas.TakeChangedRows(first, end);
+    EXPECT_EQ(first, static_cast<int>(a.uvMin.y * 64.0f));
+    EXPECT_EQ(end, static_cast<int>(a.uvMax.y * 64.0f));
+    EXPECT_LE(b.uvMax.y * 64.0f, static_cast<float>(end));
+    atlas.TakeChangedRows(first, end);
+    EXPECT_EQ(first, end) << "forgotten once taken";
+    const AtlasRegion c = atlas.AddGray(wide, 40, 3);  // on a new shelf below
+    atlas.TakeChangedRows(first, end);
+    EXPECT_EQ(first, static_cast<int>(c.uvMin.y * 64.0f));
+    EXPECT_EQ(end, static_cast<int>(c.uvMax.y * 64.0f));
+}
+
 }
 }
