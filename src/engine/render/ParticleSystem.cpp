@@ -108,7 +108,16 @@ void ParticleSystem::Unlist() {
 }
 
 void ParticleSystem::Update() {
-    clock_ += Time::UnscaledDeltaTime();
+    elapsed_ += Time::UnscaledDeltaTime();
+    if (elapsed_ - base_ >= kRebaseAfter) {
+        // Whole seconds, so the float start times move by exactly the same step as the clock.
+        const double step = std::floor(elapsed_ - base_);
+        base_ += step;
+        const float by = static_cast<float>(step);
+        for (Particle& particle : pool_) particle.startTime -= by;
+        lastDeath_ -= by;
+    }
+    clock_ = static_cast<float>(elapsed_ - base_);
     FitBudget();
 }
 

@@ -38,6 +38,8 @@ public:
     void Emit(const Particle& particle);
     void Clear();
 
+    // s on this system's clock: counted from a base moved up every few minutes (the particles'
+    // start times with it), so that a float keeps sub-millisecond steps through hours of a run.
     float Clock() const { return clock_; }
     // Alive now: started and not yet past its lifetime.
     int LiveCount() const;
@@ -68,7 +70,11 @@ private:
     std::vector<Particle> pool_;
     int next_ = 0;
     int used_ = 0;  // ring length the slots were written for
-    float clock_ = 0.0f;
+    static constexpr double kRebaseAfter = 256.0;  // s of clock before its base moves up
+
+    double elapsed_ = 0.0;  // s of unscaled time since Awake
+    double base_ = 0.0;     // s of elapsed_ where the clock reads 0: a whole number
+    float clock_ = 0.0f;    // elapsed_ - base_
     float lastDeath_ = 0.0f;
     EffectRandom random_;
     int slot_ = -1;

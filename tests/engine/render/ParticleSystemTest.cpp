@@ -115,3 +115,35 @@ TEST_F(ParticleSystemTest, ItsDrawsFollowTheRunSeedAndLeaveTheSharedGeneratorAlo
 
 }
 }
+
+namespace Korvan::Engine {
+namespace {
+
+// The long drive continues one run for hours: the clock must still step by a frame's time, and a
+// particle alive as the clock's base moves up must live out its lifetime across it.
+TEST(ParticleClock, KeepsFrameStepsAfterFifteenHoursAndParticlesLiveAcrossItsRebase) {
+    Application app{ApplicationOptions{.fps = 3}};
+    ParticleSystem& system = CreateObject("Smoke").AddComponent<ParticleSystem>();
+    constexpr float kFrame = 1.0f / 3.0f;
+    app.RunFrames(15 * 3600 * 3);
+
+    const float before = system.Clock();
+    app.RunFrame();
+    EXPECT_NEAR(system.Clock() - before, kFrame, 5e-5f);
+
+    while (system.Clock() + 2.0f * kFrame < 256.0f) app.RunFrame();  // just short of the next rebase
+    Particle p;
+    p.startTime = system.Clock();
+    p.lifetime = 2.0f;
+    system.Emit(p);
+    for (int frame = 1; frame <= 5; ++frame) {
+        app.RunFrame();
+        EXPECT_EQ(system.LiveCount(), 1) << frame * kFrame << " s after it started";
+    }
+    app.RunFrames(2);
+    EXPECT_EQ(system.LiveCount(), 0) << "7/3 s after it started";
+    EXPECT_FALSE(system.AnyLive());
+}
+
+}
+}
