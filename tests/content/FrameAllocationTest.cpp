@@ -1,8 +1,9 @@
 // A run under way reaches the heap no more: every frame of each game type, launched as the binary
 // launches it (through the loading scene, with the bot driving), counted through this program's
 // operator new, which Bullet's allocations reach too (see BulletAllocator). The frames counted
-// include a crash and a continue, the bomb's explosion and the ends of the timed runs; the frames
-// with the game-over screen or an ad up are not a run under way and are left out.
+// include crashes, the game-over screen opening and standing, a continue, the bomb's explosion and
+// the ends of the timed runs. Left out: the frames with a full-screen ad up (the rewarded ad the
+// continue plays), and the press of CONTINUE itself.
 #include "common/SceneIndexes.h"
 #include "common/SceneLoader.h"
 #include "common/stores/PlayerCars.h"
@@ -16,6 +17,7 @@
 #include "engine/core/Prefs.h"
 #include "engine/ecs/World.h"
 #include "engine/scene/Templates.h"
+#include "engine/services/AdsClient.h"
 #include "game/frame/GameSceneParameters.h"
 #include "game/frame/SceneData.h"
 #include "game/frame/Startup.h"
@@ -130,17 +132,18 @@ protected:
         ASSERT_NE(screen, nullptr);
     }
     int Player() { return Console::GameSceneProbe::PlayerEntity(*world); }
+    static bool AdShowing() { return Engine::AdsClient::Exists() && Engine::AdsClient::Instance().Showing(); }
 
-    // One frame; its allocations count when the run is under way all through it.
+    // One frame; its allocations count unless an ad is up during it.
     void Frame() {
-        const bool before = screen->IsShowing();
+        const bool before = AdShowing();
         const long start = allocations;
         const bool tracing = !first.taken;
         if (tracing) onAllocation = &FirstAllocation::Take;
         app.RunFrame();
         onAllocation = nullptr;
-        if (before || screen->IsShowing()) {
-            if (tracing) first.taken = false;  // not a frame under way: forget what it caught
+        if (before || AdShowing()) {
+            if (tracing) first.taken = false;  // not a counted frame: forget what it caught
             return;
         }
         if (allocations != start && firstFrame < 0) firstFrame = played;
@@ -183,10 +186,11 @@ TEST_P(FrameAllocationTest, ARunUnderWayAllocatesNothing) {
         ASSERT_FALSE(screen->IsShowing()) << "the ad never closed";
         ++continues;
     }
+    for (int frame = 0; frame < kFps; ++frame) Frame();  // the last screen, standing
     EXPECT_GE(ends, c.minEnds);
     EXPECT_GE(continues, c.minContinues);
     EXPECT_GT(played, 20 * kFps);
-    EXPECT_EQ(counted, 0) << "over " << played << " frames under way; the first in frame " << firstFrame << ", "
+    EXPECT_EQ(counted, 0) << "over " << played << " frames; the first in frame " << firstFrame << ", "
                           << first.Describe();
 }
 

@@ -83,6 +83,7 @@ void Startup::Start() {
 
     if (_gameOverMenuView) {
         _gameOverMenuView->SetWorld(_world.get());
+        _gameOverMenuView->Prepare();
     } else {
         Engine::Log::Error("Startup: no game-over screen; a run that ends stays on the road");
     }

@@ -153,6 +153,13 @@ void GameOverMenuView::UpdateTitle(std::optional<bool> win) {
     SetText(_title, Engine::Localization::Instance().GetLocalizedString(kTable, key));
 }
 
+void GameOverMenuView::Prepare() {
+    Engine::SceneObject& object = GetSceneObject();
+    if (object.ActiveSelf()) return;
+    object.SetActive(true);
+    object.SetActive(false);
+}
+
 void GameOverMenuView::Show() {
     const bool reward = RewardAvailable();
     SetVisible(_continue, reward && _canContinue && _fistShow);

@@ -67,6 +67,9 @@ public:
     bool IsShowing() const;
     void GameOverResult(float score, float distance, bool canContinue);
     void UpdateTitle(std::optional<bool> win);
+    // Wakes the hidden screen and stands its car on the stage, still hidden, so that the end of a
+    // run only shows what is made here: at the scene's start.
+    void Prepare();
     void Show();
     void Hide();
     // Closes the buttons' ranks: the ad buttons shown (continue, bonus) in the first row, restart and
