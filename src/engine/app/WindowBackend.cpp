@@ -5,6 +5,7 @@
 #include "engine/core/Paths.h"
 #include "engine/input/Input.h"
 #include "engine/render/CanvasRenderer.h"
+#include "engine/render/Font.h"
 #include "engine/render/PixelImage.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/UiPainter.h"
@@ -23,6 +24,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <future>
+#include <system_error>
 #include <vector>
 
 namespace Korvan::Engine {
@@ -142,6 +145,18 @@ std::unique_ptr<WindowBackend> WindowBackend::Create(const WindowOptions& option
         setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.windowClass.c_str(), 0);
     }
 #endif
+    // The font's files are read while the driver loads and the window opens.
+#ifdef __EMSCRIPTEN__
+    constexpr std::launch kFontRead = std::launch::deferred;  // the page has no threads
+#else
+    constexpr std::launch kFontRead = std::launch::async;
+#endif
+    std::future<Font::Source> font;
+    try {
+        font = std::async(kFontRead, Font::Read, Font::DefaultFile());
+    } catch (const std::system_error&) {
+        font = std::async(std::launch::deferred, Font::Read, Font::DefaultFile());  // no thread to spare
+    }
     if (SDL_InitSubSystem(kSubsystems) != 0) {
         error = fmt::format("no display for a window ({})", SDL_GetError());
         return nullptr;
@@ -203,7 +218,7 @@ std::unique_ptr<WindowBackend> WindowBackend::Create(const WindowOptions& option
     backend->renderer_ = std::make_unique<Renderer>();
     if (!backend->renderer_->Init(error)) return nullptr;
     backend->painter_ = std::make_unique<UiPainter>();
-    if (!backend->painter_->Init(error)) return nullptr;
+    if (!backend->painter_->Init(error, font.get())) return nullptr;
     backend->canvases_ = std::make_unique<CanvasRenderer>();
     const std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     backend->graphicsName_ = fmt::format("OpenGL {} on {}", reinterpret_cast<const char*>(glGetString(GL_VERSION)), renderer);

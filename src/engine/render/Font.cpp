@@ -40,17 +40,41 @@ struct Font::Data {
     stbtt_fontinfo info{};
 };
 
-bool Font::Load(const std::filesystem::path& file, TextureAtlas& atlas, std::string& error) {
+Font::Source Font::Read(const std::filesystem::path& file) {
+    Source source;
+    source.file = file;
     auto data = std::make_shared<Data>();
-    const Files::ReadStatus status = Files::ReadAll(file, data->bytes, error);
-    if (status == Files::ReadStatus::Missing) error = "no such file";
-    if (status != Files::ReadStatus::Ok) return false;
+    const Files::ReadStatus status = Files::ReadAll(file, data->bytes, source.error);
+    if (status == Files::ReadStatus::Missing) source.error = "no such file";
+    if (status != Files::ReadStatus::Ok) return source;
     const auto* bytes = reinterpret_cast<const unsigned char*>(data->bytes.data());
     if (data->bytes.size() < 12 || stbtt_GetFontOffsetForIndex(bytes, 0) < 0 ||
         !stbtt_InitFont(&data->info, bytes, stbtt_GetFontOffsetForIndex(bytes, 0))) {
-        error = "not a TrueType font";
+        source.error = "not a TrueType font";
+        return source;
+    }
+    if (!ReadBaked(file, data->bytes, source.pictures, source.made)) {
+        if (!GlyphPictures::Make(data->bytes, source.pictures, source.error)) return source;
+    } else {
+        source.made.clear();
+    }
+    source.data = std::move(data);
+    return source;
+}
+
+bool Font::Load(const std::filesystem::path& file, TextureAtlas& atlas, std::string& error) { return Load(Read(file), atlas, error); }
+
+bool Font::Load(Source source, TextureAtlas& atlas, std::string& error) {
+    if (!source.data) {
+        error = source.error;
         return false;
     }
+    if (!source.made.empty()) {
+        Log::Info("font {}: made its glyph pictures now, none were made for it ({})", source.file.string(), source.made);
+    }
+    std::shared_ptr<Data> data = std::move(source.data);
+    const std::filesystem::path& file = source.file;
+    const GlyphPictures& pictures = source.pictures;
     stbtt_fontinfo& info = data->info;
     scale_ = stbtt_ScaleForPixelHeight(&info, kBaseSize);
     int ascent = 0, descent = 0, gap = 0;
@@ -58,13 +82,6 @@ bool Font::Load(const std::filesystem::path& file, TextureAtlas& atlas, std::str
     ascent_ = static_cast<float>(ascent) * scale_;
     descent_ = static_cast<float>(-descent) * scale_;
     lineGap_ = static_cast<float>(gap) * scale_;
-
-    GlyphPictures pictures;
-    std::string why;
-    if (!ReadBaked(file, data->bytes, pictures, why)) {
-        Log::Info("font {}: making its glyph pictures now, none were made for it ({})", file.string(), why);
-        if (!GlyphPictures::Make(data->bytes, pictures, error)) return false;
-    }
 
     glyphs_.clear();
     strikes_.clear();

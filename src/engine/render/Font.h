@@ -37,9 +37,23 @@ public:
     // px, the sizes small text is rasterised at; anything above the last draws from the fields.
     static constexpr int kStrikeSizes[] = {8, 9, 10, 11, 12, 13, 14, 16, 18, 20};
 
+    struct Data;
+    // What Read takes from the files, ready for Load to place into an atlas.
+    struct Source {
+        std::filesystem::path file;
+        std::shared_ptr<Data> data;  // null when the file could not be read as a font
+        GlyphPictures pictures;
+        std::string error;           // why data is null
+        std::string made;            // why the pictures were made now rather than read, or ""
+    };
+    // The files' part of Load: no GL, no atlas, no log, so that it may run on another thread
+    // while the window opens.
+    static Source Read(const std::filesystem::path& file);
     // Reads the TrueType file and puts its glyphs into atlas. False with error set when the file
     // is missing or not a font.
     bool Load(const std::filesystem::path& file, TextureAtlas& atlas, std::string& error);
+    // As Load, from what Read took.
+    bool Load(Source source, TextureAtlas& atlas, std::string& error);
     // DejaVu Sans, shipped in the assets.
     static std::filesystem::path DefaultFile();
 
@@ -62,7 +76,6 @@ public:
     float MeasureWidth(std::string_view text, float size) const;
 
 private:
-    struct Data;
     struct Strike {
         int size = 0;                     // px
         std::vector<GlyphBitmap> bitmaps; // in the order of glyphs_

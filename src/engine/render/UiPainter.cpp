@@ -73,7 +73,7 @@ UiPainter::~UiPainter() {
     if (vao_) glDeleteVertexArrays(1, &vao_);
 }
 
-bool UiPainter::Init(std::string& error) {
+bool UiPainter::Init(std::string& error, Font::Source font) {
     shader_ = std::make_unique<ShaderProgram>();
     if (!shader_->Build("ui", kVertex, kFragment, error)) return false;
     screenLocation_ = shader_->Uniform("uScreen");
@@ -108,8 +108,9 @@ bool UiPainter::Init(std::string& error) {
 
     font_ = std::make_unique<Font>();
     std::string fontError;
-    if (!font_->Load(Font::DefaultFile(), glyphAtlas_, fontError)) {
-        Log::Error("font {} cannot be loaded ({}); text is not drawn", Font::DefaultFile().string(), fontError);
+    const std::string fontFile = font.file.string();
+    if (!font_->Load(std::move(font), glyphAtlas_, fontError)) {
+        Log::Error("font {} cannot be loaded ({}); text is not drawn", fontFile, fontError);
         font_.reset();
     }
     vertices_.reserve(16384);

@@ -27,8 +27,10 @@ public:
     UiPainter& operator=(const UiPainter&) = delete;
     ~UiPainter();
 
-    // Shader, buffers, atlases and the default font. False with error set when GL refuses.
-    bool Init(std::string& error);
+    // Shader, buffers, atlases and the default font (from font, what Font::Read took from its
+    // files). False with error set when GL refuses.
+    bool Init(std::string& error, Font::Source font);
+    bool Init(std::string& error) { return Init(error, Font::Read(Font::DefaultFile())); }
     const Font* DefaultFont() const { return font_.get(); }
 
     void Begin(int width, int height);
