@@ -2,8 +2,8 @@
 // launches it (through the loading scene, with the bot driving), counted through this program's
 // operator new, which Bullet's allocations reach too (see BulletAllocator). The frames counted
 // include crashes, the game-over screen opening and standing, a continue, the bomb's explosion and
-// the ends of the timed runs. Left out: the frames with a full-screen ad up (the rewarded ad the
-// continue plays), and the press of CONTINUE itself.
+// the ends of the timed runs, and the horn, nitro and pause keys. Left out: the frames with a
+// full-screen ad up (the rewarded ad the continue plays), and the press of CONTINUE itself.
 #include "common/SceneIndexes.h"
 #include "common/SceneLoader.h"
 #include "common/stores/PlayerCars.h"
@@ -17,13 +17,18 @@
 #include "engine/core/Prefs.h"
 #include "engine/ecs/World.h"
 #include "engine/scene/Templates.h"
+#include "engine/app/DeviceInput.h"
+#include "engine/app/IBackend.h"
 #include "engine/services/AdsClient.h"
+#include "engine/ui/EventSystem.h"
 #include "game/frame/GameSceneParameters.h"
 #include "game/frame/SceneData.h"
 #include "game/frame/Startup.h"
 #include "game/frame/components/GameOverComponent.h"
 #include "game/frame/components/GameplayInfoComponent.h"
 #include "game/ui/GameOverMenuView.h"
+#include "game/ui/GameplayMenuView.h"
+#include "game/ui/PauseMenuView.h"
 #include "support/SeededRandom.h"
 #include "support/TempDir.h"
 
@@ -89,6 +94,22 @@ struct Case {
     float clockOutAfter;
     int minEnds;       // runs that ended, each with the game-over screen
     int minContinues;  // of those, continued through the rewarded ad
+    bool keys;         // the horn, nitro and pause keys pressed on the way
+};
+
+// Presses a key for a few frames at given frames of the run, each twice (the second time finds
+// everything done once already): the horn, nitro, and the pause menu opened and closed again.
+struct KeyPress {
+    int frame;
+    Engine::Key key;
+    bool down;
+};
+constexpr KeyPress kKeys[] = {
+    {600, Engine::Key::H, true},         {630, Engine::Key::H, false},       {700, Engine::Key::Space, true},
+    {760, Engine::Key::Space, false},    {900, Engine::Key::Escape, true},   {902, Engine::Key::Escape, false},
+    {960, Engine::Key::Escape, true},    {962, Engine::Key::Escape, false},  {1100, Engine::Key::H, true},
+    {1130, Engine::Key::H, false},       {1200, Engine::Key::Escape, true},  {1202, Engine::Key::Escape, false},
+    {1260, Engine::Key::Escape, true},   {1262, Engine::Key::Escape, false},
 };
 
 class FrameAllocationTest : public ::testing::TestWithParam<Case> {
@@ -128,8 +149,15 @@ protected:
             world = Console::GameSceneProbe::FindWorld();
         }
         ASSERT_NE(world, nullptr);
-        screen = Console::GameSceneProbe::FindStartup()->GetSceneData()->gameOverMenuView;
+        const GameScene::Data::SceneData& data = *Console::GameSceneProbe::FindStartup()->GetSceneData();
+        screen = data.gameOverMenuView;
         ASSERT_NE(screen, nullptr);
+        ASSERT_NE(data.gameplayMenuView, nullptr);
+        pause = data.gameplayMenuView->_pauseMenu;
+        ASSERT_NE(pause, nullptr);
+        // A player comes to a run through the menu, whose pointer and keys have made the event
+        // system by then; a run launched straight into the game makes it at the first key press.
+        Engine::EventSystem::Current();
     }
     int Player() { return Console::GameSceneProbe::PlayerEntity(*world); }
     static bool AdShowing() { return Engine::AdsClient::Exists() && Engine::AdsClient::Instance().Showing(); }
@@ -156,6 +184,7 @@ protected:
     Engine::Application app{Engine::ApplicationOptions{.fps = kFps}};
     Engine::World* world = nullptr;
     GameScene::GameOverMenuView* screen = nullptr;
+    GameScene::PauseMenuView* pause = nullptr;
     FirstAllocation& first = FirstAllocation::Shared();
     long counted = 0;
     int played = 0;
@@ -175,7 +204,13 @@ TEST_P(FrameAllocationTest, ARunUnderWayAllocatesNothing) {
         if (c.clockOutAfter > 0.0f && frame == static_cast<int>(c.clockOutAfter * kFps)) {
             world->GetPool<GameplayInfoComponent>().Get(Player()).timeAttack = 0.5f;
         }
+        for (const KeyPress& press : kKeys) {
+            if (c.keys && press.frame == frame) app.Backend().ScriptedDevices()->SetKey(press.key, press.down);
+        }
         Frame();
+        if (c.keys && (frame == 930 || frame == 1000)) {
+            EXPECT_EQ(pause->GetSceneObject().ActiveSelf(), frame == 930) << "the pause key, frame " << frame;
+        }
         if (!screen->IsShowing()) continue;
         ++ends;
         auto& gameOvers = world->GetPool<GameOverComponent>();
@@ -195,11 +230,11 @@ TEST_P(FrameAllocationTest, ARunUnderWayAllocatesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(GameTypes, FrameAllocationTest,
-                         ::testing::Values(Case{"OneWay", GameType::OneWay, 0.0f, 0, 0},
-                                           Case{"TwoWayCrashesAndContinues", GameType::TwoWay, 0.0f, 2, 1},
-                                           Case{"TimeAttackClockRunsOut", GameType::TimeAttack, 30.0f, 1, 0},
-                                           Case{"BombExplodes", GameType::BombAttack, 0.0f, 1, 0},
-                                           Case{"DuelEnds", GameType::Multiplayer, 30.0f, 1, 0}),
+                         ::testing::Values(Case{"OneWayWithHornNitroAndPause", GameType::OneWay, 0.0f, 0, 0, true},
+                                           Case{"TwoWayCrashesAndContinues", GameType::TwoWay, 0.0f, 2, 1, false},
+                                           Case{"TimeAttackClockRunsOut", GameType::TimeAttack, 30.0f, 1, 0, false},
+                                           Case{"BombExplodes", GameType::BombAttack, 0.0f, 1, 0, false},
+                                           Case{"DuelEnds", GameType::Multiplayer, 30.0f, 1, 0, false}),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 }

@@ -1,6 +1,7 @@
 #include "engine/scene/Objects.h"
 
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneObject.h"
 
 #include <utility>
 
@@ -21,5 +22,11 @@ SceneObject& Instantiate(const SceneObject& original, Transform* parent) {
 void Destroy(SceneObject& object) { SceneManager::Instance().Destroy(object); }
 
 void DontDestroyOnLoad(SceneObject& object) { SceneManager::Instance().DontDestroyOnLoad(object); }
+
+void Wake(SceneObject& object) {
+    if (object.ActiveSelf()) return;
+    object.SetActive(true);
+    object.SetActive(false);
+}
 
 }

@@ -23,5 +23,8 @@ SceneObject& Instantiate(const SceneObject& original, Transform* parent);
 void Destroy(SceneObject& object);
 // Moves a root object's tree into the persistent scene, which no load replaces.
 void DontDestroyOnLoad(SceneObject& object);
+// Switches a hidden object on and off again, so that its tree's behaviours wake (Awake, OnEnable,
+// OnDisable) now rather than when it first shows. An object already on is left as it is.
+void Wake(SceneObject& object);
 
 }

@@ -60,7 +60,8 @@ public:
     // The lowest finger's pointer id that is up, or -1 when all are down.
     int FreeFinger() const;
 
-    EventSystem() = default;
+    // Room for every canvas of a scene, so that the first raycast (a key's press mid-run) allocates nothing.
+    EventSystem() { order_.reserve(kCanvases); }
     static void Fields(auto&) {}
     void Inspect(Readout& out) const override;
 
@@ -78,6 +79,7 @@ private:
     SceneObject* Release(int pointerId, glm::vec2 position, bool click);
 
     std::array<Pointer, kMaxPointers> pointers_{};
+    static constexpr std::size_t kCanvases = 32;
     std::vector<Canvas*> order_;  // kept to avoid allocating per raycast
 
 };

@@ -6,6 +6,7 @@
 #include "engine/ecs/Systems.h"
 #include "engine/ecs/World.h"
 #include "engine/scene/Readout.h"
+#include "engine/scene/Objects.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "game/frame/ClearSystem.h"
@@ -39,6 +40,8 @@
 #include "game/ui/GameOverMenuView.h"
 #include "game/ui/GameplayMenuInitSystem.h"
 #include "game/ui/GameplayMenuSystem.h"
+#include "game/ui/GameplayMenuView.h"
+#include "game/ui/PauseMenuView.h"
 
 namespace Korvan::GameScene {
 
@@ -87,6 +90,8 @@ void Startup::Start() {
     } else {
         Engine::Log::Error("Startup: no game-over screen; a run that ends stays on the road");
     }
+    // The pause menu's first opening binds its buttons: done now, not in the middle of a run.
+    if (_gameplayMenuView && _gameplayMenuView->_pauseMenu) Engine::Wake(_gameplayMenuView->_pauseMenu->GetSceneObject());
 
     _initSystems = std::make_unique<Engine::Systems>(*_world, _sceneData.get());
     AddInitSystems(*_initSystems);

@@ -17,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/ecs/World.h"
+#include "engine/scene/Objects.h"
 #include "engine/scene/Readout.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/services/Localization.h"
@@ -153,12 +154,7 @@ void GameOverMenuView::UpdateTitle(std::optional<bool> win) {
     SetText(_title, Engine::Localization::Instance().GetLocalizedString(kTable, key));
 }
 
-void GameOverMenuView::Prepare() {
-    Engine::SceneObject& object = GetSceneObject();
-    if (object.ActiveSelf()) return;
-    object.SetActive(true);
-    object.SetActive(false);
-}
+void GameOverMenuView::Prepare() { Engine::Wake(GetSceneObject()); }
 
 void GameOverMenuView::Show() {
     const bool reward = RewardAvailable();
