@@ -20,6 +20,13 @@ std::optional<float> WorldOriginSystem::ShiftFor(float z) {
     return -steps * kShift;
 }
 
+void WorldOriginSystem::Init(Systems& systems) {
+    World& world = systems.GetWorld();
+    world.Filter<RoadPoolComponent>().Get();
+    world.Filter<GameplayInfoComponent>().Get();
+    world.Filter<RespawnComponent>().Get();
+}
+
 void WorldOriginSystem::Run(Systems& systems) {
     World& world = systems.GetWorld();
     auto& cars = world.GetPool<CarComponent>();

@@ -10,8 +10,10 @@ namespace Korvan::GameScene::Systems {
 // by a whole number of kShift. A float position keeps a millimetre up to 16 km; at 1,000 km it
 // keeps 6 cm, and the picture, the wheels and the traffic placed from its positions would step by
 // that much. Runs first in the update group, so that every later system sees the moved world.
-class WorldOriginSystem final : public IRunSystem {
+class WorldOriginSystem final : public IInitSystem, public IRunSystem {
 public:
+    // Makes the filters a move walks: the first move comes kilometres into a run.
+    void Init(Systems& systems) override;
     static constexpr float kShiftAt = 12288.0f;  // m along +z
     static constexpr float kShift = 8192.0f;     // m, a power of two: positions move exactly
 

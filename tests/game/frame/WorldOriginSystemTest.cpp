@@ -1,6 +1,7 @@
 #include "game/frame/WorldOriginSystem.h"
 
 #include "engine/app/Application.h"
+#include "engine/ecs/Systems.h"
 #include "engine/ecs/World.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Objects.h"
@@ -19,6 +20,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+
+#include "support/CountingAllocator.h"
 
 namespace Korvan::GameScene::Systems {
 namespace {
@@ -74,6 +77,23 @@ TEST(WorldOriginSystem, MovesTheWorldPositionsTheComponentsKeep) {
     auto& respawns = world.GetPool<RespawnComponent>();
     EXPECT_EQ(respawns.Get(player).position, 0.0f) << "0 means the car's own place, which moved with it";
     EXPECT_EQ(respawns.Get(rival).position, 4058.0f);
+}
+
+// The first move comes kilometres into a run: everything it walks is made when the run starts.
+TEST(WorldOriginSystem, AMoveAfterTheStartAllocatesNothing) {
+    Engine::World world;
+    const int player = world.NewEntity();
+    world.GetPool<RoadPoolComponent>().Add(world.NewEntity());
+    world.GetPool<GameplayInfoComponent>().Add(player);
+    world.GetPool<RespawnComponent>().Add(player);
+    Engine::Systems systems(world);
+    systems.Add<WorldOriginSystem>();
+    systems.Init();
+
+    const long before = allocations;
+    WorldOriginSystem::ShiftComponents(world, -8192.0f);
+    EXPECT_EQ(allocations - before, 0);
+    EXPECT_EQ(world.GetPool<GameplayInfoComponent>().Get(player).prevDistance.z, -8192.0f);
 }
 
 // Where a roadside post shows on a 1280x720 view from the follow camera, against the exact answer
