@@ -119,3 +119,19 @@ TEST(DrivingModes, AutopilotKeepsTheRunSoundForTwoMinutes) {
     EXPECT_TRUE(states.back()["player"]["gameOver"].is_null());
     EXPECT_GT(lastDistance, 1.0);  // two minutes at highway speed
 }
+
+// In the bomb attack the bot keeps above the speed at which the bomb drains: a run lasts while the
+// traffic lets it, not the 25 s in which the gauge empties at a slower cruise.
+TEST(DrivingModes, AutopilotOutrunsTheBomb) {
+    int longRuns = 0;
+    for (const char* seed : {"1", "2", "3", "4"}) {
+        SCOPED_TRACE(seed);
+        TempDir data;
+        const RunResult r = RunKorvan({"--headless", "--seed", seed, "--data-dir", data.Path().string(), "--log-level",
+                                       "error", "--mode", "bomb-attack", "--autopilot", "--seconds", "60"});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const Json line = Json::parse(Lines(r.out).at(0));
+        longRuns += line["endedAt"].is_null() || line["endedAt"].get<double>() > 40.0 ? 1 : 0;
+    }
+    EXPECT_GE(longRuns, 3);
+}

@@ -15,6 +15,7 @@
 #include "game/frame/components/PlayerComponent.h"
 #include "game/frame/components/TrafficCarComponent.h"
 #include "game/player/JoystickView.h"
+#include "game/rules/BombAttackSystem.h"
 #include "game/traffic/RoadLineView.h"
 
 #include <algorithm>
@@ -22,6 +23,10 @@
 namespace Korvan::GameScene::Bot {
 
 using namespace Components;
+
+namespace {
+constexpr float kBombMarginKmh = 20.0f;
+}
 
 void Autopilot::Update() {
     if (!Connect() || !Look()) return;
@@ -37,6 +42,10 @@ bool Autopilot::Connect() {
     }
     if (!_startup) return false;
     const Data::SceneData* data = _startup->GetSceneData();
+    // At the usual cruise the bomb drains all the way: keep clear of its speed, with room to brake.
+    if (data && data->gameType == Data::GameType::BombAttack) {
+        driver.SetCruiseKmh(std::max(driver.CruiseKmh(), Systems::BombAttackSystem::_safeSpeed + kBombMarginKmh));
+    }
     // The widget the joystick view reads, as a thumb would touch it.
     _joystick = data && data->joystickView
                     ? data->joystickView->GetSceneObject().GetComponent<Engine::OnScreenJoystick>()

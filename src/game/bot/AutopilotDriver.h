@@ -45,6 +45,10 @@ public:
     // The joystick deflection for this frame: x steers, y drives (-1 brakes).
     glm::vec2 Decide(const TrafficSight& sight);
 
+    // The bomb attack drains the bomb below a speed: there the bot holds a speed above it.
+    void SetCruiseKmh(float kmh) { settings_.cruiseKmh = kmh; }
+    float CruiseKmh() const { return settings_.cruiseKmh; }
+
     int TargetLane() const { return targetLane_; }
     // m off the target lane's middle it aims for.
     float Offset() const { return offset_; }
