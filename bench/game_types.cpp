@@ -1,10 +1,10 @@
 // Whole headless frames of each game type as the binary plays them (autopilot, every system and
-// the physics), and of one-way with more traffic than the game spawns: the real-time factor, the
-// heap allocations per frame once a run is under way (the goal is none), and how the frame grows
-// with the number of traffic cars (the goal is linearly). Only frames of a run still under way
-// count: two-way and bomb-attack runs end within a minute, and the game-over screen costs little.
-// Each frame is timed by the game thread's CPU clock, which a loaded machine disturbs far less
-// than the wall clock; the wall clock is reported beside it.
+// the physics), and of one-way and two-way with more traffic than the game spawns: the real-time
+// factor, the heap allocations per frame once a run is under way (the goal is none), and how the
+// frame grows with the number of traffic cars (the goal is linearly). Only frames of a run still
+// under way count: two-way and bomb-attack runs end within a minute, and the game-over screen
+// costs little. Each frame is timed by the game thread's CPU clock, which a loaded machine
+// disturbs far less than the wall clock; the wall clock is reported beside it.
 #include "common/SceneIndexes.h"
 #include "common/stores/PlayerCars.h"
 #include "common/stores/Storage.h"
@@ -143,6 +143,14 @@ int main(int argc, char** argv) {
     for (const int cars : {24, 100, 1000}) {
         benchmark::RegisterBenchmark(("BM_Traffic/" + std::to_string(cars)).c_str(),
                                      [cars](benchmark::State& state) { Measure(state, GameType::OneWay, cars, cars >= 1000 ? 300 : 1800); })
+            ->Iterations(1)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
+    // Two-way traffic cruises by itself, each car minding the cars ahead in its lane.
+    for (const int cars : {24, 100, 1000}) {
+        benchmark::RegisterBenchmark(("BM_TrafficTwoWay/" + std::to_string(cars)).c_str(),
+                                     [cars](benchmark::State& state) { Measure(state, GameType::TwoWay, cars, cars >= 1000 ? 300 : 1800); })
             ->Iterations(1)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);

@@ -72,6 +72,10 @@ public:
         return revision;
     }
 
+    // The newest mark given to any transform: while it stands, no world placement anywhere has
+    // changed (a shift of the whole world aside).
+    static std::uint64_t LastRevision() { return lastRevision_; }
+
     // Rotation of Euler angles (degrees) and back; each angle read back lies in [0, 360).
     static glm::quat FromEuler(glm::vec3 degrees);
     static glm::vec3 ToEuler(glm::quat rotation);

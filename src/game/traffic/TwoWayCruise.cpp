@@ -8,6 +8,7 @@
 #include "game/frame/GameSceneParameters.h"
 #include "game/frame/components/TrafficCarComponent.h"
 #include "game/traffic/TrafficCarView.h"
+#include "game/traffic/TwoWayCruiseAhead.h"
 
 #include <glm/geometric.hpp>
 
@@ -17,7 +18,8 @@
 namespace Korvan::GameScene {
 
 namespace {
-constexpr float kLaneHalfWidth = 1.0f;  // m across within which another car is in its lane
+// Shared by every cruising car: within a step they ask one sorting of the traffic along the road.
+TwoWayCruiseAhead ahead;
 }
 
 void TwoWayCruise::OnEnable() {
@@ -30,6 +32,8 @@ void TwoWayCruise::OnEnable() {
     body_ = GetSceneObject().GetComponent<Engine::RigidBody>();
     view_ = GetSceneObject().GetComponent<GameScene::TrafficCarView>();
 }
+
+void TwoWayCruise::OnDestroy() { ahead.Forget(); }
 
 void TwoWayCruise::FixedUpdate() {
     if (!body_ || !view_ || !view_->trafficCarPool || !view_->trafficCarPool->Has(view_->trafficCarEntity)) return;
@@ -44,21 +48,7 @@ void TwoWayCruise::FixedUpdate() {
 }
 
 float TwoWayCruise::WantedSpeed() const {
-    auto& cars = *view_->trafficCarPool;
-    const glm::vec3 me = GetTransform().Position();
-    const glm::vec3 forward = GetTransform().Forward();
-    float wanted = speed_;
-    for (int other : cars.Entities()) {
-        if (other == view_->trafficCarEntity) continue;
-        const GameScene::Components::TrafficCarComponent& car = cars.Get(other);
-        if (!car.transform || !car.rigidbody) continue;
-        const glm::vec3 d = car.transform->Position() - me;
-        const float along = glm::dot(d, forward);
-        if (along <= 0.0f || along > kLookAhead || std::fabs(d.x) > kLaneHalfWidth) continue;
-        const float theirs = std::max(glm::dot(car.rigidbody->Velocity(), forward), 0.0f);
-        wanted = std::min(wanted, std::max(theirs + (along - kGap) * kCloseRate, 0.0f));
-    }
-    return wanted;
+    return ahead.Wanted(*view_->trafficCarPool, view_->trafficCarEntity, GetTransform().Position(), GetTransform().Forward(), speed_);
 }
 
 }

@@ -28,6 +28,7 @@ public:
 
     void OnEnable() override;
     void FixedUpdate() override;
+    void OnDestroy() override;
     static void Fields(auto& field) { field.Shown(&Self::speed_, "speed"); }
 
     float Speed() const { return speed_; }
