@@ -33,6 +33,7 @@
 #include <filesystem>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "support/CountingAllocator.h"
 
@@ -140,20 +141,18 @@ int main(int argc, char** argv) {
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
     }
-    for (const int cars : {24, 100, 1000}) {
-        benchmark::RegisterBenchmark(("BM_Traffic/" + std::to_string(cars)).c_str(),
-                                     [cars](benchmark::State& state) { Measure(state, GameType::OneWay, cars, cars >= 1000 ? 300 : 1800); })
-            ->Iterations(1)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
-    }
-    // Two-way traffic cruises by itself, each car minding the cars ahead in its lane.
-    for (const int cars : {24, 100, 1000}) {
-        benchmark::RegisterBenchmark(("BM_TrafficTwoWay/" + std::to_string(cars)).c_str(),
-                                     [cars](benchmark::State& state) { Measure(state, GameType::TwoWay, cars, cars >= 1000 ? 300 : 1800); })
-            ->Iterations(1)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
+    // Traffic of growing size on both roads; on the two-way one it cruises by itself, each car
+    // minding the cars ahead in its lane.
+    const std::pair<std::string, GameType> roads[] = {{"BM_Traffic/", GameType::OneWay}, {"BM_TrafficTwoWay/", GameType::TwoWay}};
+    for (const auto& road : roads) {
+        const GameType type = road.second;
+        for (const int cars : {24, 100, 1000}) {
+            benchmark::RegisterBenchmark((road.first + std::to_string(cars)).c_str(),
+                                         [type, cars](benchmark::State& state) { Measure(state, type, cars, cars >= 1000 ? 300 : 1800); })
+                ->Iterations(1)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+        }
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
