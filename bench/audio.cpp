@@ -52,6 +52,7 @@ void SynthesiseClips(benchmark::State& state) {
         AudioOutput output;
         output.SetEnabled(true);  // only an enabled output makes its clips
         ClipSynth::LoadInto(output);
+        output.FinishLoading();  // they are made on a worker: the time is until they are all there
         benchmark::DoNotOptimize(&output);
     }
 }

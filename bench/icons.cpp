@@ -1,5 +1,5 @@
-// Drawing the whole icon set and the wheel's slices, as a windowed game does once when it builds
-// its heads-up display.
+// Making the whole icon set and the wheel's slices, as a windowed game does once at start: read from
+// the pictures made at build time, or drawn when there are none.
 #include "content/Icons.h"
 #include "engine/render/Sprites.h"
 
