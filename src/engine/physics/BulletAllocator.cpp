@@ -7,6 +7,24 @@
 #include <mutex>
 #include <new>
 
+// Under AddressSanitizer a kept block is poisoned while it waits in its list, so that Bullet touching
+// memory it has freed is still caught although the block never goes back to the heap.
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define KORVAN_POISON(address, bytes) ASAN_POISON_MEMORY_REGION(address, bytes)
+#define KORVAN_UNPOISON(address, bytes) ASAN_UNPOISON_MEMORY_REGION(address, bytes)
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/asan_interface.h>
+#define KORVAN_POISON(address, bytes) ASAN_POISON_MEMORY_REGION(address, bytes)
+#define KORVAN_UNPOISON(address, bytes) ASAN_UNPOISON_MEMORY_REGION(address, bytes)
+#endif
+#endif
+#ifndef KORVAN_POISON
+#define KORVAN_POISON(address, bytes) ((void)(address), (void)(bytes))
+#define KORVAN_UNPOISON(address, bytes) ((void)(address), (void)(bytes))
+#endif
+
 namespace Korvan::Engine {
 
 namespace {
@@ -35,6 +53,13 @@ constinit long heapBlocks = 0;
 constinit long freeBlocks = 0;
 constinit long freeByClass[kClasses] = {};
 
+std::size_t BytesOf(std::size_t sizeClass) { return kSmallest << sizeClass; }
+
+// Everything of a waiting block but its link.
+void Poison(FreeBlock* block, std::size_t sizeClass) {
+    KORVAN_POISON(reinterpret_cast<char*>(block) + sizeof(FreeBlock), BytesOf(sizeClass) - sizeof(FreeBlock));
+}
+
 std::size_t ClassOf(std::size_t bytes) {
     std::size_t sizeClass = 0;
     for (std::size_t capacity = kSmallest; capacity < bytes; capacity <<= 1) {
@@ -55,6 +80,7 @@ void* Allocate(std::size_t size, int alignment) {
             freeLists[sizeClass] = block->next;
             --freeBlocks;
             --freeByClass[sizeClass];
+            KORVAN_UNPOISON(block, BytesOf(sizeClass));
             raw = block;
         } else {
             ++heapBlocks;
@@ -80,6 +106,7 @@ void Free(void* user) {
     auto* block = static_cast<FreeBlock*>(header.raw);
     block->next = freeLists[header.sizeClass];
     freeLists[header.sizeClass] = block;
+    Poison(block, header.sizeClass);
     ++freeBlocks;
     ++freeByClass[header.sizeClass];
 }
@@ -95,6 +122,7 @@ void BulletAllocator::Reserve(int blocks) {
             auto* block = static_cast<FreeBlock*>(::operator new(kSmallest << sizeClass));
             block->next = freeLists[sizeClass];
             freeLists[sizeClass] = block;
+            Poison(block, static_cast<std::size_t>(sizeClass));
             ++heapBlocks;
             ++freeBlocks;
             ++freeByClass[sizeClass];

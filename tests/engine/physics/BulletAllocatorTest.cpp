@@ -10,6 +10,17 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define KORVAN_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KORVAN_TEST_ASAN 1
+#endif
+#endif
+#ifdef KORVAN_TEST_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace Korvan::Engine {
 namespace {
 
@@ -68,6 +79,27 @@ TEST(BulletAllocator, ReservedBlocksServeASurgeWithoutTheHeap) {
     for (int i = 0; i < kBlocks; ++i) blocks.push_back(btAlignedAlloc(600, 16));
     EXPECT_EQ(BulletAllocator::HeapBlocks(), heap);
     for (void* p : blocks) btAlignedFree(p);
+}
+
+// A kept block cannot go back to the heap, so AddressSanitizer alone would take Bullet reading one
+// it has freed for a good read: the pool poisons it while it waits and clears it when handed out.
+TEST(BulletAllocator, AFreedBlockIsPoisonedUntilHandedOutAgain) {
+#ifndef KORVAN_TEST_ASAN
+    GTEST_SKIP() << "only AddressSanitizer builds poison memory";
+#else
+    for (const int sizeClassBytes : {24, 600, 3000}) {
+        SCOPED_TRACE(sizeClassBytes);
+        auto* p = static_cast<char*>(btAlignedAlloc(sizeClassBytes, 16));
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(__asan_region_is_poisoned(p, sizeClassBytes), nullptr);
+        btAlignedFree(p);
+        EXPECT_TRUE(__asan_address_is_poisoned(p + sizeClassBytes / 2));
+        auto* again = static_cast<char*>(btAlignedAlloc(sizeClassBytes, 16));
+        EXPECT_EQ(again, p) << "the same block, the last one freed";
+        EXPECT_EQ(__asan_region_is_poisoned(again, sizeClassBytes), nullptr);
+        btAlignedFree(again);
+    }
+#endif
 }
 
 }
