@@ -148,6 +148,7 @@ async function main() {
   }
   await client.close();
   await browser.close();
+  server.closeAllConnections();
   server.close();
 }
 

@@ -21,7 +21,8 @@ function launch({ width = 1280, height = 720 } = {}) {
   ];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // root has no user namespace sandbox
   args.push('about:blank');
-  const child = spawn(binary, args, { stdio: ['ignore', 'ignore', 'pipe'] });
+  // A group of its own, so that closing reaches its helper processes too.
+  const child = spawn(binary, args, { stdio: ['ignore', 'ignore', 'pipe'], detached: true });
   let log = '';
   const port = new Promise((resolve, reject) => {
     const timer = setTimeout(() => reject(new Error(`chromium did not start:\n${log}`)), 30000);
@@ -37,12 +38,39 @@ function launch({ width = 1280, height = 720 } = {}) {
   });
   const exited = new Promise((resolve) => child.on('exit', resolve));
   const close = async () => {
-    child.kill('SIGTERM');
+    signalGroup(child.pid, 'SIGTERM');
     await exited;
-    // Its helper processes may still be writing the profile as the browser exits.
-    fs.rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+    // Helpers outlive the browser by a moment and may still write into the profile.
+    if (!(await groupGone(child.pid, 5000))) signalGroup(child.pid, 'SIGKILL');
+    await groupGone(child.pid, 2000);
+    try {
+      fs.rmSync(profile, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
+    } catch (e) {
+      // A temporary profile left behind is untidy, not a failed test.
+      console.error(`chromium: could not remove ${profile}: ${e.message}`);
+    }
   };
   return { port, close, child };
+}
+
+function signalGroup(pid, signal) {
+  try {
+    process.kill(-pid, signal);
+  } catch (e) {
+    if (e.code !== 'ESRCH') throw e;
+  }
+}
+
+async function groupGone(pid, ms) {
+  for (const end = Date.now() + ms; Date.now() < end; await new Promise((r) => setTimeout(r, 50))) {
+    try {
+      process.kill(-pid, 0);
+    } catch (e) {
+      if (e.code === 'ESRCH') return true;
+      throw e;
+    }
+  }
+  return false;
 }
 
 module.exports = { launch };

@@ -39,10 +39,20 @@ before(async () => {
   });
 });
 
+// The server is closed whatever else fails: an open one keeps node, and CI, waiting for ever.
 after(async () => {
-  if (client) await client.close();
-  if (browser) await browser.close();
-  if (server) server.close();
+  try {
+    if (client) await client.close();
+  } finally {
+    try {
+      if (browser) await browser.close();
+    } finally {
+      if (server) {
+        server.closeAllConnections();
+        server.close();
+      }
+    }
+  }
 });
 
 // A desktop browser's 1280×720 page at one pixel per CSS pixel.
