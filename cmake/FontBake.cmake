@@ -5,22 +5,12 @@
 set(KORVAN_BUILT_ASSETS ${CMAKE_BINARY_DIR}/built-assets)
 set(KORVAN_FONT_GLYPHS ${KORVAN_BUILT_ASSETS}/fonts/DejaVuSans.glyphs)
 
-add_executable(korvan_font_bake tools/FontBake.cpp)
-target_link_libraries(korvan_font_bake PRIVATE korvan_engine)
+korvan_bake_tool(korvan_font_bake tools/FontBake.cpp korvan_engine bake)
 if(EMSCRIPTEN)
-    # The browser build's tool runs under node, on the real files.
-    target_sources(korvan_font_bake PRIVATE web/StbImplementations.cpp)
-    target_link_libraries(korvan_font_bake PRIVATE PkgConfig::STB)
-    target_link_options(korvan_font_bake PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1
-        -sWASM_ASYNC_COMPILATION=0)  # this node's fetch takes no file path
     # The page finds the file beside its font; it has no build tree.
     target_compile_definitions(korvan_engine PRIVATE KORVAN_BUILT_ASSETS="/built-assets")
-    # node alone: the emulator's flags are for threads, which this node refuses.
-    list(GET CMAKE_CROSSCOMPILING_EMULATOR 0 node)
-    set(bake ${node} $<TARGET_FILE:korvan_font_bake>)
 else()
     target_compile_definitions(korvan_engine PRIVATE KORVAN_BUILT_ASSETS="${KORVAN_BUILT_ASSETS}")
-    set(bake korvan_font_bake)
 endif()
 add_custom_command(OUTPUT ${KORVAN_FONT_GLYPHS}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${KORVAN_BUILT_ASSETS}/fonts

@@ -16,18 +16,7 @@ add_custom_command(OUTPUT ${icons_key}
 target_sources(korvan_content PRIVATE ${icons_key})
 target_include_directories(korvan_content PRIVATE ${CMAKE_BINARY_DIR}/generated)
 
-add_executable(korvan_icon_bake tools/IconBake.cpp)
-target_link_libraries(korvan_icon_bake PRIVATE korvan_content)
-if(EMSCRIPTEN)
-    target_sources(korvan_icon_bake PRIVATE web/StbImplementations.cpp)
-    target_link_libraries(korvan_icon_bake PRIVATE PkgConfig::STB)
-    target_link_options(korvan_icon_bake PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1
-        -sWASM_ASYNC_COMPILATION=0)
-    list(GET CMAKE_CROSSCOMPILING_EMULATOR 0 node)
-    set(icon_bake ${node} $<TARGET_FILE:korvan_icon_bake>)
-else()
-    set(icon_bake korvan_icon_bake)
-endif()
+korvan_bake_tool(korvan_icon_bake tools/IconBake.cpp korvan_content icon_bake)
 add_custom_command(OUTPUT ${KORVAN_ICON_SPRITES}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${KORVAN_BUILT_ASSETS}
     COMMAND ${icon_bake} ${KORVAN_ICON_SPRITES}

@@ -1,5 +1,6 @@
 #include "engine/render/GlyphPictures.h"
 
+#include "engine/core/BakedHeader.h"
 #include "engine/core/ByteReader.h"
 #include "engine/core/ByteWriter.h"
 #include "engine/core/Files.h"
@@ -28,7 +29,7 @@ constexpr std::pair<char32_t, char32_t> kRanges[] = {
 constexpr unsigned char kOnEdge = 128;
 constexpr float kPerPixel = 128.0f / Font::kSpread;
 
-constexpr char kMagic[8] = {'K', 'R', 'V', 'G', 'L', 'Y', 'P', 'H'};
+constexpr std::string_view kMagic = "KRVGLYPH";
 constexpr std::uint32_t kFormat = 1;
 constexpr std::size_t kStrikeCount = std::size(Font::kStrikeSizes);
 constexpr int kLargestPicture = 4096;  // px a side; far beyond any glyph at these sizes
@@ -127,10 +128,8 @@ bool GlyphPictures::Make(std::string_view fontBytes, GlyphPictures& out, std::st
 }
 
 bool GlyphPictures::Save(const std::filesystem::path& file, std::string& error) const {
-    std::string bytes(kMagic, sizeof kMagic);
+    std::string bytes = BakedHeader::StartBytes(kMagic, kFormat, key);
     ByteWriter out(bytes);
-    out.U32(kFormat);
-    out.U64(key);
     out.U32(static_cast<std::uint32_t>(kStrikeCount));
     out.U32(static_cast<std::uint32_t>(glyphs.size()));
     for (const Entry& entry : glyphs) {
@@ -144,27 +143,20 @@ bool GlyphPictures::Save(const std::filesystem::path& file, std::string& error) 
 
 bool GlyphPictures::Read(const std::filesystem::path& file, std::uint64_t wantKey, GlyphPictures& out, std::string& error) {
     out = {};
-    std::string bytes;
-    const Files::ReadStatus status = Files::ReadAll(file, bytes, error);
-    if (status == Files::ReadStatus::Missing) error = "no such file";
-    if (status != Files::ReadStatus::Ok) return false;
-    ByteReader in(bytes);
-    if (in.Take(sizeof kMagic) != std::string_view(kMagic, sizeof kMagic)) {
-        error = "not a glyph pictures file";
-        return false;
-    }
-    const std::uint32_t format = in.U32();
-    const std::uint64_t key = in.U64();
+    BakedHeader baked;
+    if (!baked.Open(file, kMagic, "not a glyph pictures file", error)) return false;
+    ByteReader& in = baked.In();
+    const std::uint64_t key = baked.Key();
     const std::uint32_t strikes = in.U32();
     const std::uint32_t count = in.U32();
-    if (in.Ok() && (format != kFormat || key != wantKey || strikes != kStrikeCount)) {
+    if (in.Ok() && (baked.Format() != kFormat || key != wantKey || strikes != kStrikeCount)) {
         error = "made for another font or other sizes";
         return false;
     }
     GlyphPictures read;
     read.key = key;
     // Each glyph takes at least its fixed fields: a count beyond the file is a broken file.
-    if (count > bytes.size() / 16) in.Take(bytes.size());
+    if (count > in.Left() / 16) in.Fail();
     for (std::uint32_t i = 0; i < count && in.Ok(); ++i) {
         Entry entry;
         entry.codepoint = in.U32();

@@ -1,6 +1,6 @@
 #include "engine/render/SpriteSheet.h"
 
-#include "engine/core/ByteReader.h"
+#include "engine/core/BakedHeader.h"
 #include "engine/core/ByteWriter.h"
 #include "engine/core/Files.h"
 #include "engine/core/Paths.h"
@@ -11,7 +11,7 @@ namespace Korvan::Engine {
 
 namespace {
 
-constexpr char kMagic[8] = {'K', 'R', 'V', 'S', 'P', 'R', 'T', 'S'};
+constexpr std::string_view kMagic = "KRVSPRTS";
 constexpr std::uint32_t kFormat = 1;
 constexpr std::uint32_t kLargestSide = 4096;  // px
 constexpr std::uint32_t kLongestName = 256;
@@ -19,10 +19,8 @@ constexpr std::uint32_t kLongestName = 256;
 }
 
 bool SpriteSheet::Save(const std::filesystem::path& file, std::string& error) const {
-    std::string bytes(kMagic, sizeof kMagic);
+    std::string bytes = BakedHeader::StartBytes(kMagic, kFormat, key);
     ByteWriter out(bytes);
-    out.U32(kFormat);
-    out.U64(key);
     out.U32(static_cast<std::uint32_t>(pictures.size()));
     for (const auto& [name, picture] : pictures) {
         out.U32(static_cast<std::uint32_t>(name.size()));
@@ -36,19 +34,12 @@ bool SpriteSheet::Save(const std::filesystem::path& file, std::string& error) co
 
 bool SpriteSheet::Read(const std::filesystem::path& file, std::uint64_t wantKey, SpriteSheet& out, std::string& error) {
     out = {};
-    std::string bytes;
-    const Files::ReadStatus status = Files::ReadAll(file, bytes, error);
-    if (status == Files::ReadStatus::Missing) error = "no such file";
-    if (status != Files::ReadStatus::Ok) return false;
-    ByteReader in(bytes);
-    if (in.Take(sizeof kMagic) != std::string_view(kMagic, sizeof kMagic)) {
-        error = "not a file of pictures";
-        return false;
-    }
-    const std::uint32_t format = in.U32();
-    const std::uint64_t key = in.U64();
+    BakedHeader baked;
+    if (!baked.Open(file, kMagic, "not a file of pictures", error)) return false;
+    ByteReader& in = baked.In();
+    const std::uint64_t key = baked.Key();
     const std::uint32_t count = in.U32();
-    if (in.Ok() && (format != kFormat || key != wantKey)) {
+    if (in.Ok() && (baked.Format() != kFormat || key != wantKey)) {
         error = "made by another build of the game";
         return false;
     }
