@@ -343,6 +343,29 @@ void PhysicsBody::SetPose(glm::vec3 position, glm::quat rotation) {
     if (!IsStatic()) body_->activate(true);
 }
 
+void PhysicsBody::Turn(glm::quat rotation) {
+    if (!std::isfinite(rotation.x + rotation.y + rotation.z + rotation.w) || glm::length(rotation) < 1e-6f) {
+        Log::Error("body rotation ({}, {}, {}, {}) is not a finite turn; left as it was", rotation.x, rotation.y,
+                   rotation.z, rotation.w);
+        return;
+    }
+    btTransform t = body_->getWorldTransform();
+    const btVector3 offset = ToBt(centerOfMass_);
+    const btVector3 origin = t.getOrigin() - t.getBasis() * offset;
+    t.setRotation(ToBt(glm::normalize(rotation)));
+    t.setOrigin(origin + t.getBasis() * offset);
+    body_->setWorldTransform(t);
+    if (IsStatic()) {
+        world_.Native().updateSingleAabb(body_);
+        return;
+    }
+    if (kinematic_) {
+        body_->setInterpolationWorldTransform(t);
+        body_->setInterpolationAngularVelocity(body_->getAngularVelocity());
+    }
+    body_->activate(true);
+}
+
 void PhysicsBody::Shift(glm::dvec3 offset) {
     btTransform t = body_->getWorldTransform();
     t.setOrigin(t.getOrigin() + ToBt(offset));

@@ -44,6 +44,10 @@ public:
     void SetPosition(glm::vec3 position);
     void SetRotation(glm::quat rotation);
     void SetPose(glm::vec3 position, glm::quat rotation);
+    // Turns the body about its owner's origin, which keeps its place in the world's own precision.
+    // The body stays awake; the step brings its broadphase box up to date (a static body's is
+    // updated here, as the step leaves those alone).
+    void Turn(glm::quat rotation);
     // Moves the body by offset in the world's own precision, keeping its motion, contacts and
     // sleep: the whole world moves with it (WorldOrigin).
     void Shift(glm::dvec3 offset);

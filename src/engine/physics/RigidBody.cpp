@@ -156,6 +156,17 @@ void RigidBody::SetRotation(glm::quat rotation) {
     }
 }
 
+void RigidBody::Turn(glm::quat rotation) {
+    Transform& t = GetTransform();
+    // An object moved by code since the last step is teleported by the next one, turn and all.
+    const bool agreed = binding_.body && binding_.revision == t.Revision();
+    t.SetRotation(rotation);
+    if (agreed) {
+        binding_.body->Turn(t.Rotation());
+        binding_.revision = t.Revision();
+    }
+}
+
 void RigidBody::AddForce(glm::vec3 force) {
     if (binding_.body) binding_.body->AddForce(force);
 }

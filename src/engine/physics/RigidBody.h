@@ -46,6 +46,9 @@ public:
     void SetPosition(glm::vec3 position);
     glm::quat Rotation() const;
     void SetRotation(glm::quat rotation);
+    // Turns object and body about the object's origin; unlike SetRotation, the body keeps its own
+    // position rather than taking the object's (a float's worth of rounding at every write).
+    void Turn(glm::quat rotation);
     void AddForce(glm::vec3 force);
 
     // The body while the behaviour is active and enabled, else nullptr.

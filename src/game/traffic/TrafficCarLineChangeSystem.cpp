@@ -138,8 +138,8 @@ void TrafficCarLineChangeSystem::Run(Systems& systems) {
         TrafficCarComponent& car = cars.Get(entity);
         if (!car.rigidbody) continue;
         Engine::Transform& transform = *car.transform;
-        // Rotation, spin and velocity are written every step, whatever they come to: skipping a
-        // write that looks too small to matter changes how a run turns out.
+        // Spin and velocity are written every step, whatever they come to: skipping a write that
+        // looks too small to matter changes how a run turns out.
         const glm::quat current = transform.Rotation();
         // Until the first decision the wanted rotation is all zero and leaves the rotation as it is.
         glm::quat turned = IsSet(car.steeringAngle)
@@ -147,7 +147,8 @@ void TrafficCarLineChangeSystem::Run(Systems& systems) {
                                : current;
         // What the physics hands back is not trusted blindly: a bad value would stay bad for good.
         if (!IsFinite(turned)) turned = IsFinite(current) ? current : kIdentity;
-        transform.SetRotation(turned);
+        // A car settled on its heading is not turned: its body keeps the pose the step gave it.
+        if (turned != current) car.rigidbody->Turn(turned);
 
         // Toward rest the spherical blend has no direction to turn and is a plain one: the same
         // sum, without the two lengths it takes to find that out.

@@ -8,6 +8,8 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/Collision.h"
 
+#include <btBulletDynamicsCommon.h>
+
 namespace Korvan::Engine::Testing {
 
 namespace {
@@ -210,6 +212,43 @@ TEST_F(PhysicsSceneTest, ABodyFollowsItsObjectOntoAnotherLayer) {
     crate->GetTransform().SetPosition({0, 3, 0});
     app.RunFrames(100);
     EXPECT_NEAR(crate->GetTransform().Position().y, 0.5f, 0.02f);
+}
+
+// A turn leaves the body where the world's doubles have it, far out where a float cannot; a move
+// made by code before the turn still teleports the body at the next step.
+TEST_F(PhysicsSceneTest, ATurnKeepsTheBodysOwnPlaceAndAMoveBeforeItStillTeleports) {
+    SceneObject* crate = nullptr;
+    Load(1, [&](Scene&) {
+        crate = &CreateObject("Crate");
+        crate->GetTransform().SetPosition({12000, 3, 0});
+        BodySettings settings = Mass(10.0f);
+        settings.useGravity = false;
+        crate->AddComponent<RigidBody>(settings);
+        // Off its origin, so that a turn moves the centre of mass.
+        crate->AddComponent<BoxCollider>(glm::vec3(0, 0, 1), glm::vec3(1.0f));
+    });
+    auto* rigidbody = crate->GetComponent<RigidBody>();
+    rigidbody->SetVelocity({0.37f, 0, 0});
+    app.RunFrames(7);
+    const btRigidBody& body = *rigidbody->Body()->Native();
+    const auto origin = [&] { return body.getWorldTransform() * btVector3(0, 0, -1); };
+    const btVector3 before = origin();
+    ASSERT_NE(before.x(), static_cast<double>(static_cast<float>(before.x())));  // not a float's value
+
+    const glm::quat yaw = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
+    rigidbody->Turn(yaw);
+    EXPECT_NEAR(origin().distance(before), 0.0, 1e-9);
+    EXPECT_NEAR(body.getCenterOfMassPosition().x() - before.x(), 1.0, 1e-6);
+    EXPECT_NEAR(glm::dot(crate->GetTransform().Rotation(), yaw), 1.0f, 1e-6f);
+    app.RunFrame();
+    EXPECT_NEAR(origin().x() - before.x(), 0.37 * 0.02, 1e-6);  // one step on, no teleport
+
+    crate->GetTransform().SetPosition({0, 5, 0});
+    rigidbody->Turn(glm::quat(1, 0, 0, 0));
+    app.RunFrame();
+    EXPECT_NEAR(crate->GetTransform().Position().x, 0.37f * 0.02f, 1e-4f);
+    EXPECT_NEAR(crate->GetTransform().Position().y, 5.0f, 1e-4f);
+    EXPECT_NEAR(origin().x(), 0.37 * 0.02, 1e-4);
 }
 
 }
