@@ -109,7 +109,9 @@ bool Gyroscopic(const btRigidBody& body) {
 
 DynamicsWorld::DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
                              btCollisionConfiguration* configuration, SweptShapeOf sweptShapeOf)
-    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration), sweptShapeOf_(sweptShapeOf) {
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration),
+      sweptShapeOf_(sweptShapeOf),
+      dbvt_(dynamic_cast<btDbvtBroadphase*>(broadphase)) {
     // Sized for every body of a run at once, so that a step never grows them.
     constexpr int kBodies = 256;
     parked_.reserve(kBodies);
@@ -140,8 +142,9 @@ void DynamicsWorld::ForgetPredicted(const btCollisionObject* object) {
     parked_.remove(const_cast<btRigidBody*>(btRigidBody::upcast(object)));
 }
 
-// As Bullet's, with the box of a box shape worked out here instead of through two calls per
-// body; the traffic is all boxes. Other shapes, and anything out of the ordinary, go Bullet's way.
+// As Bullet's (updateSingleAabb for each active body), with the box of a box shape worked out here
+// instead of through two calls per body (the traffic is all boxes). A body gone out of bounds goes
+// Bullet's way.
 void DynamicsWorld::updateAabbs() {
     if (getDispatchInfo().m_useContinuous) return btDiscreteDynamicsWorld::updateAabbs();
     const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
@@ -149,22 +152,51 @@ void DynamicsWorld::updateAabbs() {
         btCollisionObject* object = m_collisionObjects[i];
         if (!m_forceUpdateAllAabbs && !object->isActive()) continue;
         const btCollisionShape* shape = object->getCollisionShape();
-        if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) {
-            updateSingleAabb(object);
-            continue;
-        }
-        const auto* box = static_cast<const btBoxShape*>(shape);
         btVector3 aabbMin, aabbMax;
-        btTransformAabb(box->getHalfExtentsWithoutMargin(), box->getMargin(), object->getWorldTransform(), aabbMin,
-                        aabbMax);
+        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            const auto* box = static_cast<const btBoxShape*>(shape);
+            btTransformAabb(box->getHalfExtentsWithoutMargin(), box->getMargin(), object->getWorldTransform(), aabbMin,
+                            aabbMax);
+        } else {
+            shape->getAabb(object->getWorldTransform(), aabbMin, aabbMax);
+        }
         aabbMin -= threshold;
         aabbMax += threshold;
         if (!object->isStaticObject() && !((aabbMax - aabbMin).length2() < btScalar(1e12))) {
             updateSingleAabb(object);  // Bullet takes a body gone out of bounds out of the simulation
             continue;
         }
-        m_broadphasePairCache->setAabb(object->getBroadphaseHandle(), aabbMin, aabbMax, m_dispatcher1);
+        SetAabb(*object, aabbMin, aabbMax);
     }
+}
+
+// As btDbvtBroadphase::setAabb. Most steps a moving body's box stays inside the stretched leaf it
+// has in the tree: then Bullet's call only records the box and moves the proxy to the current
+// stage's list, which is done here without the rest of the call.
+void DynamicsWorld::SetAabb(btCollisionObject& object, const btVector3& aabbMin, const btVector3& aabbMax) {
+    auto* proxy = static_cast<btDbvtProxy*>(object.getBroadphaseHandle());
+    if (dbvt_ == nullptr || proxy->stage == btDbvtBroadphase::STAGECOUNT ||
+        !proxy->leaf->volume.Contain(btDbvtVolume::FromMM(aabbMin, aabbMax))) {
+        m_broadphasePairCache->setAabb(proxy, aabbMin, aabbMax, m_dispatcher1);
+        return;
+    }
+    ++dbvt_->m_updates_call;
+    // Bullet's listremove and listappend: out of its stage's list, onto the front of the current one.
+    btDbvtProxy*& from = dbvt_->m_stageRoots[proxy->stage];
+    if (proxy->links[0]) {
+        proxy->links[0]->links[1] = proxy->links[1];
+    } else {
+        from = proxy->links[1];
+    }
+    if (proxy->links[1]) proxy->links[1]->links[0] = proxy->links[0];
+    proxy->m_aabbMin = aabbMin;
+    proxy->m_aabbMax = aabbMax;
+    proxy->stage = dbvt_->m_stageCurrent;
+    btDbvtProxy*& to = dbvt_->m_stageRoots[dbvt_->m_stageCurrent];
+    proxy->links[0] = nullptr;
+    proxy->links[1] = to;
+    if (to) to->links[0] = proxy;
+    to = proxy;
 }
 
 // As Bullet's. A body awake and moving comes out of Bullet's steps for it awake with its rest

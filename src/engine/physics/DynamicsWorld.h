@@ -43,6 +43,7 @@ protected:
 
 private:
     btScalar DampingFactor(btScalar damping, btScalar timeStep);
+    void SetAabb(btCollisionObject& object, const btVector3& aabbMin, const btVector3& aabbMax);
     bool TakesPart(const btRigidBody& body) const;
 
     struct Damping {
@@ -56,6 +57,7 @@ private:
     int dampingNext_ = 0;
 
     SweptShapeOf sweptShapeOf_;
+    btDbvtBroadphase* dbvt_ = nullptr;  // the broadphase, when it is Bullet's tree of boxes
     // Bodies whose sweep stopped them short in the last step: only they can be parked against what
     // they touched, so only they need a contact ahead of the next.
     btAlignedObjectArray<btRigidBody*> parked_;
