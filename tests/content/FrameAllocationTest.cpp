@@ -19,6 +19,10 @@
 #include "engine/scene/Templates.h"
 #include "engine/app/DeviceInput.h"
 #include "engine/app/IBackend.h"
+#include "engine/app/WindowBackend.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/core/QualitySettings.h"
+#include "common/stores/GameSettings.h"
 #include "engine/services/AdsClient.h"
 #include "engine/ui/EventSystem.h"
 #include "game/frame/GameSceneParameters.h"
@@ -34,13 +38,18 @@
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-#include <execinfo.h>
-
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
-#include <sstream>
+#include <memory>
 #include <string>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#include "support/AllocationTrace.h"
 #include "support/CountingAllocator.h"
 
 namespace Korvan::Content::Testing {
@@ -52,40 +61,7 @@ using GameScene::Data::GameType;
 
 constexpr int kFps = 60;
 
-// Where the first allocation of a counted frame came from, kept without allocating.
-struct FirstAllocation {
-    static constexpr int kDepth = 32;
-    void* frames[kDepth];
-    int depth = 0;
-    std::size_t size = 0;
-    bool taken = false;
-
-    static FirstAllocation& Shared() {
-        static FirstAllocation first;
-        return first;
-    }
-    static void Take(std::size_t size) {
-        FirstAllocation& first = Shared();
-        if (first.taken) return;
-        first.taken = true;  // before backtrace, which must not come back here
-        first.size = size;
-        first.depth = backtrace(first.frames, kDepth);
-    }
-    // Each frame as its module and offset (for addr2line -Cfe), and its name where the module exports one.
-    std::string Describe() const {
-        std::ostringstream out;
-        out << size << " bytes, from:\n";
-        for (int i = 0; i < depth; ++i) {
-            Dl_info info{};
-            if (!dladdr(frames[i], &info) || !info.dli_fname) continue;
-            out << "  " << info.dli_fname << " +0x" << std::hex
-                << (static_cast<char*>(frames[i]) - static_cast<char*>(info.dli_fbase) - 1) << std::dec;
-            if (info.dli_sname) out << " " << info.dli_sname;
-            out << "\n";
-        }
-        return out.str();
-    }
-};
+constexpr int kHeadless = -1;
 
 struct Case {
     const char* name;
@@ -95,6 +71,8 @@ struct Case {
     int minEnds;       // runs that ended, each with the game-over screen
     int minContinues;  // of those, continued through the rewarded ad
     bool keys;         // the horn, nitro and pause keys pressed on the way
+    int quality = kHeadless;  // a graphics quality level: the run in a window, drawn and with sound
+    int seconds = 90;         // under way, after the first five
 };
 
 // Presses a key for a few frames at given frames of the run, each twice (the second time finds
@@ -112,40 +90,79 @@ constexpr KeyPress kKeys[] = {
     {1260, Engine::Key::Escape, true},   {1262, Engine::Key::Escape, false},
 };
 
+// The application as the binary makes it: headless, or a window under SDL's offscreen driver (a GL
+// context with no display) stepping fixed frames, with the audio device mixing on its thread.
+std::unique_ptr<Engine::Application> MakeApplication(int quality, std::unique_ptr<Engine::AudioDevice>& sound, std::string& skip) {
+    if (quality == kHeadless) return std::make_unique<Engine::Application>(Engine::ApplicationOptions{.fps = kFps});
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Engine::WindowOptions window;
+    window.width = 320;  // small: the software GPU's time goes with the pixels, the game's allocations do not
+    window.height = 180;
+    window.fixedFrameSeconds = 1.0f / kFps;
+    std::string error;
+    auto backend = Engine::WindowBackend::Create(window, error);
+    if (!backend) {
+        skip = "no GL 3.3 context on this machine: " + error;
+        return nullptr;
+    }
+    Engine::ApplicationOptions options;
+    options.backend = std::move(backend);
+    auto app = std::make_unique<Engine::Application>(std::move(options));
+    std::string device;
+    sound = Engine::AudioDevice::OpenForGame(device);
+    return app;
+}
+
 class FrameAllocationTest : public ::testing::TestWithParam<Case> {
 protected:
     FrameAllocationTest() {
+#if defined(__SANITIZE_ADDRESS__)
+        // Mesa's software driver keeps a few allocations of its compiler for good; they are not ours.
+        if (GetParam().quality != kHeadless) __lsan_disable();
+#endif
         Engine::Paths::SetDataDir(dataDir.Path());
         Engine::Paths::SetAssetsDir(std::filesystem::path(KORVAN_SOURCE_DIR) / "assets");
         Engine::Prefs::Reload();
         Common::SceneLoader::Reset();
+        appHolder = MakeApplication(GetParam().quality, sound, skip);
     }
     ~FrameAllocationTest() override {
-        onAllocation = nullptr;
+        trace.Stop();
         GameLaunch::autopilot = false;
         GameScene::GameSceneParameters::gameType = GameType::OneWay;
         GameScene::GameSceneParameters::carSelectedId = 1;
         GameScene::GameSceneParameters::secondCarSelectedId = 1;
         Common::SceneLoader::Reset();
+        appHolder.reset();
+        sound.reset();
         Engine::Templates::Clear();
         Engine::Paths::Reset();
         Engine::Prefs::Reload();
+        Engine::QualitySettings::SetQualityLevel(Engine::QualitySettings::kLevelCount - 1);
+#if defined(__SANITIZE_ADDRESS__)
+        if (GetParam().quality != kHeadless) __lsan_enable();
+#endif
     }
 
-    // As the binary starts a run with --mode and --autopilot.
+    // As the binary starts a run with --mode and --autopilot (and --quality in a window).
     void Launch(GameType type) {
         Common::Stores::PlayerCars catalogue;
         std::string error;
         ASSERT_TRUE(Common::Stores::PlayerCars::Load(Common::Stores::PlayerCars::AssetPath(), catalogue, error)) << error;
-        RegisterScenes(app.Scenes());
+        RegisterScenes(app().Scenes());
         BuildCarTemplates(catalogue);
         Common::Stores::Storage::Instance();
+        if (GetParam().quality != kHeadless) {
+            Common::Stores::Storage::Instance().GameSettings().SetGraphicsQuality(
+                static_cast<Common::Stores::Impls::Quality>(GetParam().quality));
+        }
         GameLaunch::autopilot = true;
         ASSERT_TRUE(GameLaunch::Apply(type, 1, error)) << error;
         Common::SceneLoader::LoadScene(Common::SceneIndexes::Game);
-        app.Scenes().EndFrame();
+        app().Scenes().EndFrame();
         for (int frame = 0; frame < kFps && !world; ++frame) {
-            app.RunFrame();
+            app().RunFrame();
             world = Console::GameSceneProbe::FindWorld();
         }
         ASSERT_NE(world, nullptr);
@@ -159,53 +176,54 @@ protected:
         // system by then; a run launched straight into the game makes it at the first key press.
         Engine::EventSystem::Current();
     }
+    Engine::Application& app() { return *appHolder; }
     int Player() { return Console::GameSceneProbe::PlayerEntity(*world); }
     static bool AdShowing() { return Engine::AdsClient::Exists() && Engine::AdsClient::Instance().Showing(); }
 
     // One frame; its allocations count unless an ad is up during it.
     void Frame() {
         const bool before = AdShowing();
-        const long start = allocations;
-        const bool tracing = !first.taken;
-        if (tracing) onAllocation = &FirstAllocation::Take;
-        app.RunFrame();
-        onAllocation = nullptr;
+        const long start = trace.Ours();
+        const bool caught = trace.Caught();
+        trace.Start();
+        app().RunFrame();
+        trace.Stop();
         if (before || AdShowing()) {
-            if (tracing) first.taken = false;  // not a counted frame: forget what it caught
+            trace.Rewind(start, caught);  // not a counted frame: forget what it caught
             return;
         }
-        if (allocations != start && firstFrame < 0) firstFrame = played;
-        counted += allocations - start;
+        if (trace.Ours() != start && firstFrame < 0) firstFrame = played;
         ++played;
     }
 
     Korvan::Testing::TempDir dataDir;
     Korvan::Testing::SeededRandom seeded{7};
-    Engine::Application app{Engine::ApplicationOptions{.fps = kFps}};
+    std::unique_ptr<Engine::AudioDevice> sound;
+    std::string skip;
+    std::unique_ptr<Engine::Application> appHolder;
     Engine::World* world = nullptr;
     GameScene::GameOverMenuView* screen = nullptr;
     GameScene::PauseMenuView* pause = nullptr;
-    FirstAllocation& first = FirstAllocation::Shared();
-    long counted = 0;
+    KorvanTest::AllocationTrace trace;
     int played = 0;
     int firstFrame = -1;
 };
 
 TEST_P(FrameAllocationTest, ARunUnderWayAllocatesNothing) {
     const Case& c = GetParam();
-    first = FirstAllocation{};
+    if (!appHolder) GTEST_SKIP() << skip;
     Launch(c.type);
     // The countdown, and the first seconds in which everything is first done once.
-    app.RunFrames(5 * kFps);
+    app().RunFrames(5 * kFps);
 
     int ends = 0;
     int continues = 0;
-    for (int frame = 0; frame < 90 * kFps; ++frame) {
+    for (int frame = 0; frame < c.seconds * kFps; ++frame) {
         if (c.clockOutAfter > 0.0f && frame == static_cast<int>(c.clockOutAfter * kFps)) {
             world->GetPool<GameplayInfoComponent>().Get(Player()).timeAttack = 0.5f;
         }
         for (const KeyPress& press : kKeys) {
-            if (c.keys && press.frame == frame) app.Backend().ScriptedDevices()->SetKey(press.key, press.down);
+            if (c.keys && press.frame == frame) app().Backend().ScriptedDevices()->SetKey(press.key, press.down);
         }
         Frame();
         if (c.keys && (frame == 930 || frame == 1000)) {
@@ -224,10 +242,16 @@ TEST_P(FrameAllocationTest, ARunUnderWayAllocatesNothing) {
     for (int frame = 0; frame < kFps; ++frame) Frame();  // the last screen, standing
     EXPECT_GE(ends, c.minEnds);
     EXPECT_GE(continues, c.minContinues);
-    EXPECT_GT(played, 20 * kFps);
-    EXPECT_EQ(counted, 0) << "over " << played << " frames; the first in frame " << firstFrame << ", "
-                          << first.Describe();
+    EXPECT_GT(played, std::min(c.seconds / 2, 20) * kFps);
+    EXPECT_EQ(trace.Ours(), 0) << "over " << played << " frames; the first in frame " << firstFrame << ", " << trace.First();
+    if (trace.Driver() > 0) {
+        std::printf("%ld allocations inside the graphics driver over %d frames, the first %s", trace.Driver(), played,
+                    trace.FirstOfDriver().c_str());
+    }
 }
+
+constexpr int kMiddle = 1;
+constexpr int kHigh = 2;
 
 INSTANTIATE_TEST_SUITE_P(GameTypes, FrameAllocationTest,
                          ::testing::Values(Case{"OneWayWithHornNitroAndPause", GameType::OneWay, 0.0f, 0, 0, true},
@@ -235,6 +259,16 @@ INSTANTIATE_TEST_SUITE_P(GameTypes, FrameAllocationTest,
                                            Case{"TimeAttackClockRunsOut", GameType::TimeAttack, 30.0f, 1, 0, false},
                                            Case{"BombExplodes", GameType::BombAttack, 0.0f, 1, 0, false},
                                            Case{"DuelEnds", GameType::Multiplayer, 30.0f, 1, 0, false}),
+                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// Drawn in a window, the HUD's texts and widgets, the particles, the camera and the sound mixing
+// come in too: the keys, the pause menu, crashes, the ad and a continue at Middle; the shadows,
+// anti-aliasing and shaded sky of High with the rival and the duel's end (short: on a software
+// GPU a High frame costs ten Middle ones, most of it the shadow map's pixels).
+INSTANTIATE_TEST_SUITE_P(InAWindow, FrameAllocationTest,
+                         ::testing::Values(Case{"OneWayWithKeysAtMiddle", GameType::OneWay, 0.0f, 0, 0, true, kMiddle, 25},
+                                           Case{"TwoWayCrashesAndContinuesAtMiddle", GameType::TwoWay, 0.0f, 2, 1, false, kMiddle, 90},
+                                           Case{"DuelEndsAtHigh", GameType::Multiplayer, 8.0f, 1, 0, false, kHigh, 12}),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 }

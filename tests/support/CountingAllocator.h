@@ -22,9 +22,10 @@ void* AllocateOrThrow(std::size_t size) {
     throw std::bad_alloc();
 }
 }  // namespace
-// The count for the program's other files (support/AllocationCount.h).
+// The count and the hook for the program's other files (support/AllocationCount.h).
 namespace KorvanTest {
 long Allocations() { return allocations; }
+void SetAllocationHook(void (*hook)(std::size_t size)) { onAllocation = hook; }
 }
 void* operator new(std::size_t size) { return AllocateOrThrow(size); }
 void* operator new[](std::size_t size) { return AllocateOrThrow(size); }

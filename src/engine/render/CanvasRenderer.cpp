@@ -33,6 +33,8 @@ void Alignment(TextAnchor anchor, TextStyle& style) {
 
 }
 
+CanvasRenderer::CanvasRenderer() { order_.reserve(Canvas::kTypicalCount); }
+
 void CanvasRenderer::Paint(UiPainter& painter, glm::vec2 mouse) {
     hovered_ = nullptr;
     if (mouse.x >= 0.0f && mouse.y >= 0.0f && EventSystem::Exists()) {

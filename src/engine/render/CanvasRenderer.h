@@ -25,6 +25,8 @@ public:
     static constexpr float kPressedShade = 0.72f;
     static constexpr float kDisabledAlpha = 0.5f;
 
+    CanvasRenderer();
+
     // mouse: where the mouse is, screen pixels (negative: nowhere).
     void Paint(UiPainter& painter, glm::vec2 mouse);
 

@@ -10,11 +10,23 @@
 
 namespace Korvan::Engine {
 
-MeshRenderer::MeshRenderer(std::shared_ptr<const Mesh> mesh, Material material) : material_(material) {
+MeshRenderer::MeshRenderer() : allSlot_(all_.size()) {
+    all_.push_back(this);
+    ++made_;
+}
+
+MeshRenderer::MeshRenderer(std::shared_ptr<const Mesh> mesh, Material material) : MeshRenderer() {
+    material_ = material;
     SetMesh(std::move(mesh));
 }
 
-MeshRenderer::~MeshRenderer() { Unlist(); }
+MeshRenderer::~MeshRenderer() {
+    Unlist();
+    MeshRenderer* last = all_.back();
+    all_[allSlot_] = last;
+    last->allSlot_ = allSlot_;
+    all_.pop_back();
+}
 
 void MeshRenderer::OnEnable() {
     if (slot_ >= 0) return;

@@ -3,6 +3,8 @@
 #include "engine/render/Material.h"
 #include "engine/scene/BehaviourOf.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -19,12 +21,16 @@ public:
     // Scenery that only the higher quality levels show: drawn while the level is at least this.
     int minimumQualityLevel = 0;
 
-    MeshRenderer() = default;
+    MeshRenderer();
     MeshRenderer(std::shared_ptr<const Mesh> mesh, Material material);
     ~MeshRenderer() override;
 
     // Those that are active and enabled now, in no particular order.
     static const std::vector<MeshRenderer*>& EnabledRenderers() { return enabled_; }
+    // Every one that exists, active or not, in a scene or a template, in no particular order; and
+    // how many have been made so far, which moves when a scene loads or an object is copied.
+    static const std::vector<MeshRenderer*>& AllRenderers() { return all_; }
+    static std::uint64_t MadeCount() { return made_; }
 
     const std::shared_ptr<const Mesh>& GetMesh() const { return mesh_; }
     // Also takes the mesh's box as the local bounds; nullptr keeps the bounds as they are.
@@ -56,8 +62,11 @@ private:
     Material material_;
     Bounds localBounds_;
     int slot_ = -1;  // index in enabled_, -1 when not listed
+    std::size_t allSlot_ = 0;  // index in all_
 
     static inline std::vector<MeshRenderer*> enabled_;
+    static inline std::vector<MeshRenderer*> all_;
+    static inline std::uint64_t made_ = 0;
 };
 
 }

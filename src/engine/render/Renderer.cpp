@@ -127,6 +127,7 @@ struct Renderer::Impl {
     std::size_t casterRuns = 0;       // then the transparent up to here, then the shadow casters
     RenderStats stats;
     int frames = 0;
+    std::uint64_t rendererMadeCount = 0;  // MeshRenderer::MadeCount() when their meshes were last uploaded
     bool shadowProgramsTried = false;
     bool skyTried = false;
 
@@ -179,6 +180,19 @@ struct Renderer::Impl {
                 ++runs.back().count;
             } else {
                 runs.push_back({item.mesh, at, 1, item.blend});
+            }
+        }
+    }
+
+    // A traffic car first coming into view would otherwise upload its meshes mid-run: everything a
+    // scene holds goes to the GPU in the frame after it is made, drawn yet or not. Templates wait
+    // for their copies.
+    void UploadNewRenderers() {
+        if (MeshRenderer::MadeCount() == rendererMadeCount) return;
+        rendererMadeCount = MeshRenderer::MadeCount();
+        for (const MeshRenderer* renderer : MeshRenderer::AllRenderers()) {
+            if (renderer->GetMesh() && renderer->GetSceneObject().GetScene()) {
+                meshes.Get(renderer->GetMesh());
             }
         }
     }
@@ -450,6 +464,7 @@ void Renderer::Render(int width, int height) {
     Impl& r = *impl_;
     r.stats = {};
     if (++r.frames % kPurgeEvery == 0) r.meshes.Purge();
+    r.UploadNewRenderers();
     const int level = QualitySettings::GetQualityLevel();
     const QualityProfile& quality = QualitySettings::CurrentProfile();
     const SceneEnvironment& env = RenderSettings::environment;

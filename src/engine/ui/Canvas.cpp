@@ -32,8 +32,15 @@ bool Canvas::IsRoot() const {
 }
 
 void Canvas::DrawOrder(std::vector<Canvas*>& out) {
-    out = live_;
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    out.assign(live_.begin(), live_.end());
+    // Sorted in place, keeping the order of equals: std::stable_sort takes a buffer from the heap
+    // on every call, and this runs every frame. A few canvases.
+    for (std::size_t i = 1; i < out.size(); ++i) {
+        Canvas* const canvas = out[i];
+        std::size_t j = i;
+        for (; j > 0 && out[j - 1]->sortOrder > canvas->sortOrder; --j) out[j] = out[j - 1];
+        out[j] = canvas;
+    }
 }
 
 void Canvas::OnEnable() {

@@ -3,6 +3,7 @@
 
 #include <glm/vec2.hpp>
 
+#include <cstddef>
 #include <vector>
 
 namespace Korvan::Engine {
@@ -28,6 +29,8 @@ public:
     static const std::vector<Canvas*>& Live() { return live_; }
     // The same, back to front: by sortOrder, then in enable order.
     static void DrawOrder(std::vector<Canvas*>& out);
+    // Room for this many in a list kept for DrawOrder, so that a screen opening mid-run allocates nothing.
+    static constexpr std::size_t kTypicalCount = 32;
 
     Canvas() = default;
     ~Canvas() override;

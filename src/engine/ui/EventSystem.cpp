@@ -112,21 +112,16 @@ bool EventSystem::Interactable(const SceneObject& widget) {
     return Widgets::GroupsInteractable(widget);
 }
 
+EventSystem::EventSystem() { order_.reserve(Canvas::kTypicalCount); }
+
 EventSystem::Hit EventSystem::Raycast(glm::vec2 position) { return Cast(position, false); }
 
 EventSystem::Hit EventSystem::MouseRaycast(glm::vec2 position) { return Cast(position, true); }
 
 EventSystem::Hit EventSystem::Cast(glm::vec2 position, bool mouse) {
     // Highest sortOrder first; among equals the canvas enabled last is on top.
-    order_.assign(Canvas::Live().rbegin(), Canvas::Live().rend());
-    // Sorted in place, keeping the order of equals: std::stable_sort takes a buffer from the heap
-    // on every call, and this runs each frame for the focus and a hovering mouse. A few canvases.
-    for (std::size_t i = 1; i < order_.size(); ++i) {
-        Canvas* const canvas = order_[i];
-        std::size_t j = i;
-        for (; j > 0 && order_[j - 1]->sortOrder < canvas->sortOrder; --j) order_[j] = order_[j - 1];
-        order_[j] = canvas;
-    }
+    Canvas::DrawOrder(order_);
+    std::reverse(order_.begin(), order_.end());
     for (Canvas* canvas : order_) {
         SceneObject* object = TopmostAt(canvas->GetSceneObject(), position, mouse);
         if (!object) continue;

@@ -61,7 +61,7 @@ public:
     int FreeFinger() const;
 
     // Room for every canvas of a scene, so that the first raycast (a key's press mid-run) allocates nothing.
-    EventSystem() { order_.reserve(kCanvases); }
+    EventSystem();
     static void Fields(auto&) {}
     void Inspect(Readout& out) const override;
 
@@ -79,7 +79,6 @@ private:
     SceneObject* Release(int pointerId, glm::vec2 position, bool click);
 
     std::array<Pointer, kMaxPointers> pointers_{};
-    static constexpr std::size_t kCanvases = 32;
     std::vector<Canvas*> order_;  // kept to avoid allocating per raycast
 
 };
