@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/render/ShaderProgram.h"
 
 namespace Korvan::Engine {
 
@@ -19,18 +20,24 @@ public:
     // Binds the framebuffer to draw the scene into.
     void Begin() const;
     // Resolves the samples into the window's framebuffer, which is left bound.
-    void Resolve() const;
+    void Resolve();
 
 private:
     void Free();
+    bool ResolveProgram();
 
     unsigned int framebuffer_ = 0;
     unsigned int color_ = 0;
     unsigned int depth_ = 0;
+    unsigned int emptyVao_ = 0;
+    ShaderProgram resolve_;
+    int samplesLocation_ = -1;
     int width_ = 0;
     int height_ = 0;
     int samples_ = 0;
     int asked_ = -1;
+    bool colorIsTexture_ = false;
+    bool resolveTried_ = false;
 };
 
 }

@@ -359,6 +359,42 @@ TEST_F(WindowedRender, EachQualityLevelRendersWithItsEffects) {
     }
 }
 
+// A red box turned across the sky: with 4x anti-aliasing its edges blend into the sky, the pixels
+// there lying between the two colours, each the average of its samples; without, none do.
+TEST_F(WindowedRender, AntiAliasedEdgesAreTheAverageOfTheirSamples) {
+    MeshBuilder box;
+    box.Box(glm::vec3(0.0f), glm::vec3(1.5f), kMarker);
+    Material glowing;
+    glowing.emissive = true;
+    SceneObject& marker = CreateObject("Marker");
+    marker.GetTransform().SetPosition({0.0f, 4.5f, 6.0f});
+    marker.GetTransform().SetEulerAngles({0.0f, 0.0f, 25.0f});
+    marker.AddComponent<MeshRenderer>(box.Build(), glowing);
+    for (const int level : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << "level " << level);
+        QualitySettings::SetQualityLevel(level);
+        const PixelImage picture = Frame();
+        // A pixel between a box pixel and a sky one, its red well clear of both, is a blend.
+        int blended = 0, red = 0;
+        for (int y = 0; y < picture.height; ++y) {
+            for (int x = 1; x + 1 < picture.width; ++x) {
+                const glm::u8vec4 p = picture.At(x, y);
+                red += IsRed(p);
+                const glm::u8vec4 left = picture.At(x - 1, y), right = picture.At(x + 1, y);
+                const bool edge = IsRed(left) != IsRed(right);
+                const glm::u8vec4 box = IsRed(left) ? left : right, sky = IsRed(left) ? right : left;
+                blended += edge && p.r < box.r - 24 && p.r > sky.r + 24;
+            }
+        }
+        ASSERT_GT(red, 2000) << "the box is drawn";
+        if (level == 2) {
+            EXPECT_GT(blended, 40);
+        } else {
+            EXPECT_EQ(blended, 0);
+        }
+    }
+}
+
 TEST_F(WindowedRender, ASecondCameraDrawsOnlyItsLayersIntoItsCornerOverTheFirst) {
     constexpr int kPanelLayer = 5;
     AddGround();
