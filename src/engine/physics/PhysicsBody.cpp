@@ -394,6 +394,15 @@ void PhysicsBody::SetAngularVelocity(glm::vec3 angularVelocity) {
     body_->activate(true);
 }
 
+void PhysicsBody::SetVelocities(glm::vec3 velocity, glm::vec3 angularVelocity) {
+    if (IsStatic()) return;
+    const bool spin = std::isfinite(angularVelocity.x + angularVelocity.y + angularVelocity.z);
+    const bool move = std::isfinite(velocity.x + velocity.y + velocity.z);
+    if (spin) body_->setAngularVelocity(ToBt(angularVelocity) * body_->getAngularFactor());
+    if (move) body_->setLinearVelocity(ToBt(velocity) * body_->getLinearFactor());
+    if (spin || move) body_->activate(true);
+}
+
 glm::vec3 PhysicsBody::VelocityAt(glm::vec3 point) const {
     return ToGlm(body_->getVelocityInLocalPoint(ToBt(point) - body_->getCenterOfMassPosition()));
 }

@@ -57,6 +57,8 @@ public:
     void SetVelocity(glm::vec3 velocity);
     glm::vec3 AngularVelocity() const;    // rad/s
     void SetAngularVelocity(glm::vec3 angularVelocity);
+    // Both at once, with one wake-up: as SetAngularVelocity, then SetVelocity.
+    void SetVelocities(glm::vec3 velocity, glm::vec3 angularVelocity);
     // Velocity of the body's material at a world point.
     glm::vec3 VelocityAt(glm::vec3 point) const;
 

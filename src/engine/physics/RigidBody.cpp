@@ -134,6 +134,16 @@ void RigidBody::SetAngularVelocity(glm::vec3 angularVelocity) {
     else startAngularVelocity_ = angularVelocity;
 }
 
+void RigidBody::SetVelocities(glm::vec3 velocity, glm::vec3 angularVelocity) {
+    if (!binding_.body || !std::isfinite(velocity.x + velocity.y + velocity.z + angularVelocity.x + angularVelocity.y +
+                                         angularVelocity.z)) {
+        SetAngularVelocity(angularVelocity);
+        SetVelocity(velocity);
+        return;
+    }
+    binding_.body->SetVelocities(velocity, angularVelocity);
+}
+
 glm::vec3 RigidBody::Position() const { return GetTransform().Position(); }
 
 glm::quat RigidBody::Rotation() const { return GetTransform().Rotation(); }

@@ -41,6 +41,8 @@ public:
     void SetVelocity(glm::vec3 velocity);
     glm::vec3 AngularVelocity() const;
     void SetAngularVelocity(glm::vec3 angularVelocity);
+    // As SetAngularVelocity, then SetVelocity.
+    void SetVelocities(glm::vec3 velocity, glm::vec3 angularVelocity);
     // The object's world placement; writing moves body and object together.
     glm::vec3 Position() const;
     void SetPosition(glm::vec3 position);

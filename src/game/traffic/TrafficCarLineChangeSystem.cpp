@@ -154,14 +154,14 @@ void TrafficCarLineChangeSystem::Run(Systems& systems) {
         // sum, without the two lengths it takes to find that out.
         const glm::vec3 spin = car.rigidbody->AngularVelocity();
         const glm::vec3 settled = IsFinite(spin) ? spin + (glm::vec3(0.0f) - spin) * settle : glm::vec3(0.0f);
-        car.rigidbody->SetAngularVelocity(IsFinite(settled) ? settled : glm::vec3(0.0f));
 
         // The rotation is finite here: a bad one was replaced above.
         const glm::vec3 cruise = Forward(transform.Rotation()) * car.speed;
         const glm::vec3 velocity = car.rigidbody->Velocity();
         const glm::vec3 blended =
             IsFinite(velocity) ? Engine::Blend::Spherical(velocity, cruise, kBlendRate * dt) : cruise;
-        car.rigidbody->SetVelocity(IsFinite(blended) ? blended : glm::vec3(0.0f));
+        car.rigidbody->SetVelocities(IsFinite(blended) ? blended : glm::vec3(0.0f),
+                                     IsFinite(settled) ? settled : glm::vec3(0.0f));
 
         if (car.changingLines == ChangingLines::Straight) {
             if (car.timer > 0.0f) {
