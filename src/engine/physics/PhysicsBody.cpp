@@ -400,7 +400,10 @@ void PhysicsBody::SetVelocities(glm::vec3 velocity, glm::vec3 angularVelocity) {
     const bool move = std::isfinite(velocity.x + velocity.y + velocity.z);
     if (spin) body_->setAngularVelocity(ToBt(angularVelocity) * body_->getAngularFactor());
     if (move) body_->setLinearVelocity(ToBt(velocity) * body_->getLinearFactor());
-    if (spin || move) body_->activate(true);
+    // Bullet's activate(true) would change nothing on a body awake since the last step: not called.
+    const btScalar rest = body_->getDeactivationTime();
+    const bool awake = body_->getActivationState() == ACTIVE_TAG && rest == 0 && !std::signbit(rest);
+    if ((spin || move) && !awake) body_->activate(true);
 }
 
 glm::vec3 PhysicsBody::VelocityAt(glm::vec3 point) const {

@@ -62,6 +62,12 @@ bool IsSet(glm::quat q) {
     return ((bits.low | bits.high) & kNoSigns) != 0;
 }
 
+// Bit for bit, so that a zero's sign counts too.
+template <class T>
+bool Same(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
 glm::quat Yaw(float degrees) { return Engine::Maths::AngleAxis(glm::radians(degrees), glm::vec3(0.0f, 1.0f, 0.0f)); }
 
 // The layers the traffic cars' objects are on, less those no cast hits.
@@ -118,7 +124,8 @@ bool TrafficCarLineChangeSystem::IsLaneTaken(const std::vector<Engine::RaycastHi
 }
 
 // A probe that hits nothing, at the run's start: it sizes the scratch for a hit on every body.
-void TrafficCarLineChangeSystem::Init(Systems&) {
+void TrafficCarLineChangeSystem::Init(Systems& systems) {
+    blends_.assign(static_cast<std::size_t>(systems.GetWorld().Filter<TrafficCarComponent>().Count()), Blends{});
     Engine::Physics::SphereCastAll(glm::vec3(0.0f), kProbeRadius, glm::vec3(0.0f, 0.0f, 1.0f), 1.0f,
                                    Engine::LayerMask::Nothing(), hits_);
 }
@@ -134,17 +141,31 @@ void TrafficCarLineChangeSystem::Run(Systems& systems) {
     // Only hits on traffic cars count, so the probe sweeps only their layers: the road's long
     // pieces would cost the sweep most of its work for nothing. Gathered at the first probe.
     std::optional<Engine::LayerMask> probeMask;
+    const float rate = kBlendRate * dt;
+    std::size_t slot = 0;
+    Blends unkept;
     for (int entity : traffic) {
         TrafficCarComponent& car = cars.Get(entity);
+        Blends& blends = slot < blends_.size() ? blends_[slot] : unkept;
+        ++slot;
         if (!car.rigidbody) continue;
         Engine::Transform& transform = *car.transform;
         // Spin and velocity are written every step, whatever they come to: skipping a write that
         // looks too small to matter changes how a run turns out.
         const glm::quat current = transform.Rotation();
         // Until the first decision the wanted rotation is all zero and leaves the rotation as it is.
-        glm::quat turned = IsSet(car.steeringAngle)
-                               ? Engine::Blend::Rotation(current, car.steeringAngle, kBlendRate * dt)
-                               : current;
+        glm::quat turned = current;
+        if (IsSet(car.steeringAngle)) {
+            if (!blends.turnKnown || !Same(blends.current, current) || !Same(blends.wanted, car.steeringAngle) ||
+                !Same(blends.turnRate, rate)) {
+                blends.turnKnown = true;
+                blends.current = current;
+                blends.wanted = car.steeringAngle;
+                blends.turned = Engine::Blend::Rotation(current, car.steeringAngle, rate);
+                blends.turnRate = rate;
+            }
+            turned = blends.turned;
+        }
         // What the physics hands back is not trusted blindly: a bad value would stay bad for good.
         if (!IsFinite(turned)) turned = IsFinite(current) ? current : kIdentity;
         // A car settled on its heading is not turned: its body keeps the pose the step gave it.
@@ -158,8 +179,18 @@ void TrafficCarLineChangeSystem::Run(Systems& systems) {
         // The rotation is finite here: a bad one was replaced above.
         const glm::vec3 cruise = Forward(transform.Rotation()) * car.speed;
         const glm::vec3 velocity = car.rigidbody->Velocity();
-        const glm::vec3 blended =
-            IsFinite(velocity) ? Engine::Blend::Spherical(velocity, cruise, kBlendRate * dt) : cruise;
+        glm::vec3 blended = cruise;
+        if (IsFinite(velocity)) {
+            if (!blends.paceKnown || !Same(blends.velocity, velocity) || !Same(blends.cruise, cruise) ||
+                !Same(blends.paceRate, rate)) {
+                blends.paceKnown = true;
+                blends.velocity = velocity;
+                blends.cruise = cruise;
+                blends.blended = Engine::Blend::Spherical(velocity, cruise, rate);
+                blends.paceRate = rate;
+            }
+            blended = blends.blended;
+        }
         car.rigidbody->SetVelocities(IsFinite(blended) ? blended : glm::vec3(0.0f),
                                      IsFinite(settled) ? settled : glm::vec3(0.0f));
 

@@ -35,8 +35,20 @@ public:
     static bool IsLaneTaken(const std::vector<Engine::RaycastHit>& hits, glm::vec3 ownPosition);
 
 private:
+    // The last blends asked for each car (by its place in the filter) and their answers. The blends
+    // depend on nothing else, and a car cruising straight asks the same ones step after step.
+    struct Blends {
+        bool turnKnown = false;
+        glm::quat current, wanted, turned;
+        float turnRate = 0.0f;
+        bool paceKnown = false;
+        glm::vec3 velocity, cruise, blended;
+        float paceRate = 0.0f;
+    };
+
     // Scratch for the probe's hits: kept so that a step allocates nothing.
     std::vector<Engine::RaycastHit> hits_;
+    std::vector<Blends> blends_;
 };
 
 }
