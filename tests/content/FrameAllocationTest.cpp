@@ -12,6 +12,7 @@
 #include "content/CarTemplates.h"
 #include "content/GameLaunch.h"
 #include "content/RegisterScenes.h"
+#include "content/TestApplication.h"
 #include "engine/app/Application.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Prefs.h"
@@ -19,8 +20,6 @@
 #include "engine/scene/Templates.h"
 #include "engine/app/DeviceInput.h"
 #include "engine/app/IBackend.h"
-#include "engine/app/WindowBackend.h"
-#include "engine/audio/AudioDevice.h"
 #include "engine/core/QualitySettings.h"
 #include "common/stores/GameSettings.h"
 #include "engine/services/AdsClient.h"
@@ -61,8 +60,6 @@ using GameScene::Data::GameType;
 
 constexpr int kFps = 60;
 
-constexpr int kHeadless = -1;
-
 struct Case {
     const char* name;
     GameType type;
@@ -90,30 +87,6 @@ constexpr KeyPress kKeys[] = {
     {1260, Engine::Key::Escape, true},   {1262, Engine::Key::Escape, false},
 };
 
-// The application as the binary makes it: headless, or a window under SDL's offscreen driver (a GL
-// context with no display) stepping fixed frames, with the audio device mixing on its thread.
-std::unique_ptr<Engine::Application> MakeApplication(int quality, std::unique_ptr<Engine::AudioDevice>& sound, std::string& skip) {
-    if (quality == kHeadless) return std::make_unique<Engine::Application>(Engine::ApplicationOptions{.fps = kFps});
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    Engine::WindowOptions window;
-    window.width = 320;  // small: the software GPU's time goes with the pixels, the game's allocations do not
-    window.height = 180;
-    window.fixedFrameSeconds = 1.0f / kFps;
-    std::string error;
-    auto backend = Engine::WindowBackend::Create(window, error);
-    if (!backend) {
-        skip = "no GL 3.3 context on this machine: " + error;
-        return nullptr;
-    }
-    Engine::ApplicationOptions options;
-    options.backend = std::move(backend);
-    auto app = std::make_unique<Engine::Application>(std::move(options));
-    std::string device;
-    sound = Engine::AudioDevice::OpenForGame(device);
-    return app;
-}
-
 class FrameAllocationTest : public ::testing::TestWithParam<Case> {
 protected:
     FrameAllocationTest() {
@@ -125,7 +98,7 @@ protected:
         Engine::Paths::SetAssetsDir(std::filesystem::path(KORVAN_SOURCE_DIR) / "assets");
         Engine::Prefs::Reload();
         Common::SceneLoader::Reset();
-        appHolder = MakeApplication(GetParam().quality, sound, skip);
+        appHolder = MakeApplication(GetParam().quality, kFps, sound, skip);
     }
     ~FrameAllocationTest() override {
         trace.Stop();
