@@ -35,6 +35,7 @@
 #include "support/SeededRandom.h"
 #include "support/TempDir.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -150,6 +151,28 @@ protected:
         Engine::EventSystem::Current();
     }
     Engine::Application& app() { return *appHolder; }
+    // In a window the keys come as the window's own events, as a player's do.
+    void Press(const KeyPress& press) {
+        if (GetParam().quality == kHeadless) {
+            app().Backend().ScriptedDevices()->SetKey(press.key, press.down);
+            return;
+        }
+        SDL_Event event{};
+        event.type = press.down ? SDL_KEYDOWN : SDL_KEYUP;
+        event.key.state = press.down ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.scancode = press.key == Engine::Key::H       ? SDL_SCANCODE_H
+                                    : press.key == Engine::Key::Space ? SDL_SCANCODE_SPACE
+                                                                      : SDL_SCANCODE_ESCAPE;
+        SDL_PushEvent(&event);
+    }
+    // The mouse sweeping to and fro over the screen, HUD buttons included: hover and pointer moves.
+    static void MoveMouse(int frame) {
+        SDL_Event event{};
+        event.type = SDL_MOUSEMOTION;
+        event.motion.x = (frame * 7) % kWindowWidth;
+        event.motion.y = (frame * 3) % kWindowHeight;
+        SDL_PushEvent(&event);
+    }
     int Player() { return Console::GameSceneProbe::PlayerEntity(*world); }
     static bool AdShowing() { return Engine::AdsClient::Exists() && Engine::AdsClient::Instance().Showing(); }
 
@@ -196,8 +219,9 @@ TEST_P(FrameAllocationTest, ARunUnderWayAllocatesNothing) {
             world->GetPool<GameplayInfoComponent>().Get(Player()).timeAttack = 0.5f;
         }
         for (const KeyPress& press : kKeys) {
-            if (c.keys && press.frame == frame) app().Backend().ScriptedDevices()->SetKey(press.key, press.down);
+            if (c.keys && press.frame == frame) Press(press);
         }
+        if (c.quality != kHeadless) MoveMouse(frame);
         Frame();
         if (c.keys && (frame == 930 || frame == 1000)) {
             EXPECT_EQ(pause->GetSceneObject().ActiveSelf(), frame == 930) << "the pause key, frame " << frame;

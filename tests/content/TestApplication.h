@@ -10,6 +10,9 @@
 namespace Korvan::Content::Testing {
 
 constexpr int kHeadless = -1;
+// Small: the software GPU's time goes with the pixels, the game's allocations do not.
+constexpr int kWindowWidth = 320;
+constexpr int kWindowHeight = 180;
 
 // The application as the binary makes it: headless (quality kHeadless), or a window under SDL's
 // offscreen driver (a GL context with no display) stepping fixed frames, with the audio device
@@ -20,8 +23,8 @@ inline std::unique_ptr<Engine::Application> MakeApplication(int quality, int fps
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     Engine::WindowOptions window;
-    window.width = 320;  // small: the software GPU's time goes with the pixels, the game's allocations do not
-    window.height = 180;
+    window.width = kWindowWidth;
+    window.height = kWindowHeight;
     window.fixedFrameSeconds = 1.0f / static_cast<float>(fps);
     std::string error;
     auto backend = Engine::WindowBackend::Create(window, error);

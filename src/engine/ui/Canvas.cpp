@@ -48,7 +48,10 @@ void Canvas::OnEnable() {
         Log::Error("canvas {}: reference resolution {}x{} is not positive; it is drawn unscaled",
                    GetSceneObject().Name(), referenceResolution.x, referenceResolution.y);
     }
-    if (IsRoot()) live_.push_back(this);
+    if (!IsRoot()) return;
+    // A screen opening mid-run (the ad's panel) finds the room kept.
+    if (live_.capacity() < kTypicalCount) live_.reserve(kTypicalCount);
+    live_.push_back(this);
 }
 
 // A canvas torn down without its OnDisable must not stay listed.
