@@ -106,6 +106,41 @@ struct ReservedDispatcher final : btCollisionDispatcher {
     }
 };
 
+// What a pair's collision algorithm reports of its manifolds: one at most for the pairs asked.
+btManifoldArray& ManifoldScratch() {
+    static btManifoldArray manifolds;
+    return manifolds;
+}
+
+// Two boxes that the broadphase holds apart (their boxes there carry the contact threshold) cannot
+// touch, and a manifold without points has none to refresh: Bullet's box test would find nothing
+// and change nothing, so it is not run. A pair met for the first time still goes Bullet's way,
+// which makes its algorithm and manifold in Bullet's own order.
+bool BoxesApart(const btBroadphasePair& pair) {
+    const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (a->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE ||
+        b->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) {
+        return false;
+    }
+    if (TestAabbAgainstAabb2(pair.m_pProxy0->m_aabbMin, pair.m_pProxy0->m_aabbMax, pair.m_pProxy1->m_aabbMin,
+                             pair.m_pProxy1->m_aabbMax)) {
+        return false;
+    }
+    btManifoldArray& manifolds = ManifoldScratch();
+    manifolds.resize(0);
+    pair.m_algorithm->getAllContactManifolds(manifolds);
+    for (int i = 0; i < manifolds.size(); ++i) {
+        if (manifolds[i]->getNumContacts() > 0) return false;
+    }
+    return true;
+}
+
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    if (pair.m_algorithm && BoxesApart(pair)) return;
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 // Bullet's pair cache grows its array and hash tables only as pairs arrive, which a crowded road
 // does mid-run. Adding that many pairs once, before any body exists, and removing them again grows
 // them ahead; the cache is left empty, so the order pairs are later kept and visited in is as ever.
@@ -159,6 +194,8 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
     // About two small blocks per touching pair and a few per query's stack.
     BulletAllocator::Reserve(128);
     ReservePairs(*impl_->world.getPairCache(), impl_->dispatcher, Impl::kPairs);
+    ManifoldScratch().reserve(4);
+    impl_->dispatcher.setNearCallback(&NearCallback);
     impl_->world.setGravity(btVector3(0, -9.81, 0));
     // Overlaps are pushed apart by position only, never by added speed: a car that crashes into a
     // standing car stays against it instead of bouncing off and hitting it again.
