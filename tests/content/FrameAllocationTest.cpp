@@ -17,6 +17,7 @@
 #include "engine/core/Paths.h"
 #include "engine/core/Prefs.h"
 #include "engine/ecs/World.h"
+#include "engine/input/Input.h"
 #include "engine/scene/Templates.h"
 #include "engine/app/DeviceInput.h"
 #include "engine/app/IBackend.h"
@@ -165,6 +166,21 @@ protected:
                                                                       : SDL_SCANCODE_ESCAPE;
         SDL_PushEvent(&event);
     }
+    // A finger on the lower left, where the thumb's joystick shows, held and dragged twice: the
+    // first touch also shows the touch controls.
+    static void Touch(int frame) {
+        for (const int start : {1300, 1380}) {
+            if (frame < start || frame > start + 40) continue;
+            SDL_Event event{};
+            event.type = frame == start ? SDL_FINGERDOWN : frame == start + 40 ? SDL_FINGERUP : SDL_FINGERMOTION;
+            event.tfinger.touchId = 1;
+            event.tfinger.fingerId = 1;
+            event.tfinger.x = 0.15f + 0.002f * static_cast<float>(frame - start);
+            event.tfinger.y = 0.8f;
+            event.tfinger.pressure = 1.0f;
+            SDL_PushEvent(&event);
+        }
+    }
     // The mouse sweeping to and fro over the screen, HUD buttons included: hover and pointer moves.
     static void MoveMouse(int frame) {
         SDL_Event event{};
@@ -222,7 +238,11 @@ TEST_P(FrameAllocationTest, ARunUnderWayAllocatesNothing) {
             if (c.keys && press.frame == frame) Press(press);
         }
         if (c.quality != kHeadless) MoveMouse(frame);
+        if (c.quality != kHeadless && c.keys) Touch(frame);
         Frame();
+        if (c.keys && c.quality != kHeadless && frame == 1301) {
+            EXPECT_TRUE(Engine::Input::Touched()) << "the finger never came";
+        }
         if (c.keys && (frame == 930 || frame == 1000)) {
             EXPECT_EQ(pause->GetSceneObject().ActiveSelf(), frame == 930) << "the pause key, frame " << frame;
         }
