@@ -1,7 +1,7 @@
 // The menu scene's frames in which nothing is pressed reach the heap no more: the daily reward a
 // new player finds open, the main menu, the garage and the showroom with the car turning on its
-// stage, and the lucky wheel, each drawn in a window (the texts, the widgets, the stage) with the
-// sound device open, and headless.
+// stage, and the lucky wheel, each drawn in a window (the texts, the widgets, the stage, a resting
+// mouse's hover) with the sound device open, and headless.
 #include "common/MenuViewBase.h"
 #include "common/SceneIndexes.h"
 #include "common/stores/GameSettings.h"
@@ -22,6 +22,7 @@
 #include "support/SeededRandom.h"
 #include "support/TempDir.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -90,8 +91,16 @@ protected:
     void Click(const char* path) { Find(path).GetComponent<Engine::Button>()->OnPointerClick(); }
     void Hide(const char* panel) { Find(panel).GetComponent<Common::MenuViewBase>()->Hide(); }
 
-    // Lets the panel just opened settle, then counts its idle frames.
+    // Lets the panel just opened settle, then counts its idle frames; in a window the mouse rests
+    // in the middle of the screen, over whatever is there, lit as hovered.
     void Idle(const char* panel, const char* shown) {
+        if (GetParam() != kHeadless) {
+            SDL_Event event{};
+            event.type = SDL_MOUSEMOTION;
+            event.motion.x = kWindowWidth / 2;
+            event.motion.y = kWindowHeight / 2;
+            SDL_PushEvent(&event);
+        }
         app->RunFrames(kSettle);
         ASSERT_TRUE(Find(shown).ActiveInHierarchy()) << panel;
         for (int frame = 0; frame < kIdle; ++frame) {
