@@ -343,10 +343,21 @@ void DynamicsWorld::integrateTransforms(btScalar timeStep) {
         btRigidBody* body = m_nonStaticRigidBodies[i];
         body->setHitFraction(1);
         if (!body->isActive() || body->isStaticOrKinematicObject()) continue;
+        const btScalar ccd = body->getCcdSquareMotionThreshold();
+        if (body->getAngularVelocity().isZero()) {
+            // Most of the traffic: only the origin moves (as Predict and Proceed would move it), unless
+            // the move is long enough to be swept.
+            btTransform& pose = body->getWorldTransform();
+            const btVector3 to = pose.getOrigin() + body->getLinearVelocity() * timeStep;
+            if (ccd == 0 || !(ccd < (to - pose.getOrigin()).length2()) || sweptShapeOf_(*body) == nullptr) {
+                pose.setOrigin(to);
+                continue;
+            }
+        }
         Predict(*body, timeStep, predicted);
         const btScalar motion = (predicted.getOrigin() - body->getWorldTransform().getOrigin()).length2();
         const btConvexShape* swept = sweptShapeOf_(*body);
-        if (body->getCcdSquareMotionThreshold() != 0 && body->getCcdSquareMotionThreshold() < motion && swept) {
+        if (ccd != 0 && ccd < motion && swept) {
             const ShapeSweep sweep = Sweep(*this, body, *swept, predicted.getOrigin());
             if (sweep.hasHit() && sweep.m_closestHitFraction < 1) {
                 body->setHitFraction(sweep.m_closestHitFraction);
