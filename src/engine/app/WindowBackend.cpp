@@ -1,8 +1,10 @@
 #include "engine/app/WindowBackend.h"
 
+#include "engine/app/GlJobThread.h"
 #include "engine/app/SdlKeys.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/core/QualitySettings.h"
 #include "engine/input/Input.h"
 #include "engine/render/CanvasRenderer.h"
 #include "engine/render/Font.h"
@@ -215,8 +217,18 @@ std::unique_ptr<WindowBackend> WindowBackend::Create(const WindowOptions& option
     if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
         backend->targetFrame_ = 1.0 / static_cast<double>(mode.refresh_rate);
     }
+#ifndef __EMSCRIPTEN__
+    backend->gpuJobs_ = std::make_unique<GlJobThread>(sdl.window, sdl.context);
+#endif
     backend->renderer_ = std::make_unique<Renderer>();
-    if (!backend->renderer_->Init(error)) return nullptr;
+    if (!backend->renderer_->Init(error, backend->gpuJobs_.get())) return nullptr;
+    // A level's buffers and programs are made on the job thread from the frame after it is chosen
+    // (at start, as the settings load) while the main thread draws the loading screen and loads the menu.
+    WindowBackend* window = backend.get();
+    backend->qualityChanged_ = QualitySettings::Changed().Connect([window](int, bool) {
+        const glm::ivec2 size = window->DrawableSize();
+        window->renderer_->PrepareAhead(size.x, size.y);
+    });
     backend->painter_ = std::make_unique<UiPainter>();
     if (!backend->painter_->Init(error, font.get())) return nullptr;
     backend->canvases_ = std::make_unique<CanvasRenderer>();
@@ -237,9 +249,11 @@ std::unique_ptr<WindowBackend> WindowBackend::Create(const WindowOptions& option
 WindowBackend::~WindowBackend() {
     Screen::SetDrawn(false);
     Sdl& sdl = *sdl_;
+    QualitySettings::Changed().Disconnect(qualityChanged_);
     // GL objects go while their context is still current.
     painter_.reset();
     renderer_.reset();
+    gpuJobs_.reset();
     for (SDL_GameController* controller : sdl.controllers) SDL_GameControllerClose(controller);
     if (sdl.context) SDL_GL_DeleteContext(sdl.context);
     if (sdl.window) SDL_DestroyWindow(sdl.window);

@@ -14,6 +14,7 @@
 namespace Korvan::Engine {
 
 class CanvasRenderer;
+class GlJobThread;
 class Renderer;
 class UiPainter;
 struct PixelImage;
@@ -71,7 +72,9 @@ private:
     void SaveF12Screenshot();
 
     std::unique_ptr<Sdl> sdl_;
+    std::unique_ptr<GlJobThread> gpuJobs_;
     std::unique_ptr<Renderer> renderer_;
+    Signal<int, bool>::Handle qualityChanged_ = 0;
     std::string graphicsName_;
     std::unique_ptr<UiPainter> painter_;
     std::unique_ptr<CanvasRenderer> canvases_;

@@ -5,6 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Frustum.h"
 #include "engine/render/GpuMeshCache.h"
+#include "engine/render/IGpuJobs.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <future>
 #include <vector>
 
 namespace Korvan::Engine {
@@ -130,10 +132,33 @@ struct Renderer::Impl {
     std::uint64_t rendererMadeCount = 0;  // MeshRenderer::MadeCount() when their meshes were last uploaded
     bool shadowProgramsTried = false;
     bool skyTried = false;
+    IGpuJobs* jobs = nullptr;
+    // What the jobs' thread makes for the quality level; nothing it writes is touched here before it is done.
+    std::future<void> ahead;
+    int aheadWidth = 0, aheadHeight = 0;
+    bool aheadWanted = false;
 
     ~Impl() {
+        AwaitAhead();
         if (instanceBuffer) glDeleteBuffers(1, &instanceBuffer);
         if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
+    }
+
+    // The jobs run in order: the last one done, all are.
+    void AwaitAhead() {
+        if (ahead.valid()) ahead.get();
+    }
+
+    void PostAhead() {
+        aheadWanted = false;
+        const QualityProfile quality = QualitySettings::CurrentProfile();
+        if (quality.msaaSamples <= 1 && !quality.shadows && !quality.skyGradient) return;
+        const int width = aheadWidth, height = aheadHeight;
+        ahead = jobs->Post([this, quality, width, height] {
+            target.MakeBuffers(width, height, quality.msaaSamples);
+            if (quality.shadows && ShadowPrograms()) shadowMap.MakeTexture(quality.shadowMapSize);
+            if (quality.skyGradient) SkyProgram();
+        });
     }
 
     // The programs of the shadows and of the shaded sky, compiled when a frame first has them:
@@ -443,8 +468,9 @@ const RenderStats& Renderer::Stats() const { return impl_->stats; }
 
 int Renderer::FramesRendered() const { return impl_->frames; }
 
-bool Renderer::Init(std::string& error) {
+bool Renderer::Init(std::string& error, IGpuJobs* jobs) {
     Impl& r = *impl_;
+    r.jobs = jobs;
     // The rest compile when a frame first needs them.
     if (!r.lit.Build("lit", false, error)) return false;
     if (!r.particles.Init(error)) return false;
@@ -460,9 +486,20 @@ bool Renderer::Init(std::string& error) {
     return true;
 }
 
+void Renderer::PrepareAhead(int width, int height) {
+    Impl& r = *impl_;
+    if (!r.jobs) return;
+    r.aheadWidth = width;
+    r.aheadHeight = height;
+    r.aheadWanted = true;
+}
+
 void Renderer::Render(int width, int height) {
     Impl& r = *impl_;
     r.stats = {};
+    // Asked for during the frame's update, made from here on: the levels a start passes through
+    // on the way to the one it keeps (the default, then the player's) are never made.
+    if (r.aheadWanted) r.PostAhead();
     if (++r.frames % kPurgeEvery == 0) r.meshes.Purge();
     r.UploadNewRenderers();
     const int level = QualitySettings::GetQualityLevel();
@@ -470,8 +507,6 @@ void Renderer::Render(int width, int height) {
     const SceneEnvironment& env = RenderSettings::environment;
     width = std::max(width, 1);
     height = std::max(height, 1);
-    r.target.Prepare(width, height, quality.msaaSamples);
-    r.stats.msaaSamples = r.target.Samples();
 
     // Lowest depth first; among equals in the order they were enabled, so the first is Main().
     // An insertion sort: stable, and unlike std::stable_sort it asks for no buffer each frame.
@@ -482,12 +517,16 @@ void Renderer::Render(int width, int height) {
         r.cameras.insert(at, camera);
     }
     if (r.cameras.empty() || !r.lit.program.Valid()) {
+        // A frame with nothing to draw (a loading screen) neither makes the scene's buffers nor waits for them.
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, width, height);
         glClearColor(env.skyHorizon.r, env.skyHorizon.g, env.skyHorizon.b, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return;
     }
+    r.AwaitAhead();
+    r.target.Prepare(width, height, quality.msaaSamples);
+    r.stats.msaaSamples = r.target.Samples();
 
     glm::vec3 sunDirection = env.defaultSunDirection;
     glm::vec3 sunColor = env.defaultSunColor;

@@ -4,6 +4,8 @@
 
 namespace Korvan::Engine {
 
+class IGpuJobs;
+
 struct RenderStats {
     // Summed over the frame's cameras.
     int drawCalls = 0;       // instanced draws of the scene passes
@@ -26,8 +28,14 @@ public:
     Renderer& operator=(const Renderer&) = delete;
     ~Renderer();
 
-    // Compiles the shaders; false with error set when the GPU refuses them.
-    bool Init(std::string& error);
+    // Compiles the shaders; false with error set when the GPU refuses them. With jobs, what a
+    // quality level needs beyond them can be made ahead there (PrepareAhead).
+    bool Init(std::string& error, IGpuJobs* jobs = nullptr);
+    // Has the next Render start making, on the jobs' thread, what frames at the quality level of
+    // that moment draw with at width×height px (the anti-aliased buffers, the shadow map, the
+    // programs of the shadows, the sky and the resolve): the first frame with a camera then finds
+    // it made, or waits for the rest. Without jobs that frame makes it.
+    void PrepareAhead(int width, int height);
     // The scene into the window's framebuffer of width×height px, which is left bound.
     void Render(int width, int height);
     const RenderStats& Stats() const;

@@ -36,16 +36,20 @@ void main() {
 #ifdef __EMSCRIPTEN__
 constexpr bool kMultisampledTextures = false;
 constexpr GLenum kMaxTextureSamples = GL_MAX_SAMPLES;
-void AttachColorTexture(GLuint, int, int, int) {}
+void MakeColorTexture(GLuint, int, int, int) {}
+void AttachColorTexture(GLuint) {}
 void BindColorTexture(GLuint) {}
 #else
 constexpr bool kMultisampledTextures = true;
 constexpr GLenum kMaxTextureSamples = GL_MAX_COLOR_TEXTURE_SAMPLES;
 
-void AttachColorTexture(GLuint texture, int samples, int width, int height) {
+void MakeColorTexture(GLuint texture, int samples, int width, int height) {
     glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, texture);
     glTexImage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, samples, GL_RGBA8, width, height, GL_TRUE);
     glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
+}
+
+void AttachColorTexture(GLuint texture) {
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D_MULTISAMPLE, texture, 0);
 }
 
@@ -56,11 +60,17 @@ void BindColorTexture(GLuint texture) { glBindTexture(GL_TEXTURE_2D_MULTISAMPLE,
 
 SceneTarget::~SceneTarget() {
     Free();
+    FreeBuffers();
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
 }
 
 void SceneTarget::Free() {
     if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
+    framebuffer_ = 0;
+    samples_ = 0;
+}
+
+void SceneTarget::FreeBuffers() {
     if (color_) {
         if (colorIsTexture_) {
             glDeleteTextures(1, &color_);
@@ -69,9 +79,10 @@ void SceneTarget::Free() {
         }
     }
     if (depth_) glDeleteRenderbuffers(1, &depth_);
-    framebuffer_ = color_ = depth_ = 0;
-    samples_ = 0;
+    color_ = depth_ = 0;
     colorIsTexture_ = false;
+    buffersWidth_ = buffersHeight_ = buffersSamples_ = 0;
+    buffersAsked_ = -1;
 }
 
 // On a software GPU GL's resolve blit costs a compile of its own at its first use (about 40 ms
@@ -84,18 +95,15 @@ bool SceneTarget::ResolveProgram() {
             Log::Warn("the anti-aliasing's resolve shader does not compile on this GPU; resolving with a blit: {}", error);
         }
         samplesLocation_ = resolve_.Uniform("uSamples");
-        if (resolve_.Valid()) glGenVertexArrays(1, &emptyVao_);
     }
     return resolve_.Valid();
 }
 
-void SceneTarget::Prepare(int width, int height, int samples) {
-    if (width == width_ && height == height_ && samples == asked_) return;
-    Free();
-    width_ = width;
-    height_ = height;
-    asked_ = samples;
-    if (samples <= 1 || width <= 0 || height <= 0) return;
+void SceneTarget::MakeBuffers(int width, int height, int samples) {
+    if (color_ || depth_ || samples <= 1 || width <= 0 || height <= 0) return;
+    buffersWidth_ = width;
+    buffersHeight_ = height;
+    buffersAsked_ = samples;
     colorIsTexture_ = ResolveProgram();
     GLint most = 0;
     glGetIntegerv(colorIsTexture_ ? kMaxTextureSamples : GL_MAX_SAMPLES, &most);
@@ -104,29 +112,49 @@ void SceneTarget::Prepare(int width, int height, int samples) {
         colorIsTexture_ = false;
         return;
     }
-    glGenFramebuffers(1, &framebuffer_);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     if (colorIsTexture_) {
         glGenTextures(1, &color_);
-        AttachColorTexture(color_, use, width, height);
+        MakeColorTexture(color_, use, width, height);
     } else {
         glGenRenderbuffers(1, &color_);
         glBindRenderbuffer(GL_RENDERBUFFER, color_);
         glRenderbufferStorageMultisample(GL_RENDERBUFFER, use, GL_RGBA8, width, height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
     }
     glGenRenderbuffers(1, &depth_);
     glBindRenderbuffer(GL_RENDERBUFFER, depth_);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, use, GL_DEPTH_COMPONENT24, width, height);
+    // Left bound in a job's context, a buffer deleted here would live on there.
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    buffersSamples_ = use;
+}
+
+void SceneTarget::Prepare(int width, int height, int samples) {
+    if (width == width_ && height == height_ && samples == asked_) return;
+    Free();
+    width_ = width;
+    height_ = height;
+    asked_ = samples;
+    if (width != buffersWidth_ || height != buffersHeight_ || samples != buffersAsked_) FreeBuffers();
+    MakeBuffers(width, height, samples);
+    if (buffersSamples_ <= 1) return;
+    glGenFramebuffers(1, &framebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    if (colorIsTexture_) {
+        AttachColorTexture(color_);
+    } else {
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
+    }
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!complete) {
-        Log::Warn("{}x anti-aliasing is not available on this GPU; the scene is drawn without it", use);
+        Log::Warn("{}x anti-aliasing is not available on this GPU; the scene is drawn without it", buffersSamples_);
         Free();
+        FreeBuffers();
         return;
     }
-    samples_ = use;
+    if (colorIsTexture_ && !emptyVao_) glGenVertexArrays(1, &emptyVao_);
+    samples_ = buffersSamples_;
 }
 
 void SceneTarget::Begin() const {

@@ -16,12 +16,11 @@ void ShadowMap::Free() {
     if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
     if (texture_) glDeleteTextures(1, &texture_);
     framebuffer_ = texture_ = 0;
-    size_ = 0;
+    size_ = textureSize_ = 0;
 }
 
-bool ShadowMap::Resize(int size) {
-    if (size == size_ && texture_) return true;
-    Free();
+bool ShadowMap::MakeTexture(int size) {
+    if (texture_) return size == textureSize_;
     if (size <= 0) return false;
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
@@ -32,6 +31,16 @@ bool ShadowMap::Resize(int size) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    // Left bound in a job's context, a texture deleted here would live on there.
+    glBindTexture(GL_TEXTURE_2D, 0);
+    textureSize_ = size;
+    return true;
+}
+
+bool ShadowMap::Resize(int size) {
+    if (size == size_ && framebuffer_) return true;
+    if (size != textureSize_) Free();
+    if (!MakeTexture(size)) return false;
     glGenFramebuffers(1, &framebuffer_);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture_, 0);

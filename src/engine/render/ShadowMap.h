@@ -17,6 +17,9 @@ public:
 
     // (Re)makes the depth texture at size px per side; false when GL refuses (no shadows then).
     bool Resize(int size);
+    // The texture alone, when there is none yet: a context sharing this one's objects can make it
+    // ahead of Resize. False when one of another size is there.
+    bool MakeTexture(int size);
     int Size() const { return size_; }
     // Places the sun's view: toward sunDirection (pointing at the sun), covering kReach ahead of
     // the camera, snapped to whole texels so that shadows do not crawl as the camera moves.
@@ -36,7 +39,8 @@ private:
 
     unsigned int framebuffer_ = 0;
     unsigned int texture_ = 0;
-    int size_ = 0;
+    int textureSize_ = 0;
+    int size_ = 0;  // once the framebuffer is complete
     glm::mat4 viewProjection_{1.0f};
     glm::vec3 center_{0.0f};
     float radius_ = kReach;

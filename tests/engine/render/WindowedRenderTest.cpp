@@ -395,6 +395,41 @@ TEST_F(WindowedRender, AntiAliasedEdgesAreTheAverageOfTheirSamples) {
     }
 }
 
+// What a level needs is made ahead on the job thread from the frame after it is chosen; the frame
+// that uses it draws what a frame that made it itself draws, also when the window's size or the
+// level changed in between (what was made for the old ones is not used).
+TEST_F(WindowedRender, BuffersMadeAheadDrawWhatBuffersMadeInTheFrameDraw) {
+    AddGround();
+    MeshBuilder post;
+    post.Box({0.0f, 2.0f, 0.0f}, {0.3f, 2.0f, 0.3f}, glm::vec4(0.8f));
+    CreateObject("Post").AddComponent<MeshRenderer>(post.Build(), Material{}).GetTransform().SetPosition({1.0f, 0.0f, 8.0f});
+    Renderer& renderer = window_->GetRenderer();
+    SceneObject& camera = Camera::Main()->GetSceneObject();
+    const PixelImage high = Frame();  // made in the frame: nothing was asked ahead
+    QualitySettings::SetQualityLevel(1);
+    const PixelImage middle = Frame();
+    ASSERT_NE(high.rgba, middle.rgba);
+    struct Case {
+        const char* what;
+        int level;
+        int aheadWidth, aheadHeight;  // 0: the window's
+        int finalLevel;
+    };
+    for (const Case c : {Case{"the window's size", 2, 0, 0, 2}, Case{"another size", 2, 320, 200, 2},
+                         Case{"a level left before its first frame", 2, 0, 0, 1}}) {
+        SCOPED_TRACE(c.what);
+        QualitySettings::SetQualityLevel(1);
+        Frame();
+        QualitySettings::SetQualityLevel(c.level);
+        if (c.aheadWidth > 0) renderer.PrepareAhead(c.aheadWidth, c.aheadHeight);
+        camera.SetActive(false);
+        app_->RunFrame();  // a frame with nothing to draw, as a loading screen's, starts the job
+        camera.SetActive(true);
+        if (c.finalLevel != c.level) QualitySettings::SetQualityLevel(c.finalLevel);
+        EXPECT_EQ(Frame().rgba, c.finalLevel == 2 ? high.rgba : middle.rgba);
+    }
+}
+
 TEST_F(WindowedRender, ASecondCameraDrawsOnlyItsLayersIntoItsCornerOverTheFirst) {
     constexpr int kPanelLayer = 5;
     AddGround();
