@@ -91,8 +91,15 @@ ShapeSweep Sweep(btDiscreteDynamicsWorld& world, btRigidBody* body, const btConv
 
 // What the solver writes back to a body no contact or joint moved: its velocities plus what its
 // forces add in the step, summed in the solver's own order (so even a zero keeps its sign).
+// With no force or torque on the body, what is added is a zero of either sign, which leaves the
+// first sum as it is: only that sum is made (the traffic drives without forces).
 void WriteBack(btRigidBody& body, btScalar dt) {
     const btVector3 none(0, 0, 0);
+    if (body.getTotalForce().isZero() && body.getTotalTorque().isZero()) {
+        body.setLinearVelocity(body.getLinearVelocity() + none);
+        body.setAngularVelocity(body.getAngularVelocity() + none);
+        return;
+    }
     body.setLinearVelocity((body.getLinearVelocity() + none) + body.getTotalForce() * body.getInvMass() * dt);
     body.setAngularVelocity((body.getAngularVelocity() + none) +
                             body.getTotalTorque() * body.getInvInertiaTensorWorld() * dt);
@@ -331,7 +338,8 @@ void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
         if (const btScalar linear = body->getLinearDamping(); linear != 0) {
             body->setLinearVelocity(body->getLinearVelocity() * DampingFactor(linear, timeStep));
         }
-        if (const btScalar angular = body->getAngularDamping(); angular != 0) {
+        // A zero spin stays the same zero, to its sign, under the damping factor (never negative).
+        if (const btScalar angular = body->getAngularDamping(); angular != 0 && !body->getAngularVelocity().isZero()) {
             body->setAngularVelocity(body->getAngularVelocity() * DampingFactor(angular, timeStep));
         }
     }
