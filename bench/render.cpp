@@ -22,10 +22,12 @@
 #include <new>
 
 // Every allocation the process makes, so the benchmark can report those a frame makes.
+#include "support/AllocationTrace.h"
 #include "support/CountingAllocator.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -88,7 +90,8 @@ void BM_WindowedFrame(benchmark::State& state) {
         std::vector<double> frames;
         frames.reserve(4096);
         const double cpuStart = ProcessSeconds();
-        const long allocationsBefore = allocations;
+        KorvanTest::AllocationTrace trace;
+        trace.Start();
         for (auto _ : state) {
             const auto start = std::chrono::steady_clock::now();
             app.RunFrame();
@@ -97,10 +100,14 @@ void BM_WindowedFrame(benchmark::State& state) {
             frames.push_back(seconds);
             state.SetIterationTime(seconds);
         }
+        trace.Stop();
         const double cpuPerFrame = (ProcessSeconds() - cpuStart) / static_cast<double>(frames.size());
-        // C++ allocations in the frame: none are the game's or the engine's; llvmpipe's shader compiler
-        // (LLVM) makes the few there are when something new first comes into view.
-        state.counters["allocs/frame"] = static_cast<double>(allocations - allocationsBefore) / static_cast<double>(frames.size());
+        // C++ allocations in the frame, the game's and the engine's apart from the driver's: llvmpipe's
+        // shader compiler (LLVM) makes a few when something new first comes into view.
+        const auto perFrame = [&](long count) { return static_cast<double>(count) / static_cast<double>(frames.size()); };
+        state.counters["allocs/frame"] = perFrame(trace.Ours());
+        state.counters["driver_allocs/frame"] = perFrame(trace.Driver());
+        if (trace.Caught()) std::fprintf(stderr, "the first allocation of the game's: %s", trace.First().c_str());
         std::sort(frames.begin(), frames.end());
         const auto at = [&](double q) { return frames[std::min(frames.size() - 1, static_cast<std::size_t>(q * static_cast<double>(frames.size())))]; };
         state.counters["median_ms"] = at(0.5) * 1e3;
