@@ -131,6 +131,22 @@ TEST_F(EventSystemTest, ARaycastAllocatesNothingOnceWarmed) {
     EXPECT_EQ(KorvanTest::Allocations() - before, 0);
 }
 
+// A screen opening mid-run (the ad's panel, the game-over screen) lists its canvas in room kept
+// since the scene's first canvas.
+TEST_F(EventSystemTest, CanvasesShownAfterTheFirstAllocateNothing) {
+    MakeCanvas("First");
+    std::vector<SceneObject*> screens;
+    for (int i = 0; i < 20; ++i) {
+        SceneObject& screen = MakeCanvas("Screen" + std::to_string(i), i % 3).GetSceneObject();
+        screen.SetActive(false);
+        screens.push_back(&screen);
+    }
+    const long before = KorvanTest::Allocations();
+    for (SceneObject* screen : screens) screen->SetActive(true);
+    EXPECT_EQ(KorvanTest::Allocations() - before, 0);
+    EXPECT_EQ(Canvas::Live().size(), 21u);
+}
+
 TEST_F(EventSystemTest, AClickNeedsTheUpOverTheSameButtonAndALabelPassesItToItsButton) {
     Canvas& canvas = MakeCanvas("Menu");
     Button& play = MakeButton(canvas.GetSceneObject(), "Play", {.5f, .5f}, {300, 100});
