@@ -94,6 +94,18 @@ protected:
         return object;
     }
 
+    // A box that shows its own colour whatever the light, centred on `at`.
+    SceneObject& AddGlowingBox(const char* name, glm::vec3 at, float half, glm::vec4 color) {
+        MeshBuilder box;
+        box.Box(glm::vec3(0.0f), glm::vec3(half), color);
+        Material glowing;
+        glowing.emissive = true;
+        SceneObject& object = CreateObject(name);
+        object.GetTransform().SetPosition(at);
+        object.AddComponent<MeshRenderer>(box.Build(), glowing);
+        return object;
+    }
+
     PixelImage Frame() {
         app_->RunFrame();
         PixelImage picture;
@@ -144,13 +156,7 @@ TEST_F(WindowedRender, ASceneLoadedAtAFramesEndIsFirstDrawnAfterItsFirstUpdate) 
 
 TEST_F(WindowedRender, AMarkerAtPlusXShowsRightOfCentre) {
     AddGround();
-    MeshBuilder box;
-    box.Box(glm::vec3(0.0f), glm::vec3(0.5f), kMarker);
-    Material glowing;
-    glowing.emissive = true;
-    SceneObject& marker = CreateObject("Marker");
-    marker.GetTransform().SetPosition({3.0f, 1.0f, 5.0f});
-    marker.AddComponent<MeshRenderer>(box.Build(), glowing);
+    AddGlowingBox("Marker", {3.0f, 1.0f, 5.0f}, 0.5f, kMarker);
 
     const PixelImage picture = Frame();
     int redLeft = 0, redRight = 0;
@@ -362,14 +368,8 @@ TEST_F(WindowedRender, EachQualityLevelRendersWithItsEffects) {
 // A red box turned across the sky: with 4x anti-aliasing its edges blend into the sky, the pixels
 // there lying between the two colours, each the average of its samples; without, none do.
 TEST_F(WindowedRender, AntiAliasedEdgesAreTheAverageOfTheirSamples) {
-    MeshBuilder box;
-    box.Box(glm::vec3(0.0f), glm::vec3(1.5f), kMarker);
-    Material glowing;
-    glowing.emissive = true;
-    SceneObject& marker = CreateObject("Marker");
-    marker.GetTransform().SetPosition({0.0f, 4.5f, 6.0f});
+    SceneObject& marker = AddGlowingBox("Marker", {0.0f, 4.5f, 6.0f}, 1.5f, kMarker);
     marker.GetTransform().SetEulerAngles({0.0f, 0.0f, 25.0f});
-    marker.AddComponent<MeshRenderer>(box.Build(), glowing);
     for (const int level : {1, 2}) {
         SCOPED_TRACE(testing::Message() << "level " << level);
         QualitySettings::SetQualityLevel(level);
@@ -435,15 +435,8 @@ TEST_F(WindowedRender, ASecondCameraDrawsOnlyItsLayersIntoItsCornerOverTheFirst)
     AddGround();
     Camera& main = *Camera::Main();
     main.cullingMask = LayerMask{~LayerMask::Of(kPanelLayer).value};
-    Material glowing;
-    glowing.emissive = true;
     const auto addBox = [&](const char* name, glm::vec3 at, float half, glm::vec4 color, int layer) {
-        MeshBuilder box;
-        box.Box(glm::vec3(0.0f), glm::vec3(half), color);
-        SceneObject& object = CreateObject(name);
-        object.GetTransform().SetPosition(at);
-        object.SetLayer(layer);
-        object.AddComponent<MeshRenderer>(box.Build(), glowing);
+        AddGlowingBox(name, at, half, color).SetLayer(layer);
     };
     // On the panel's layer: one in the game's view (the game camera must leave it out) and one on
     // a stage far off the road, with a default-layer box in front of it that the panel must not draw.
